@@ -1,0 +1,34 @@
+#pragma once
+// A console is where the text screen is shown and keys come from: the real
+// terminal (ncurses) or the headless back end of tests and `--keys`.
+#include <stdexcept>
+
+#include "platform/text_screen.h"
+
+namespace platform {
+
+// Thrown only by the script key source when its script is used up, and
+// caught only by the session runner: the honest way out of a deep prompt.
+struct ScriptEnded : std::exception {
+  const char* what() const noexcept override { return "key script used up"; }
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Shows the screen buffer, then waits for a key; returns 1..255 (extended
+  // keys as scan code + 128).
+  virtual int ReadKey() = 0;
+  // True when a key is waiting; never blocks, never consumes it.
+  virtual bool KeyWaiting() = 0;
+  // Shows the buffer now (the search calls it at its reports, rate-limited
+  // by the back end).
+  virtual void Refresh() = 0;
+  // The 1000 Hz / 500 ms tone of error messages.
+  virtual void Bell() = 0;
+  // False when the program must use its monochrome scheme.
+  virtual bool HasColour() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The key reader, the line editors and the prompts on rows 2 and 3.
+// Every text passed in or out is CP866.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/real.h"
+#include "ui/ui.h"
+
+namespace ui {
+
+// Reads one key (1..255); F1 shows the topic of the help context and is
+// never returned.
+int GetKey(Ui& ui);
+// Edits `line` in place on row 3; `allowed` empty allows every character.
+// False when left with Esc (the line is then empty).
+bool EditLine(Ui& ui, std::string& line, std::string_view allowed, int maximum);
+// As EditLine, plus pseudographic input (F3) and the mode indicators.
+bool EditCellLine(Ui& ui, std::string& line, std::string_view allowed, int maximum);
+void ShowPrompt(Ui& ui, std::string_view text);
+// Tone, the message with "Нажмите любую клавишу." on row 3, wait for a key.
+void ShowError(Ui& ui, std::string_view text);
+// False on Esc; otherwise `answer` is 'Y' or 'N'.
+bool AskYesNo(Ui& ui, std::string_view question, char& answer);
+bool AskNumber(Ui& ui, std::uint16_t low, std::uint16_t high, std::uint16_t& number);
+bool AskReal(Ui& ui, platform::Real& value);
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+#pragma once
+// The interactive shell's state: what is on view, the colour table, the
+// cursor shapes and the help context, with references to the screen, the
+// console, the sheet and the formula engine. One instance per session;
+// every ui, commands and files routine takes it by reference.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/text_screen.h"
+#include "sheet/sheet.h"
+
+namespace formula {
+class Engine;
+}
+namespace platform {
+class HelpFile;
+}
+
+namespace ui {
+
+// The window of the sheet on view. colX[k] is the screen column where the
+// k-th column on view starts (k = 1 for leftCol; colX[1] is always 4).
+struct View {
+  std::uint16_t curCol = 1;
+  std::uint16_t curRow = 1;
+  std::uint16_t leftCol = 1;
+  std::uint16_t rightCol = 6;
+  std::uint16_t topRow = 1;
+  std::uint16_t bottomRow = 20;
+  std::uint8_t visibleRows = 20;
+  std::array<std::uint8_t, sheet::kCols + 2> colX{};
+};
+
+// Colour table entries by number (see the screen layout): 26 attributes,
+// plus the eight menu and eight help attributes.
+struct Colours {
+  bool colourMode = true;
+  std::array<std::uint8_t, 26> table{};
+  std::array<std::uint8_t, 8> menu{};  // frame, header, body, selected, hot, help, disabled, shadow
+  std::array<std::uint8_t, 8> help{};
+};
+
+struct CursorShapes {
+  std::uint16_t edit = 0x0607;
+  std::uint16_t insert = 0x0507;
+  std::uint16_t hidden = platform::kCursorHidden;
+  std::uint16_t saved = 0x0607;
+};
+
+struct Ui {
+  Ui(platform::TextScreen& scr, platform::Console& con, sheet::Sheet& sh)
+      : screen(scr), console(con), sheet(sh) {}
+
+  platform::TextScreen& screen;
+  platform::Console& console;
+  sheet::Sheet& sheet;
+  formula::Engine* engine = nullptr;  // set by the session before the key loop
+
+  View view;
+  Colours colours;
+  CursorShapes cursors;
+  int helpContext = 1;                          // topic F1 shows
+  std::shared_ptr<platform::HelpFile> helpFile;  // none when opening failed
+
+  std::uint8_t Colour(int entry) const { return colours.table[entry]; }
+};
+
+}  // namespace ui
