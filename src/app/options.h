@@ -1,0 +1,20 @@
+#pragma once
+// What the command line asks for.
+#include <cstddef>
+#include <string>
+
+#include "platform/heap.h"
+
+namespace app {
+
+struct Options {
+  bool mono = false;
+  std::size_t heap = platform::Heap::kDefaultBudget;
+  std::string keysScript;  // --keys: run headless from this key script
+  std::string dumpFile;    // --dump: write the final screen here (UTF-8)
+  std::string chartDir;    // --chart-dir: headless charts as PNG files
+  std::string table;       // the table to load at start, or empty
+  std::string programDir;  // directory of the running executable, ending in "/"
+};
+
+}  // namespace app
