@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/cp866.h"
+#include "platform/heap.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+using platform::TextScreen;
+
+// Fills a rectangle with distinct letters so moves can be traced.
+void Letters(TextScreen& s) {
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c)
+      s.Write(r, c, std::string(1, static_cast<char>('a' + (r - 1) * 4 + (c - 1))), 0x07);
+}
+
+struct ScrollCase {
+  int direction;
+  int amount;
+  const char* rows[4];
+};
+
+class ScrollTest : public ::testing::TestWithParam<ScrollCase> {};
+
+TEST_P(ScrollTest, MovesAndClearsTheUncoveredPart) {
+  const ScrollCase& c = GetParam();
+  TextScreen s;
+  Letters(s);
+  s.Scroll(c.direction, c.amount, 1, 1, 4, 4, 0x1E);
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(s.Text(r, 1, 4), c.rows[r - 1]) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, ScrollTest,
+    ::testing::Values(ScrollCase{0, 1, {"bcd ", "fgh ", "jkl ", "nop "}},
+                      ScrollCase{1, 2, {"  ab", "  ef", "  ij", "  mn"}},
+                      ScrollCase{2, 1, {"efgh", "ijkl", "mnop", "    "}},
+                      ScrollCase{3, 3, {"    ", "    ", "    ", "abcd"}},
+                      ScrollCase{3, 0, {"    ", "    ", "    ", "    "}},
+                      ScrollCase{2, 9, {"    ", "    ", "    ", "    "}}));
+
+TEST(TextScreen, ClearedCellsTakeTheAttributeAndWritesClipAtTheEdge) {
+  TextScreen s;
+  s.Scroll(2, 1, 1, 1, 4, 4, 0x1E);
+  EXPECT_EQ(s.At(4, 1).attr, 0x1E);
+  EXPECT_EQ(s.At(5, 1).attr, 0x07);  // outside the rectangle: untouched
+  s.Write(25, 78, "abcdef", 0x70);
+  EXPECT_EQ(s.Text(25, 78, 3), "abc");
+  s.Write(26, 1, "x", 0x70);  // off screen: ignored
+}
+
+TEST(Heap, RefusesWhatItCannotMeetAndAccountsExactly) {
+  platform::Heap heap(100);
+  void* a = heap.Allocate(60);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(heap.Free(), 40u);
+  EXPECT_EQ(heap.Allocate(41), nullptr);
+  void* b = heap.Allocate(40);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(heap.Free(), 0u);
+  heap.Release(a, 60);
+  heap.Release(b, 40);
+  EXPECT_EQ(heap.Free(), 100u);
+}
+
+TEST(Cp866, RoundTripsEveryPrintableCode) {
+  for (int code = 1; code < 256; ++code) {
+    const std::string one(1, static_cast<char>(code));
+    EXPECT_EQ(platform::FromUtf8(platform::ToUtf8(one)), one) << code;
+  }
+  EXPECT_EQ(platform::ToUtf8(platform::FromUtf8("Остаток памяти: ╒═╕│")), "Остаток памяти: ╒═╕│");
+  EXPECT_EQ(platform::FromUtf8("\xC3"), "?");  // a cut sequence
+}
+
+}  // namespace
