@@ -1,6 +1,8 @@
 #pragma once
 // Context help: opening KALDIMO.HLP at start and showing numbered topics.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/ui.h"
 
@@ -9,6 +11,11 @@ namespace ui {
 // Opens `baseName`.HLP (current directory, program directory, install data
 // directory, PATH); on failure shows the message for its result code.
 void InitHelp(Ui& ui, std::string_view baseName);
+// As above, with the program's directory given (app::Options::programDir)
+// instead of asking the system for it.
+void InitHelp(Ui& ui, std::string_view baseName, std::string_view programDir);
+// As above, looking only in `dirs`, in order; answers the result code.
+int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::string>& dirs);
 // Shows a topic, or the missing-topic message.
 void ShowHelpTopic(Ui& ui, int topic);
 
