@@ -1,0 +1,239 @@
+// The help file reader: result codes for good, short and foreign files,
+// the text it hands to the window, and where it looks for the file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp866.h"
+#include "platform/help_file.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSig = "KALDIMO HELP 1\n";
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  int code;
+};
+
+class ParseCodes : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCodes, AnswersTheResultCode) {
+  HelpFile file;
+  EXPECT_EQ(HelpFile::Parse(GetParam().text, file), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, ParseCodes,
+    ::testing::Values(
+        ParseCase{"Good", kSig + "@topic 1 Start\nText\n@end\n", kHelpOk},
+        ParseCase{"GoodCrLfAndBom", "\xEF\xBB\xBF" "KALDIMO HELP 1\r\n@topic 1 A\r\nx\r\n@end\r\n", kHelpOk},
+        ParseCase{"CommentsAnywhere", kSig + "# c\n@topic 1 A\n# c\nx\n@end\n# after\n\n", kHelpOk},
+        ParseCase{"Empty", "", kHelpTruncated},
+        ParseCase{"CutInsideSignature", "KALDIMO HE", kHelpTruncated},
+        ParseCase{"OnlySignature", kSig, kHelpTruncated},
+        ParseCase{"NoEndMark", kSig + "@topic 1 A\nText\n", kHelpTruncated},
+        ParseCase{"HeaderWithoutBodyAtEnd", kSig + "@topic 1 A\n", kHelpTruncated},
+        ParseCase{"HeaderWithoutBodyThenEnd", kSig + "@topic 1 A\n\n@end\n", kHelpBadFormat},
+        ParseCase{"HeaderWithoutBodyThenTopic", kSig + "@topic 1 A\n@topic 2 B\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"WrongSignature", "KALDIMO HELP 2\n@topic 1 A\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"ForeignText", "Hello world\n", kHelpBadFormat},
+        ParseCase{"Binary", std::string("\x00\x01\x02\xFF", 4), kHelpBadFormat},
+        ParseCase{"TextBeforeFirstTopic", kSig + "stray\n@topic 1 A\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"DuplicateTopic", kSig + "@topic 1 A\nx\n@topic 1 B\ny\n@end\n", kHelpBadFormat},
+        ParseCase{"NumberNotDigits", kSig + "@topic x1 A\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"NumberZero", kSig + "@topic 0 A\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"NumberTooLarge", kSig + "@topic 65536 A\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"NumberLargest", kSig + "@topic 65535 A\nx\n@end\n", kHelpOk},
+        ParseCase{"NoTitle", kSig + "@topic 3\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"UnknownDirective", kSig + "@topic 1 A\n@bold\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"SeeUnknownTopic", kSig + "@topic 1 A\nx\n@see 2\n@end\n", kHelpBadFormat},
+        ParseCase{"SeeEmpty", kSig + "@topic 1 A\nx\n@see\n@end\n", kHelpBadFormat},
+        ParseCase{"SeeOutsideTopic", kSig + "@see 1\n@topic 1 A\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"SeeLaterTopic", kSig + "@topic 1 A\nx\n@see 2\n@topic 2 B\ny\n@end\n", kHelpOk},
+        ParseCase{"LineOfFullWidth", kSig + "@topic 1 A\n" + std::string(62, 'x') + "\n@end\n", kHelpOk},
+        ParseCase{"LineTooWide", kSig + "@topic 1 A\n" + std::string(63, 'x') + "\n@end\n", kHelpBadFormat},
+        ParseCase{"TitleTooWide", kSig + "@topic 1 " + std::string(57, 'T') + "\nx\n@end\n", kHelpBadFormat},
+        ParseCase{"MalformedUtf8", kSig + "@topic 1 A\n\xD0\n@end\n", kHelpBadFormat},
+        ParseCase{"NoCp866Form", kSig + "@topic 1 A\nprice \xE2\x82\xAC\n@end\n", kHelpBadFormat},
+        ParseCase{"ControlCharacter", kSig + "@topic 1 A\nbell \x07\n@end\n", kHelpBadFormat},
+        ParseCase{"TextAfterEnd", kSig + "@topic 1 A\nx\n@end\nmore\n", kHelpBadFormat},
+        ParseCase{"EndWithArgument", kSig + "@topic 1 A\nx\n@end now\n", kHelpBadFormat},
+        ParseCase{"TooLarge", kSig + std::string(kHelpMaxBytes, '#'), kHelpNoMemory}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpParse, FailureLeavesTheFileAsItWas) {
+  HelpFile file;
+  ASSERT_EQ(HelpFile::Parse(kSig + "@topic 7 Seven\nx\n@end\n", file), kHelpOk);
+  EXPECT_EQ(HelpFile::Parse(kSig + "@topic 1 A\n", file), kHelpTruncated);
+  ASSERT_NE(file.Find(7), nullptr);
+  EXPECT_EQ(file.Find(1), nullptr);
+}
+
+TEST(HelpParse, TopicTextIsCp866WithMarkupResolved) {
+  HelpFile file;
+  const std::string text = kSig +
+                           "@topic 41 Copy / No_Ask\n"
+                           "\n"
+                           "Клавиша ~F1~ и тильда ~~\n"
+                           "@@topic is text\n"
+                           "\ta\n"
+                           "last   \n"
+                           "\n"
+                           "\n"
+                           "@see 41\n"
+                           "@end\n";
+  ASSERT_EQ(HelpFile::Parse(text, file), kHelpOk);
+  const HelpTopic* t = file.Find(41);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->title, "Copy / No_Ask");
+  // Blank lines after the header and at the end of the body are dropped.
+  ASSERT_EQ(t->lines.size(), 4u);
+  EXPECT_EQ(t->lines[0], FromUtf8("Клавиша ") + kHelpEmphasis + "F1" + kHelpEmphasis +
+                             FromUtf8(" и тильда ~"));
+  EXPECT_EQ(HelpLineWidth(t->lines[0]), 21);
+  EXPECT_EQ(t->lines[1], "@topic is text");
+  EXPECT_EQ(t->lines[2], std::string(8, ' ') + "a");
+  EXPECT_EQ(t->lines[3], "last");
+  EXPECT_EQ(t->seeAlso, std::vector<int>{41});
+}
+
+TEST(HelpParse, EmphasisMarksDoNotCountTowardsTheWidth) {
+  HelpFile file;
+  const std::string line = "~" + std::string(60, 'x') + "~yy";
+  EXPECT_EQ(HelpFile::Parse(kSig + "@topic 1 A\n" + line + "\n@end\n", file), kHelpOk);
+}
+
+// A scratch directory tree removed at the end of each test.
+class HelpLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) /
+            ("help_lookup_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string Dir(const std::string& name) {
+    fs::create_directories(root_ / name);
+    return (root_ / name).string();
+  }
+  static void Write(const std::string& dir, const std::string& text) {
+    std::ofstream(fs::path(dir) / "KALDIMO.HLP", std::ios::binary) << text;
+  }
+  static std::string FileWithTitle(const std::string& title) {
+    return kSig + "@topic 1 " + title + "\nx\n@end\n";
+  }
+  static std::string TitleOf(const std::shared_ptr<HelpFile>& f) {
+    return f && f->Find(1) ? f->Find(1)->title : "";
+  }
+
+  fs::path root_;
+};
+
+TEST_F(HelpLookup, FirstDirectoryHoldingTheFileWins) {
+  const std::string empty = Dir("empty"), second = Dir("second"), third = Dir("third");
+  Write(second, FileWithTitle("second"));
+  Write(third, FileWithTitle("third"));
+  std::shared_ptr<HelpFile> file;
+  std::string path;
+  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {empty, second, third}, file, &path), kHelpOk);
+  EXPECT_EQ(TitleOf(file), "second");
+  EXPECT_EQ(path, second + "/KALDIMO.HLP");
+  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {third + "/", second}, file), kHelpOk);
+  EXPECT_EQ(TitleOf(file), "third");
+}
+
+TEST_F(HelpLookup, NotFoundAnywhere) {
+  std::shared_ptr<HelpFile> file;
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {Dir("a"), Dir("b"), (root_ / "missing").string()}, file),
+            kHelpNotFound);
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {}, file), kHelpNotFound);
+}
+
+TEST_F(HelpLookup, ABadFileEndsTheLookup) {
+  const std::string first = Dir("first"), second = Dir("second");
+  Write(first, "not a help file\n");
+  Write(second, FileWithTitle("good"));
+  std::shared_ptr<HelpFile> file;
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {first, second}, file), kHelpBadFormat);
+  EXPECT_EQ(file, nullptr);
+  Write(first, kSig + "@topic 1 A\nx\n");
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {first, second}, file), kHelpTruncated);
+}
+
+TEST_F(HelpLookup, OnlyRegularFilesAreOpened) {
+  const std::string withDir = Dir("withdir"), withFifo = Dir("withfifo"), good = Dir("good");
+  fs::create_directories(fs::path(withDir) / "KALDIMO.HLP");
+  ASSERT_EQ(::mkfifo((fs::path(withFifo) / "KALDIMO.HLP").c_str(), 0600), 0);
+  Write(good, FileWithTitle("good"));
+  std::shared_ptr<HelpFile> file;
+  // A FIFO must not make start-up wait for a writer.
+  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {withDir, withFifo, good}, file), kHelpOk);
+  EXPECT_EQ(TitleOf(file), "good");
+}
+
+TEST_F(HelpLookup, OnlyABareNameIsJoinedToTheDirectories) {
+  const std::string dir = Dir("d");
+  Write(dir, FileWithTitle("x"));
+  std::shared_ptr<HelpFile> file;
+  for (const char* name : {"", ".", "..", "d/KALDIMO.HLP", "../d/KALDIMO.HLP"}) {
+    EXPECT_EQ(OpenHelpFile(name, {root_.string(), dir}, file), kHelpNotFound) << name;
+  }
+}
+
+TEST_F(HelpLookup, HugeFileIsRefusedAsNoMemory) {
+  const std::string dir = Dir("big");
+  const std::string path = dir + "/KALDIMO.HLP";
+  Write(dir, kSig);
+  fs::resize_file(path, kHelpMaxBytes + 1);
+  std::shared_ptr<HelpFile> file;
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {dir}, file), kHelpNoMemory);
+}
+
+TEST_F(HelpLookup, UnreadableFileIsAnotherFailure) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+  const std::string dir = Dir("locked"), good = Dir("good");
+  Write(dir, FileWithTitle("locked"));
+  Write(good, FileWithTitle("good"));
+  fs::permissions(fs::path(dir) / "KALDIMO.HLP", fs::perms::none);
+  std::shared_ptr<HelpFile> file;
+  const int code = OpenHelpFile("KALDIMO.HLP", {dir, good}, file);
+  EXPECT_NE(code, kHelpOk);
+  EXPECT_NE(code, kHelpNotFound);
+  EXPECT_EQ(file, nullptr);
+}
+
+TEST(HelpSearchDirs, CurrentProgramDataThenPath) {
+  const std::string data = std::string(HelpDataDir()) + "/";
+  EXPECT_EQ(HelpSearchDirs("/opt/k", "/a:/b/::/c"),
+            (std::vector<std::string>{"./", "/opt/k/", data, "/a/", "/b/", "./", "/c/"}));
+  EXPECT_EQ(HelpSearchDirs("", nullptr), (std::vector<std::string>{"./", data}));
+  EXPECT_EQ(HelpSearchDirs("/p/", ""), (std::vector<std::string>{"./", "/p/", data}));
+}
+
+TEST(HelpSearchDirs, RunningProgramDirIsADirectory) {
+  const std::string dir = RunningProgramDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(fs::is_directory(dir));
+}
+
+}  // namespace
+}  // namespace platform
