@@ -22,6 +22,12 @@ void LayoutFromLeft(Ui& ui);
 void LayoutFromRight(Ui& ui);
 void RowsFromTop(Ui& ui);
 void RowsFromBottom(Ui& ui);
+// Row 4 (letters of the columns on view) and the row numbers of rows 5-24.
+void DrawColumnHeaders(Ui& ui);
+void DrawRowNumbers(Ui& ui);
+// Screen position of a cell on view.
+int ScreenRow(const Ui& ui, std::uint16_t row);
+int ScreenCol(const Ui& ui, std::uint16_t col);
 
 bool OnView(const Ui& ui, std::uint16_t col, std::uint16_t row);
 void DrawCell(Ui& ui, std::uint16_t col, std::uint16_t row, bool highlight, bool formulasOnly);
@@ -39,6 +45,9 @@ void ShowCellCursor(Ui& ui);
 // Spill upkeep and cell removal with redrawing of what is on view.
 void RemoveCell(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
 void FillUpkeep(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
+std::uint16_t SpillText(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
+void ClearSpill(Ui& ui, std::uint16_t fromCol, std::uint16_t row, bool redraw);
+void RespillLeft(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
 
 void ShowCellInfo(Ui& ui);
 void ShowFreeMemory(Ui& ui);

@@ -1,0 +1,136 @@
+#include "sheet/format.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/cp866.h"
+#include "sheet/text_utils.h"
+
+namespace sheet {
+namespace {
+
+const std::string& ErrorText() {
+  static const std::string text = platform::FromUtf8("ОШИБКА");
+  return text;
+}
+
+// Mantissa of the scientific form: when rounding made it "10.x", it becomes
+// "1.0x" (one digit fewer) and the caller moves the exponent by one.
+bool CorrectTenMantissa(std::string& mantissa) {
+  if (mantissa.size() < 3 || mantissa[2] != '.') return false;
+  mantissa.erase(2, 1);
+  mantissa.pop_back();
+  mantissa.insert(1, 1, '.');
+  return true;
+}
+
+std::string ScientificText(Real value, int decimals) {
+  Real m = std::fabs(value);
+  int e = 0;
+  std::string mantissa;
+  std::string mark;
+  if (m >= 1) {
+    while (m >= 10) {
+      m /= 10;
+      ++e;
+    }
+    mantissa = FixedText(m, decimals);
+    if (CorrectTenMantissa(mantissa)) ++e;
+    mark = "e+";
+  } else if (m > 0) {
+    while (m <= 1) {
+      m *= 10;
+      ++e;
+    }
+    mantissa = FixedText(m, decimals);
+    if (CorrectTenMantissa(mantissa)) --e;
+    mark = "e-";
+  } else {
+    mantissa = FixedText(0, decimals);
+    mark = "e+";
+  }
+  std::string exponent = std::to_string(e);
+  if (exponent.size() < 2) exponent.insert(0, 1, '0');
+  return (value >= 0 ? "+" : "-") + mantissa + mark + exponent;
+}
+
+}  // namespace
+
+std::string FixedText(Real value, int decimals) {
+  // Measured first: a huge value in fixed notation has thousands of digits.
+  const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, value);
+  if (length <= 0) return {};
+  std::string out(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(out.data(), out.size(), "%.*Lf", decimals, value);
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+std::string TextLayout(std::string_view text, unsigned width, std::uint8_t format, bool fieldMode) {
+  if (!fieldMode) return std::string(text);
+  if ((format & kRightBit) == 0 || text.size() >= width) return PadRight(text, width);
+  return Spaces(width - text.size()) + std::string(text);
+}
+
+DisplayText NumberText(Real value, unsigned width, std::uint8_t format, bool fieldMode) {
+  if (!fieldMode) return {FixedText(value, 8), kColourNumber};
+  // An infinity or NaN has no digits to show (and would never leave the
+  // scientific scaling loop).
+  if (!std::isfinite(value)) return {std::string(width, '*'), kColourError};
+
+  const int decimals = format & kDecimalsMask;
+  std::string text = (format & kScientificBit) != 0 ? ScientificText(value, decimals)
+                                                    : FixedText(value, decimals);
+  const bool bar = (format & kBarBit) != 0;
+  const std::size_t field = bar && width > 0 ? width - 1 : width;
+  if (text.size() < field) {
+    const std::string fill(field - text.size(), ' ');
+    text = (format & kRightBit) != 0 ? fill + text : text + fill;
+  }
+  if (bar) text.insert(0, 1, kBarChar);
+  if (text.size() > width) return {std::string(width, '*'), kColourError};
+  return {text, kColourNumber};
+}
+
+DisplayText NumberText(const Sheet& s, Real value, std::uint16_t col, std::uint8_t format,
+                       bool fieldMode) {
+  return NumberText(value, s.width[col], format, fieldMode);
+}
+
+DisplayText CellDisplayText(const Sheet& s, std::uint16_t col, std::uint16_t row, bool fieldMode) {
+  return CellDisplayText(s, col, row, fieldMode, s.formDisplay);
+}
+
+DisplayText CellDisplayText(const Sheet& s, std::uint16_t col, std::uint16_t row, bool fieldMode,
+                            bool formDisplay) {
+  if (!InSheet(col, row)) return {};
+  const unsigned width = s.width[col];
+  const std::uint8_t format = s.format[col][row];
+  const CellRecord* rec = s.cells[col][row];
+
+  if (rec == nullptr) {
+    if (fieldMode && (format & kSpillBit) != 0) {
+      // The piece of the spilling text that falls into this column.
+      std::size_t offset = 0;
+      for (std::uint16_t c = col - 1; c >= 1; --c) {
+        offset += s.width[c];
+        const CellRecord* left = s.cells[c][row];
+        if (left == nullptr) continue;
+        if (!left->IsText()) break;
+        const std::string_view text = left->Text();
+        const std::string_view piece = offset < text.size() ? text.substr(offset, width) : "";
+        return {PadRight(piece, width), kColourText};
+      }
+    }
+    return {Spaces(width), kColourEmpty};
+  }
+
+  if (rec->ErrorMark() && (rec->IsNumber() || fieldMode))
+    return {PadRight(ErrorText(), width), kColourError};
+  if (rec->IsText()) return {TextLayout(rec->Text(), width, format, fieldMode), kColourText};
+  if (rec->IsFormula() && formDisplay)
+    return {TextLayout(rec->Text(), width, format, fieldMode), kColourFormula};
+  return NumberText(rec->Value(), width, format, fieldMode);
+}
+
+}  // namespace sheet

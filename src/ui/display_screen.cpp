@@ -1,0 +1,130 @@
+// Whole-screen set-up and the status area: cursor shapes, colour schemes,
+// DrawScreen, the cell information, the indicators, the key and message
+// lines.
+#include <string>
+
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "sheet/address.h"
+#include "sheet/format.h"
+#include "sheet/text_utils.h"
+#include "ui/colours.h"
+#include "ui/display.h"
+
+namespace ui {
+namespace {
+
+// Screen row 1: where the status fields start.
+constexpr int kInfoCol = 1;
+constexpr int kInfoWidth = 15;
+constexpr int kMemoryLabelCol = 26;
+constexpr int kMemoryCol = 43;
+constexpr int kIndicatorA = 56;  // FormDisplay, pseudographic input
+constexpr int kIndicatorB = 70;  // AutoCalc, insert/replace
+constexpr int kIndicatorField = 24;
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+void IndicatorA(Ui& ui, bool formDisplay) {
+  ui.screen.Write(1, kIndicatorA, formDisplay ? Cp("Формулы") : sheet::Spaces(7), ui.Colour(15));
+}
+
+void IndicatorB(Ui& ui, bool autoCalc) {
+  ui.screen.Write(1, kIndicatorB, autoCalc ? Cp("АвтоРасчет") : sheet::Spaces(10), ui.Colour(14));
+}
+
+const char* KindName(const sheet::CellRecord* rec) {
+  if (rec == nullptr) return "Пусто";
+  switch (rec->Kind()) {
+    case sheet::CellKind::kText: return "Текст";
+    case sheet::CellKind::kNumber: return "Значение";
+    case sheet::CellKind::kFormula: return "Формула";
+  }
+  return "Значение";
+}
+
+}  // namespace
+
+void InitScreenState(Ui& ui) {
+  ui.colours.colourMode = ui.console.HasColour();
+  ui.cursors.saved = ui.screen.CursorShape();
+  ui.cursors.hidden = platform::kCursorHidden;
+  SetCursorShape(ui, ui.cursors.hidden);
+  ui.view.visibleRows = 20;
+  ui.cursors.edit = ui.colours.colourMode ? 0x0607 : 0x0B0C;
+  ui.cursors.insert = ui.colours.colourMode ? 0x0507 : 0x090C;
+}
+
+void ChooseVideoMode(Ui& ui) { FillColours(ui.colours, ui.console.HasColour()); }
+
+void DrawScreen(Ui& ui) {
+  LayoutFromLeft(ui);
+  RowsFromTop(ui);
+  ui.screen.Write(1, kMemoryLabelCol, Cp("Остаток памяти:"), ui.Colour(16));
+  ShowKeyLine(ui, Cp("F1-помощь,  Клавиши: перемещения клеточного курсора, горячие,  / или "
+                     "F10-меню"));
+  IndicatorA(ui, ui.sheet.formDisplay);
+  IndicatorB(ui, ui.sheet.autoCalc);
+  ShowFreeMemory(ui);
+  RedrawSheet(ui, false);
+}
+
+void ShowCellInfo(Ui& ui) {
+  const std::uint16_t col = ui.view.curCol;
+  const std::uint16_t row = ui.view.curRow;
+  // The contents line shows what the sheet does not: the formula text
+  // while the sheet shows values, and the value while it shows formulas.
+  const sheet::DisplayText contents =
+      sheet::CellDisplayText(ui.sheet, col, row, false, !ui.sheet.formDisplay);
+  const std::string info = sheet::AddressText(col, row) + " " +
+                           platform::FromUtf8(KindName(sheet::CellAt(ui.sheet, col, row)));
+  ui.screen.Write(1, kInfoCol, sheet::PadRight(info, kInfoWidth), ui.Colour(22));
+  ui.screen.Write(2, 1, sheet::PadRight(contents.text, platform::TextScreen::kCols), ui.Colour(23));
+}
+
+void ShowFreeMemory(Ui& ui) {
+  const auto free = static_cast<long long>(ui.sheet.heap.Free());
+  ui.screen.Write(1, kMemoryCol, sheet::IntegerText(free, 6), ui.Colour(21));
+}
+
+void ShowAutoCalc(Ui& ui, bool on) {
+  if (on && !ui.sheet.autoCalc && ui.engine != nullptr) ui.engine->RecalculateTable();
+  ui.sheet.autoCalc = on;
+  IndicatorB(ui, on);
+}
+
+void ShowFormDisplay(Ui& ui, bool on) {
+  ui.sheet.formDisplay = on;
+  IndicatorA(ui, on);
+}
+
+void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing) {
+  ui.screen.Write(1, kIndicatorA, sheet::Spaces(kIndicatorField), ui.Colour(14));
+  if (!editing) {
+    IndicatorA(ui, ui.sheet.formDisplay);
+    IndicatorB(ui, ui.sheet.autoCalc);
+    return;
+  }
+  ui.screen.Write(1, kIndicatorA, pseudo ? Cp("Псевдографика") : sheet::Spaces(13), ui.Colour(15));
+  ui.screen.Write(1, kIndicatorB, insert ? Cp("Вставка") : Cp("Замена "), ui.Colour(14));
+}
+
+void ShowKeyLine(Ui& ui, std::string_view text) {
+  constexpr int kCols = platform::TextScreen::kCols;
+  ui.screen.Write(25, 1, sheet::Spaces(kCols), ui.Colour(18));
+  const int length = static_cast<int>(text.size());
+  const int col = (kCols - length) / 2;
+  ui.screen.Write(25, col < 1 ? 1 : col, text, ui.Colour(18));
+}
+
+void ClearMessageLine(Ui& ui) { ui.screen.Clear(1, 3, platform::TextScreen::kCols, 3, ui.Colour(6)); }
+
+void SetCursorShape(Ui& ui, std::uint16_t shape) { ui.screen.SetCursorShape(shape); }
+
+std::uint16_t GetCursorShape(const Ui& ui) { return ui.screen.CursorShape(); }
+
+void SetEditCursor(Ui& ui, bool insert) {
+  SetCursorShape(ui, insert ? ui.cursors.insert : ui.cursors.edit);
+}
+
+}  // namespace ui
