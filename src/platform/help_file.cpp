@@ -215,8 +215,10 @@ int Parser::Run(std::string_view data, std::vector<HelpTopic>& topics) {
   return kHelpOk;
 }
 
+// Errors that mean "no file of that name here" (ENXIO: a socket or a device
+// without a driver, which is no help file either).
 bool NotFoundErrno(int e) {
-  return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG || e == ELOOP;
+  return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG || e == ELOOP || e == ENXIO;
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 
 namespace ui {
 
-namespace {
-
-std::string OpenFailureMessage(int result, std::string_view baseName) {
+std::string HelpOpenMessage(int result, std::string_view baseName) {
   const std::string file = std::string(baseName) + ".HLP";
   switch (result) {
     case platform::kHelpNotFound:
@@ -28,8 +26,6 @@ std::string OpenFailureMessage(int result, std::string_view baseName) {
   }
 }
 
-}  // namespace
-
 int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::string>& dirs) {
   ui.helpFile.reset();
   std::shared_ptr<platform::HelpFile> file;
@@ -38,7 +34,7 @@ int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::strin
     ui.helpFile = std::move(file);
     return result;
   }
-  ShowError(ui, OpenFailureMessage(result, baseName));
+  ShowError(ui, HelpOpenMessage(result, baseName));
   return result;
 }
 

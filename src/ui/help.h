@@ -16,6 +16,8 @@ void InitHelp(Ui& ui, std::string_view baseName);
 void InitHelp(Ui& ui, std::string_view baseName, std::string_view programDir);
 // As above, looking only in `dirs`, in order; answers the result code.
 int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::string>& dirs);
+// The message shown when opening `baseName`.HLP answered `result` (not 0).
+std::string HelpOpenMessage(int result, std::string_view baseName);
 // Shows a topic, or the missing-topic message.
 void ShowHelpTopic(Ui& ui, int topic);
 

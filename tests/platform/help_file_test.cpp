@@ -1,7 +1,9 @@
 // The help file reader: result codes for good, short and foreign files,
 // the text it hands to the window, and where it looks for the file.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -179,13 +181,24 @@ TEST_F(HelpLookup, ABadFileEndsTheLookup) {
 }
 
 TEST_F(HelpLookup, OnlyRegularFilesAreOpened) {
-  const std::string withDir = Dir("withdir"), withFifo = Dir("withfifo"), good = Dir("good");
+  const std::string withDir = Dir("withdir"), withFifo = Dir("withfifo"),
+                    withSocket = Dir("withsock"), good = Dir("good");
   fs::create_directories(fs::path(withDir) / "KALDIMO.HLP");
   ASSERT_EQ(::mkfifo((fs::path(withFifo) / "KALDIMO.HLP").c_str(), 0600), 0);
+  const std::string socketPath = (fs::path(withSocket) / "KALDIMO.HLP").string();
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof addr.sun_path);
+  socketPath.copy(addr.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   Write(good, FileWithTitle("good"));
   std::shared_ptr<HelpFile> file;
   // A FIFO must not make start-up wait for a writer.
-  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {withDir, withFifo, good}, file), kHelpOk);
+  const int code = OpenHelpFile("KALDIMO.HLP", {withDir, withFifo, withSocket, good}, file);
+  ::close(sock);
+  ASSERT_EQ(code, kHelpOk);
   EXPECT_EQ(TitleOf(file), "good");
 }
 
