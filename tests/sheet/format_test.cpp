@@ -1,0 +1,203 @@
+#include "sheet/format.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "platform/cp866.h"
+
+namespace {
+
+using platform::FromUtf8;
+using platform::ToUtf8;
+using sheet::Real;
+
+constexpr std::uint8_t kRight = sheet::kRightBit;
+constexpr std::uint8_t kSci = sheet::kScientificBit;
+constexpr std::uint8_t kBar = sheet::kBarBit;
+
+struct NumberCase {
+  Real value;
+  unsigned width;
+  std::uint8_t format;
+  bool field;
+  const char* text;  // UTF-8
+  int colour;
+};
+
+class NumberTextTable : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberTextTable, GivesTextAndColour) {
+  const NumberCase& c = GetParam();
+  const sheet::DisplayText d = sheet::NumberText(c.value, c.width, c.format, c.field);
+  EXPECT_EQ(ToUtf8(d.text), c.text);
+  EXPECT_EQ(d.colour, c.colour);
+  if (c.field) EXPECT_EQ(d.text.size(), c.width) << "a field is exactly as wide as its column";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixed, NumberTextTable,
+    ::testing::Values(
+        NumberCase{3.14159L, 12, 67, true, "       3.142", 8},  // the default format
+        NumberCase{3.14159L, 12, 3, true, "3.142       ", 8},   // left-aligned
+        NumberCase{-2.5L, 12, kRight | 1, true, "        -2.5", 8},
+        NumberCase{42, 12, kRight | 0, true, "          42", 8},  // no decimal point
+        NumberCase{123456789012345.0L, 12, kRight | 0, true, "************", 7},
+        NumberCase{123456789012345.0L, 12, 0, true, "************", 7},
+        NumberCase{123456789012.0L, 12, kRight | 0, true, "123456789012", 8},  // just fits
+        NumberCase{12.345L, 5, kRight | 3, true, "*****", 7},
+        NumberCase{1, 3, 67, true, "***", 7},
+        NumberCase{1.0L / 3, 12, kRight | 15, true, "************", 7},
+        NumberCase{1E4000L, 12, 67, true, "************", 7},  // thousands of digits
+        NumberCase{-1E4000L, 77, kRight | 15, true,
+                   "*****************************************************************************",
+                   7},
+        NumberCase{1.5L, 12, kRight | kBar | 3, true, "│      1.500", 8},
+        NumberCase{1.5L, 12, kBar | 3, true, "│1.500      ", 8},
+        NumberCase{1.5L, 6, kRight | kBar | 3, true, "│1.500", 8},  // bar plus a full field
+        NumberCase{12.5L, 6, kRight | kBar | 3, true, "******", 7},
+        NumberCase{std::numeric_limits<Real>::infinity(), 12, 67, true, "************", 7},
+        NumberCase{std::numeric_limits<Real>::quiet_NaN(), 12, kSci | 3, true, "************",
+                   7}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Scientific, NumberTextTable,
+    ::testing::Values(
+        NumberCase{1500, 12, kSci | 3, true, "+1.500e+03  ", 8},
+        NumberCase{1500, 12, kRight | kSci | 3, true, "  +1.500e+03", 8},
+        NumberCase{-1500, 12, kSci | 3, true, "-1.500e+03  ", 8},
+        NumberCase{0.00025L, 12, kSci | 2, true, "+2.50e-04   ", 8},
+        NumberCase{0, 12, kSci | 3, true, "+0.000e+00  ", 8},
+        NumberCase{1, 12, kSci | 3, true, "+1.000e+00  ", 8},
+        NumberCase{9.9996L, 12, kSci | 3, true, "+1.000e+01  ", 8},  // 10.000 corrected
+        NumberCase{99.996L, 12, kSci | 3, true, "+1.000e+02  ", 8},
+        NumberCase{0.1L, 12, kSci | 3, true, "+1.000e-01  ", 8},
+        NumberCase{0.099996L, 12, kSci | 3, true, "+1.000e-01  ", 8},  // 10.000 corrected down
+        NumberCase{0.99996L, 12, kSci | 3, true, "+1.000e-00  ", 8},  // exponent 0 keeps "e-"
+        NumberCase{9.7L, 12, kSci | 0, true, "+10e+00     ", 8},     // no point, no correction
+        NumberCase{1E300L, 12, kSci | 2, true, "+1.00e+300  ", 8},
+        NumberCase{1E4000L, 12, kSci | 2, true, "+1.00e+4000 ", 8},
+        NumberCase{-2E-4000L, 12, kSci | 1, true, "-2.0e-4000  ", 8},
+        NumberCase{1500, 10, kSci | 3, true, "+1.500e+03", 8},
+        NumberCase{1500, 10, kBar | kSci | 3, true, "**********", 7},
+        NumberCase{123.456L, 12, kSci | 15, true, "************", 7}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Plain, NumberTextTable,
+    ::testing::Values(NumberCase{12.5L, 12, 67, false, "12.50000000", 8},
+                      NumberCase{-0.125L, 3, kSci | kBar | 1, false, "-0.12500000", 8},
+                      NumberCase{123456789012345.0L, 12, 0, false, "123456789012345.00000000", 8}));
+
+TEST(NumberText, PlainModeOfAHugeValueIsWholeAndUnpadded) {
+  const std::string text = sheet::NumberText(1E4000L, 12, 67, false).text;
+  // The nearest extended real lies just below 1E4000: 4000 digits before the point.
+  EXPECT_EQ(text.size(), 4000u + 9u);
+  EXPECT_EQ(text.substr(0, 2), "99");
+  EXPECT_EQ(text.substr(text.size() - 9), ".00000000");
+}
+
+TEST(TextLayout, AlignsPadsAndCutsInFieldModeOnly) {
+  EXPECT_EQ(sheet::TextLayout("abc", 5, kRight, true), "  abc");
+  EXPECT_EQ(sheet::TextLayout("abc", 5, 0, true), "abc  ");
+  EXPECT_EQ(sheet::TextLayout("abcdefg", 5, kRight, true), "abcde");
+  EXPECT_EQ(sheet::TextLayout("abcdefg", 5, 0, true), "abcde");
+  EXPECT_EQ(sheet::TextLayout("abcdefg", 5, kRight, false), "abcdefg");
+  EXPECT_EQ(sheet::TextLayout("", 3, kRight, true), "   ");
+}
+
+class CellDisplay : public ::testing::Test {
+ protected:
+  platform::Heap heap;
+  sheet::Sheet s{heap};
+
+  std::string Field(std::uint16_t col, std::uint16_t row) {
+    return ToUtf8(sheet::CellDisplayText(s, col, row, true).text);
+  }
+  std::string Plain(std::uint16_t col, std::uint16_t row) {
+    return ToUtf8(sheet::CellDisplayText(s, col, row, false).text);
+  }
+  int FieldColour(std::uint16_t col, std::uint16_t row) {
+    return sheet::CellDisplayText(s, col, row, true).colour;
+  }
+};
+
+TEST_F(CellDisplay, EmptyCellIsBlankInColour10) {
+  s.width[2] = 5;
+  EXPECT_EQ(Field(2, 3), "     ");
+  EXPECT_EQ(FieldColour(2, 3), sheet::kColourEmpty);
+  EXPECT_EQ(Plain(2, 3), "     ");
+}
+
+TEST_F(CellDisplay, TextCellIsLaidOutByItsFormat) {
+  ASSERT_TRUE(sheet::CreateTextCell(s, 1, 1, FromUtf8("Итог")));
+  EXPECT_EQ(Field(1, 1), "        Итог");  // format 67 is right-aligned
+  s.format[1][1] = 3;
+  EXPECT_EQ(Field(1, 1), "Итог        ");
+  EXPECT_EQ(Plain(1, 1), "Итог");
+  EXPECT_EQ(FieldColour(1, 1), sheet::kColourText);
+}
+
+TEST_F(CellDisplay, FormulaShowsValueOrTextByFormDisplay) {
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 2, 2, "A1*2", 7));
+  EXPECT_EQ(Field(2, 2), "       7.000");
+  EXPECT_EQ(FieldColour(2, 2), sheet::kColourNumber);
+  EXPECT_EQ(ToUtf8(sheet::CellDisplayText(s, 2, 2, false, true).text), "A1*2");
+  s.formDisplay = true;
+  EXPECT_EQ(Field(2, 2), "        A1*2");
+  EXPECT_EQ(FieldColour(2, 2), sheet::kColourFormula);
+  EXPECT_EQ(Plain(2, 2), "A1*2");
+  EXPECT_EQ(ToUtf8(sheet::CellDisplayText(s, 2, 2, false, false).text), "7.00000000");
+}
+
+TEST_F(CellDisplay, ErrorMarkShowsErrorTextExceptFormulaValueInPlainMode) {
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 1, 1, "1/0", 0));
+  sheet::CellAt(s, 1, 1)->SetErrorMark(true);
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 2, 1, 5));
+  sheet::CellAt(s, 2, 1)->SetErrorMark(true);
+
+  EXPECT_EQ(Field(1, 1), "ОШИБКА      ");
+  EXPECT_EQ(FieldColour(1, 1), sheet::kColourError);
+  EXPECT_EQ(Plain(1, 1), "0.00000000");
+  EXPECT_EQ(Field(2, 1), "ОШИБКА      ");
+  EXPECT_EQ(Plain(2, 1), "ОШИБКА      ");
+  s.formDisplay = true;  // the error text wins over the formula text on screen
+  EXPECT_EQ(Field(1, 1), "ОШИБКА      ");
+  s.width[1] = 3;
+  EXPECT_EQ(Field(1, 1), "ОШИ");
+}
+
+TEST_F(CellDisplay, MarkedEmptyCellShowsItsPieceOfTheSpillingText) {
+  ASSERT_TRUE(sheet::CreateTextCell(s, 1, 1, "abcdefghijklm"));  // 13 characters
+  s.format[2][1] |= sheet::kSpillBit;
+  EXPECT_EQ(Field(2, 1), "m           ");
+  EXPECT_EQ(FieldColour(2, 1), sheet::kColourText);
+  EXPECT_EQ(Plain(2, 1), "            ") << "the contents line ignores the spill";
+
+  ASSERT_TRUE(sheet::CreateTextCell(s, 3, 2, "0123456789abcdefghijklmnopqrst"));  // 30
+  s.width[4] = 5;
+  s.format[4][2] |= sheet::kSpillBit;
+  s.format[5][2] |= sheet::kSpillBit;
+  EXPECT_EQ(Field(4, 2), "cdefg");
+  EXPECT_EQ(Field(5, 2), "hijklmnopqrs");
+  s.format[6][2] |= sheet::kSpillBit;
+  EXPECT_EQ(Field(6, 2), "t           ");
+  s.format[7][2] |= sheet::kSpillBit;  // a mark past the text's end shows blanks
+  EXPECT_EQ(Field(7, 2), "            ");
+}
+
+TEST_F(CellDisplay, StrayMarkWithNoTextToTheLeftShowsBlank) {
+  s.format[3][1] |= sheet::kSpillBit;
+  EXPECT_EQ(Field(3, 1), "            ");
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 1, 1, 1));
+  EXPECT_EQ(Field(3, 1), "            ");
+  EXPECT_EQ(FieldColour(3, 1), sheet::kColourEmpty);
+}
+
+TEST_F(CellDisplay, PositionsOutsideTheSheetGiveNothing) {
+  EXPECT_EQ(sheet::CellDisplayText(s, 0, 1, true).text, "");
+  EXPECT_EQ(sheet::CellDisplayText(s, 13, 1, true).text, "");
+  EXPECT_EQ(sheet::CellDisplayText(s, 1, 25, true).text, "");
+}
+
+}  // namespace
