@@ -1,0 +1,151 @@
+// Help at the shell level: the start-up messages for each way opening the
+// help file can fail, and the message for a topic that is not there.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp866.h"
+#include "platform/headless_console.h"
+#include "platform/heap.h"
+#include "platform/help_file.h"
+#include "platform/help_viewer.h"
+#include "platform/keys.h"
+#include "sheet/sheet.h"
+#include "ui/help.h"
+#include "ui/ui.h"
+#include "ui/ui_fixture.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FromUtf8;
+using platform::ToUtf8;
+
+struct MessageCase {
+  int result;
+  const char* message;
+};
+
+class OpenMessages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(OpenMessages, OneMessagePerResultCode) {
+  EXPECT_EQ(ToUtf8(HelpOpenMessage(GetParam().result, "KALDIMO")), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, OpenMessages,
+    ::testing::Values(MessageCase{2, "Файл KALDIMO.HLP не найден"},
+                      MessageCase{100, "Нет конца файла KALDIMO.HLP"},
+                      MessageCase{106, "Файл KALDIMO.HLP имеет не верный формат"},
+                      MessageCase{203, "Не хватает памяти для помощи"},
+                      MessageCase{5, "Ошибка инициализации помощи "},
+                      MessageCase{30, "Ошибка инициализации помощи "},
+                      MessageCase{3, "Ошибка инициализации помощи "}));
+
+class HelpShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("help_shell_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    console_.onRead = [this](int) { row3_.push_back(ToUtf8(screen_.RowText(3))); };
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void WriteHelp(const std::string& text) {
+    std::ofstream(dir_ / "KALDIMO.HLP", std::ios::binary) << text;
+  }
+  int Init() { return InitHelpFrom(ui_, "KALDIMO", {dir_.string()}); }
+
+  fs::path dir_;
+  kaldimo_test::UiRig rig_;
+  platform::TextScreen& screen_ = rig_.screen;
+  platform::HeadlessConsole& console_ = rig_.console;
+  Ui& ui_ = rig_.ui;
+  std::vector<std::string> row3_;  // row 3 at each key read
+};
+
+struct FailureCase {
+  const char* name;
+  std::string text;  // empty: no file at all
+  int result;
+  const char* message;
+};
+
+class InitFailures : public HelpShell, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(InitFailures, ShowsTheMessageOnceAndGoesOn) {
+  const FailureCase& c = GetParam();
+  if (!c.text.empty()) WriteHelp(c.text);
+  if (c.result == platform::kHelpNoMemory) fs::resize_file(dir_ / "KALDIMO.HLP", platform::kHelpMaxBytes + 1);
+  console_.Push(' ');
+  EXPECT_EQ(Init(), c.result);
+  EXPECT_EQ(ui_.helpFile, nullptr);
+  ASSERT_EQ(row3_.size(), 1u);  // one key read: the error window's
+  EXPECT_EQ(row3_[0].rfind(std::string(c.message) + "  Нажмите любую клавишу.", 0), 0u) << row3_[0];
+  EXPECT_EQ(console_.Bells(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, InitFailures,
+    ::testing::Values(
+        FailureCase{"Missing", "", 2, "Файл KALDIMO.HLP не найден"},
+        FailureCase{"Truncated", "KALDIMO HELP 1\n@topic 1 A\ntext\n", 100, "Нет конца файла KALDIMO.HLP"},
+        FailureCase{"Foreign", "MZ this is no help\n", 106, "Файл KALDIMO.HLP имеет не верный формат"},
+        FailureCase{"Huge", "KALDIMO HELP 1\n", 203, "Не хватает памяти для помощи"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpShell, WithoutAHelpFileEveryTopicIsMissing) {
+  console_.Push({' ', ' '});
+  Init();
+  ShowHelpTopic(ui_, 2);
+  ASSERT_EQ(row3_.size(), 2u);
+  EXPECT_EQ(row3_[1].rfind("Отсутствует тема Help номер      2  Нажмите любую клавишу.", 0), 0u)
+      << row3_[1];
+}
+
+TEST_F(HelpShell, OpenedFileShowsTopicsAndAnswersMissingOnes) {
+  WriteHelp("KALDIMO HELP 1\n@topic 41 Copy / No_Ask\nCopy text\n@end\n");
+  ASSERT_EQ(Init(), platform::kHelpOk);
+  ASSERT_NE(ui_.helpFile, nullptr);
+  EXPECT_EQ(console_.Bells(), 0);
+
+  const platform::TextScreen before = screen_;
+  std::string shown;
+  console_.onRead = [&](int) { shown = ToUtf8(screen_.Text(8, 10, 9)); };
+  console_.Push(platform::key::kEsc);
+  ShowHelpTopic(ui_, 41);
+  EXPECT_EQ(shown, "Copy text");
+  EXPECT_TRUE(screen_ == before);
+  EXPECT_EQ(console_.Bells(), 0);
+
+  console_.onRead = [&](int) { shown = ToUtf8(screen_.RowText(3)); };
+  console_.Push(' ');
+  ShowHelpTopic(ui_, 12345);
+  EXPECT_EQ(shown.rfind("Отсутствует тема Help номер  12345", 0), 0u) << shown;
+  EXPECT_EQ(console_.Bells(), 1);
+}
+
+TEST_F(HelpShell, HelpWindowUsesTheShellsColours) {
+  WriteHelp("KALDIMO HELP 1\n@topic 2 Sheet\nText\n@end\n");
+  ASSERT_EQ(Init(), platform::kHelpOk);
+  platform::TextScreen seen;
+  console_.onRead = [&](int) { seen = screen_; };
+  console_.Push(platform::key::kEsc);
+  ShowHelpTopic(ui_, 2);
+  EXPECT_EQ(seen.At(7, 8).attr, ui_.colours.help[platform::kHelpFrame]);
+  EXPECT_EQ(seen.At(8, 10).attr, ui_.colours.help[platform::kHelpText]);
+}
+
+}  // namespace
+}  // namespace ui
