@@ -26,4 +26,11 @@ bool AskYesNo(Ui& ui, std::string_view question, char& answer);
 bool AskNumber(Ui& ui, std::uint16_t low, std::uint16_t high, std::uint16_t& number);
 bool AskReal(Ui& ui, platform::Real& value);
 
+// The strict decimal conversion of AskReal: an optional sign, digits with
+// at most one decimal point (at least one digit on either side of it), an
+// optional exponent of "e" or "E", an optional sign and at least one digit.
+// Nothing else, not even spaces. False also when the value is too large
+// for a real; a value too small for one becomes zero.
+bool ParseReal(std::string_view text, platform::Real& value);
+
 }  // namespace ui
