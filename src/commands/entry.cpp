@@ -1,0 +1,89 @@
+#include "commands/entry.h"
+
+#include <algorithm>
+
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "sheet/format.h"
+#include "sheet/sheet.h"
+#include "sheet/text_utils.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace commands {
+namespace {
+
+constexpr int kEntryMaximum = static_cast<int>(sheet::kMaxCellText);
+
+// Edits `line` as the current cell's new contents and stores it unless the
+// user left with Esc or an empty line.
+void EditAndStore(ui::Ui& ui, std::string line) {
+  if (!ui::EditCellLine(ui, line, "", kEntryMaximum)) return;
+  if (line.empty()) return;
+  StoreLine(ui, line);
+  ui.sheet.modified = true;
+}
+
+}  // namespace
+
+void EnterCell(ui::Ui& ui, int key) {
+  EditAndStore(ui, std::string(1, static_cast<char>(static_cast<unsigned char>(key))));
+}
+
+std::string EditStartLine(const ui::Ui& ui) {
+  const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, ui.view.curCol, ui.view.curRow);
+  if (rec == nullptr) return {};
+  std::string line;
+  if (rec->IsNumber()) {
+    line = sheet::FixedText(rec->Value(), 8);
+    line.erase(0, line.find_first_not_of(' '));
+  } else {
+    line = std::string(rec->Text());
+  }
+  // A huge number written out in full would not fit the editor.
+  if (line.size() > sheet::kMaxCellText) line.resize(sheet::kMaxCellText);
+  return line;
+}
+
+void EditCell(ui::Ui& ui) {
+  if (sheet::CellAt(ui.sheet, ui.view.curCol, ui.view.curRow) == nullptr) return;
+  EditAndStore(ui, EditStartLine(ui));
+}
+
+void StoreLine(ui::Ui& ui, std::string_view typed) {
+  const std::uint16_t col = ui.view.curCol;
+  const std::uint16_t row = ui.view.curRow;
+  const std::string_view line = typed.substr(0, std::min(typed.size(), sheet::kMaxCellText));
+  ui::RemoveCell(ui, col, row, true);
+
+  formula::EvalResult result;
+  if (ui.engine != nullptr) result = ui.engine->Evaluate(col, row, line, false);
+  const bool failed = (result.code & formula::kResultFailed) != 0;
+
+  bool created = false;
+  switch (result.code & ~formula::kResultFailed) {
+    case formula::kResultNumber:
+      created = sheet::CreateNumberCell(ui.sheet, col, row, result.value);
+      break;
+    case formula::kResultFormula:
+      created = sheet::CreateFormulaCell(ui.sheet, col, row, sheet::UpperCase(line), result.value);
+      break;
+    default:
+      created = sheet::CreateTextCell(ui.sheet, col, row, line);
+      if (created) ui::DrawCell(ui, col, row, false, false);
+      break;
+  }
+
+  if (created) {
+    sheet::CellAt(ui.sheet, col, row)->SetErrorMark(failed);
+    ui::FillUpkeep(ui, col, row, true);
+    ui.sheet.usedCols = std::max(ui.sheet.usedCols, col);
+    ui.sheet.usedRows = std::max(ui.sheet.usedRows, row);
+    if (ui.sheet.autoCalc && ui.engine != nullptr) ui.engine->RecalculateTable();
+  } else {
+    ui::ShowError(ui, platform::FromUtf8("Нет памяти для размещения клетки."));
+  }
+  ui::ShowFreeMemory(ui);
+}
+
+}  // namespace commands

@@ -1,0 +1,165 @@
+#include "commands/point.h"
+
+#include <string>
+
+#include "commands/cursor.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "sheet/address.h"
+#include "sheet/text_utils.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace commands {
+namespace {
+
+namespace key = platform::key;
+
+constexpr int kLineMaximum = 79;
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+std::string CurrentAddress(const ui::Ui& ui) {
+  return sheet::AddressText(ui.view.curCol, ui.view.curRow);
+}
+
+// Row 3 while pointing: first the echo with enough blanks to wipe a longer
+// address shown before, then the echo with the address under the cursor.
+void ShowEcho(ui::Ui& ui, const std::string& echo, std::size_t blanks, const std::string& shown) {
+  ui.screen.Write(3, 1, echo + sheet::Spaces(blanks), ui.Colour(24));
+  ui.screen.Write(3, 1, echo + shown, ui.Colour(24));
+}
+
+void ClearEchoLine(ui::Ui& ui) { ui.screen.Clear(1, 3, platform::TextScreen::kCols, 3, ui.Colour(18)); }
+
+bool Typeable(int keyCode) { return keyCode >= 32 && keyCode <= 254; }
+
+// What one key does while pointing at a corner.
+enum class PointStep { kMoved, kEnter, kEsc, kTyped, kIgnored };
+
+PointStep ReadPointKey(ui::Ui& ui, int& keyCode) {
+  keyCode = ui::GetKey(ui);
+  if (MoveCursor(ui, keyCode)) {
+    ui::ShowCellCursor(ui);
+    return PointStep::kMoved;
+  }
+  if (keyCode == key::kEnter) return PointStep::kEnter;
+  if (keyCode == key::kEsc) return PointStep::kEsc;
+  if (Typeable(keyCode)) return PointStep::kTyped;
+  return PointStep::kIgnored;
+}
+
+}  // namespace
+
+bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
+  const std::string prefix(title);
+  ui::ShowPrompt(ui, prefix + Cp("Укажите или введите координату клетки"));
+  std::string echo;
+  bool typing = false;
+  while (!typing) {
+    ShowEcho(ui, echo, 5, CurrentAddress(ui));
+    int keyCode = 0;
+    switch (ReadPointKey(ui, keyCode)) {
+      case PointStep::kMoved:
+      case PointStep::kIgnored:
+        continue;
+      case PointStep::kEsc:
+        return false;
+      case PointStep::kEnter:
+        echo += CurrentAddress(ui);
+        cell = CellPos{ui.view.curCol, ui.view.curRow};
+        ClearEchoLine(ui);
+        return true;
+      case PointStep::kTyped:
+        typing = true;
+        echo.assign(1, static_cast<char>(keyCode));
+        break;
+    }
+  }
+  ui::ShowPrompt(ui, prefix + Cp("Вводите координату клетки"));
+  if (!ui::EditLine(ui, echo, "", kLineMaximum) || echo.empty()) return false;
+  const auto typed = ParseTypedAddress(echo);
+  if (!typed) {
+    ui::ShowError(ui, Cp("Это не корректная клетка."));
+    return false;
+  }
+  cell = *typed;
+  ClearEchoLine(ui);
+  return true;
+}
+
+bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block) {
+  const std::string prefix(title);
+  const std::string firstPrompt = prefix + Cp("Введите координату первой клетки блока:");
+  const std::string secondPrompt = prefix + Cp("Введите координату второй клетки блока:");
+  ui::ShowPrompt(ui, firstPrompt);
+  std::string echo;
+  bool typing = false;
+  CellBlock pointed;
+
+  for (bool done = false; !done;) {
+    ShowEcho(ui, echo, 6, CurrentAddress(ui) + ":");
+    int keyCode = 0;
+    switch (ReadPointKey(ui, keyCode)) {
+      case PointStep::kMoved:
+        ui::ShowPrompt(ui, firstPrompt);  // Goto (F5) writes its own question there
+        break;
+      case PointStep::kIgnored:
+        break;
+      case PointStep::kEsc:
+        return false;
+      case PointStep::kEnter:
+        echo += CurrentAddress(ui) + ":";
+        pointed.first = CellPos{ui.view.curCol, ui.view.curRow};
+        done = true;
+        break;
+      case PointStep::kTyped:
+        typing = true;
+        echo.assign(1, static_cast<char>(keyCode));
+        done = true;
+        break;
+    }
+  }
+
+  ui::ShowPrompt(ui, secondPrompt);
+  for (bool done = typing; !done;) {
+    ShowEcho(ui, echo, 5, CurrentAddress(ui));
+    int keyCode = 0;
+    switch (ReadPointKey(ui, keyCode)) {
+      case PointStep::kMoved:
+        ui::ShowPrompt(ui, secondPrompt);
+        break;
+      case PointStep::kIgnored:
+        break;
+      case PointStep::kEsc:
+        return false;
+      case PointStep::kEnter:
+        pointed.last = CellPos{ui.view.curCol, ui.view.curRow};
+        done = true;
+        break;
+      case PointStep::kTyped:
+        // The pointed first corner stays in the echo ("B3:"), so the user
+        // completes the second address by hand.
+        typing = true;
+        echo += static_cast<char>(keyCode);
+        done = true;
+        break;
+    }
+  }
+
+  if (typing) {
+    ui::ShowPrompt(ui, prefix + Cp("Введите через двоеточие координаты клетки начала и конца блока:"));
+    if (!ui::EditLine(ui, echo, "", kLineMaximum) || echo.empty()) return false;
+    const auto typed = ParseTypedBlock(echo);
+    if (!typed) {
+      ui::ShowError(ui, Cp("Координаты клеток в блоке не допустимы"));
+      return false;
+    }
+    pointed = *typed;
+  }
+  block = Normalise(pointed);
+  ClearEchoLine(ui);
+  return true;
+}
+
+}  // namespace commands
