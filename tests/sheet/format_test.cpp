@@ -33,7 +33,9 @@ TEST_P(NumberTextTable, GivesTextAndColour) {
   const sheet::DisplayText d = sheet::NumberText(c.value, c.width, c.format, c.field);
   EXPECT_EQ(ToUtf8(d.text), c.text);
   EXPECT_EQ(d.colour, c.colour);
-  if (c.field) EXPECT_EQ(d.text.size(), c.width) << "a field is exactly as wide as its column";
+  if (c.field) {
+    EXPECT_EQ(d.text.size(), c.width) << "a field is exactly as wide as its column";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

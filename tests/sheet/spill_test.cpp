@@ -79,8 +79,11 @@ TEST_F(Spill, NeverRunsPastColumnL) {
   Text(10, 5, 79);
   EXPECT_EQ(Marks(5), "..........##");
   EXPECT_EQ(sheet::SpillText(s, 10, 5, {}), 13);
-  for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
-    if (r != 5) EXPECT_EQ(Marks(r), "............") << "row " << r;
+  for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
+    if (r != 5) {
+      EXPECT_EQ(Marks(r), "............") << "row " << r;
+    }
+  }
 }
 
 TEST_F(Spill, NarrowColumnsLengthenTheRun) {

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    sheet::CellAt(s, 12, 24)->SetErrorMark(true);
                  },
                  "L24 Формула", "1/0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, FreeMemoryIsRightAlignedInSixColumns) {
   ui::ShowFreeMemory(ui);

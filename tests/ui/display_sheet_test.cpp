@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"LeftWidths13", std::vector<int>(12, 13), false, 1, 1, 5, {4, 17, 30, 43, 56}},
         LayoutCase{"RightWidths13", std::vector<int>(12, 13), true, 12, 8, 12,
                    {4, 17, 30, 43, 56}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, ClearRightOfColumnsBlanksTheUnusedStripInEntrySix) {
   for (int r = 3; r <= 24; ++r) screen.Write(r, 1, std::string(80, 'x'), 0x4F);
