@@ -2,10 +2,22 @@
 // The formula engine: evaluates formula texts (scanning and parsing while
 // computing), recalculates the table, records a translation and replays
 // it. It reaches the screen only through the EngineHost it is given.
+//
+// A search uses the translation like this:
+//   BeginTranslation()           lists empty, memory-enough flag set; false
+//                                when the heap is below the search threshold
+//   TakeWorkStorage(size)        the search's arrays, released with the lists
+//   Translate()                  recalculate, error pass, recording pass
+//   ReplayCheck()                replay once, compare with the recorded values
+//   SetReplayBinding(b)          where trial points go and the objective is
+//   ReplayRun(x) ...             once per trial point
+//   ReleaseTranslation()         always afterwards; harmless when repeated
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "formula/functions.h"
+#include "formula/translation.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
 
@@ -33,6 +45,32 @@ struct EvalResult {
   bool wholeFormula = false;  // the text starts with a whole-formula function
 };
 
+// Whether a formula cell with this result code carries the error mark: an
+// evaluation that failed, and also a stored formula that no longer parses
+// (so it shows as an error instead of passing for a 0).
+inline bool FormulaFailed(int code) { return code == kResultText || code > 3; }
+
+// Where a run-mode replay writes the trial point and reads the objective.
+// The argument block is one column (first and last column equal: element k
+// goes to row row1 + k - 1) or one row (element k to column col1 + k - 1).
+struct ReplayBinding {
+  std::uint16_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;  // argument block
+  std::uint16_t functionCol = 0, functionRow = 0;        // function cell
+  // Cells of the argument block: the length of the vector ReplayRun reads.
+  int ArgCount() const;
+};
+
+enum class TranslationStatus {
+  kDone,           // recorded; ReplayCheck next
+  kFormulaFailed,  // a formula evaluates with an error: failedCol/failedRow
+  kNoMemory,       // a list element was refused: "Мало памяти."
+};
+
+struct TranslationResult {
+  TranslationStatus status = TranslationStatus::kDone;
+  std::uint16_t failedCol = 0, failedRow = 0;
+};
+
 class Engine {
  public:
   Engine(sheet::Sheet& sheet, platform::Heap& heap, EngineHost& host);
@@ -47,12 +85,55 @@ class Engine {
   // Every formula cell once, column by column, top to bottom; then redraws.
   void RecalculateTable();
 
+  // Starts a translation: marks the lists empty and sets the memory-enough
+  // flag; when fewer than the search threshold bytes are free the flag is
+  // cleared and false returned (the caller shows "Мало памяти." and
+  // releases).
+  bool BeginTranslation();
+  // Heap memory for the search's work arrays, owned by the translation and
+  // freed by ReleaseTranslation; nullptr (and the memory-enough flag
+  // cleared) when the heap is short. One block at a time: a second call
+  // frees the first.
+  void* TakeWorkStorage(std::size_t size);
+  // Recalculates; then evaluates every formula (used extent, column by
+  // column) without recording, storing value and error mark, stopping at
+  // the first that fails; then once more with recording on, likewise.
+  // Nothing is drawn or shown here beyond the recalculation's redraw; the
+  // caller places the cursor on a failed formula or shows "Мало памяти.".
+  TranslationResult Translate();
+  // Replays the translation in check mode. On a difference above 1E-5
+  // between a replayed value and the cell's value it shows "Ошибка в
+  // трансляторе.", releases the translation and returns false.
+  bool ReplayCheck();
+  void SetReplayBinding(const ReplayBinding& b) { binding_ = b; }
+  // Writes `args` (binding.ArgCount() reals) into the argument cells,
+  // replays the translation and returns the function cell's value (0 when
+  // that cell holds no number or formula). Cells other than number or
+  // formula cells are not written. No allocation, no drawing.
+  Real ReplayRun(const Real* args);
+  // Frees the lists and the work storage; a second call does nothing.
+  void ReleaseTranslation();
+
+  bool MemoryEnough() const { return memoryEnough_; }
+  const Translation& CurrentTranslation() const { return translation_; }
+
   sheet::Sheet& Sheet() { return sheet_; }
 
  private:
+  // One pass over the formula cells; stops at the first failure.
+  TranslationResult FormulaPass(bool record);
+  // The instruction list once; in check mode stops at the first mismatch
+  // and returns false.
+  bool Replay(bool check);
+
   sheet::Sheet& sheet_;
   platform::Heap& heap_;
   EngineHost& host_;
+  Translation translation_;
+  bool memoryEnough_ = true;
+  void* work_ = nullptr;
+  std::size_t workSize_ = 0;
+  ReplayBinding binding_;
 };
 
 }  // namespace formula

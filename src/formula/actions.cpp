@@ -1,0 +1,106 @@
+#include "formula/actions.h"
+
+#include <cmath>
+
+#include "platform/variant.h"
+
+namespace formula {
+
+int ActionPops(int rule) {
+  switch (rule) {
+    case 1: case 2: case 4: case 5: case 7: case 14: return 3;
+    case 9: return 2;
+    case 13: return 1;
+    case 16: return 4;       // name, "(", E, ")"
+    case 17: return 3;       // name, reference, reference
+    case 18: return 6;       // name, "(", E, ",", reference, reference
+    case 19: return 4;       // two blocks of two references
+    case 20: case 21: case 22: case 23: case 24: return 6;
+    default: return 0;
+  }
+}
+
+namespace {
+
+// L ^ R through the logarithm, so any L <= 0 is a domain error, whole
+// exponents included.
+Real Power(Real l, Real r, EvalFlags& flags) {
+  if (l <= 0) {
+    flags.evalError = true;
+    return 0;
+  }
+  const Real t = std::log(l) * r;
+  const Real bound = platform::Variant::kExponentBound;
+  if (!(t <= bound && t >= -bound)) {
+    flags.evalError = true;
+    return 0;
+  }
+  return std::exp(t);
+}
+
+Real Compute(int rule, const StackEntry* e, int top, ActionContext& ctx) {
+  EvalFlags& flags = ctx.flags;
+  switch (rule) {
+    case 1: return e[top - 2].value + e[top].value;
+    case 2: return e[top - 2].value - e[top].value;
+    case 4: return e[top - 2].value * e[top].value;
+    case 5:
+      if (e[top].value == 0) {
+        flags.evalError = true;
+        return 0;
+      }
+      return e[top - 2].value / e[top].value;
+    case 7: return Power(e[top - 2].value, e[top].value, flags);
+    case 9: return -e[top].value;
+    case 13: return sheet::ValueForEvaluation(ctx.sheet, e[top].col, e[top].row, flags.evalError);
+    case 14: return e[top - 1].value;
+    case 16: return ScalarFunction(e[top - 3].function, e[top - 1].value, flags);
+    case 17: {
+      const Block b{e[top - 1].col, e[top - 1].row, e[top].col, e[top].row};
+      return BlockFunction(ctx.sheet, e[top - 2].function, b, flags);
+    }
+    case 18: {
+      if (e[top - 5].function != 22) {
+        flags.syntaxError = true;
+        return 0;
+      }
+      // Only the chosen cell is read: an error in the other one is no error.
+      const StackEntry& chosen = e[top - 3].value >= 0.5L ? e[top - 1] : e[top];
+      return sheet::ValueForEvaluation(ctx.sheet, chosen.col, chosen.row, flags.evalError);
+    }
+    case 19: case 20: case 21: case 22: case 23: case 24: {
+      const int count = rule == 19 ? 2 : 3;
+      Block blocks[3];
+      const StackEntry* first = e + top - 2 * count + 1;
+      for (int i = 0; i < count; ++i)
+        blocks[i] = {first[2 * i].col, first[2 * i].row, first[2 * i + 1].col,
+                     first[2 * i + 1].row};
+      return WholeFormulaFunction(ctx.sheet, rule - 18, blocks, count, ctx.recording, flags);
+    }
+    default:
+      flags.syntaxError = true;
+      return 0;
+  }
+}
+
+}  // namespace
+
+Real RunAction(int rule, EvalStack& stack, ActionContext& ctx) {
+  const int pops = ActionPops(rule);
+  if (pops == 0 || stack.top < pops) {
+    ctx.flags.syntaxError = true;
+    return 0;
+  }
+  const bool earlier = ctx.flags.evalError;
+  ctx.flags.evalError = false;
+  Real v = Compute(rule, stack.entry.data(), stack.top, ctx);
+  if (ctx.flags.evalError || !std::isfinite(v)) {
+    ctx.flags.evalError = true;
+    v = 0;
+  }
+  ctx.flags.evalError = ctx.flags.evalError || earlier;
+  stack.top -= pops;
+  return v;
+}
+
+}  // namespace formula

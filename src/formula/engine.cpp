@@ -1,0 +1,45 @@
+#include "formula/engine.h"
+
+#include "formula/parser.h"
+#include "platform/variant.h"
+
+namespace formula {
+
+int ReplayBinding::ArgCount() const {
+  if (col1 == col2) return row2 >= row1 ? row2 - row1 + 1 : 0;
+  return col2 >= col1 ? col2 - col1 + 1 : 0;
+}
+
+Engine::Engine(sheet::Sheet& sheet, platform::Heap& heap, EngineHost& host)
+    : sheet_(sheet), heap_(heap), host_(host), translation_(heap) {}
+
+Engine::~Engine() { ReleaseTranslation(); }
+
+EvalResult Engine::Evaluate(std::uint16_t col, std::uint16_t row, std::string_view text,
+                            bool record) {
+  Parser p(sheet_, host_, record ? &translation_ : nullptr, memoryEnough_);
+  return p.Run(col, row, text);
+}
+
+bool Engine::BeginTranslation() {
+  ReleaseTranslation();
+  memoryEnough_ = heap_.Free() >= platform::Variant::kSearchThreshold;
+  return memoryEnough_;
+}
+
+void* Engine::TakeWorkStorage(std::size_t size) {
+  if (work_ != nullptr) heap_.Release(work_, workSize_);
+  work_ = heap_.Allocate(size);
+  workSize_ = work_ != nullptr ? size : 0;
+  if (work_ == nullptr) memoryEnough_ = false;
+  return work_;
+}
+
+void Engine::ReleaseTranslation() {
+  translation_.Release();
+  if (work_ != nullptr) heap_.Release(work_, workSize_);
+  work_ = nullptr;
+  workSize_ = 0;
+}
+
+}  // namespace formula

@@ -1,0 +1,99 @@
+#include <cmath>
+
+#include "formula/actions.h"
+#include "formula/engine.h"
+#include "platform/cp866.h"
+
+namespace formula {
+
+namespace {
+
+constexpr Real kCheckTolerance = 1E-5L;
+
+}  // namespace
+
+// The hot loop of a search: no allocation, no text, no drawing (apart from
+// the one message of a failed check). Positions were recorded from a real
+// parse, so they fit the stack; the guards only keep a damaged list from
+// reaching outside it.
+bool Engine::Replay(bool check) {
+  EvalStack st;
+  EvalFlags flags;
+  ActionContext ctx{sheet_, flags, false};
+  const std::vector<Instruction>& code = translation_.Instructions();
+  const Real* constants = translation_.Constants().data();
+  const CellRef* refs = translation_.References().data();
+  const std::uint16_t* functions = translation_.Functions().data();
+  for (const Instruction& in : code) {
+    if (in.position < 1 || in.position > EvalStack::kSize) continue;
+    st.top = in.position;
+    StackEntry& e = st.entry[in.position];
+    switch (in.op) {
+      case Opcode::kPutConstant:
+        e.value = constants[in.operand];
+        break;
+      case Opcode::kPutReference:
+        e.row = refs[in.operand].row;
+        e.col = refs[in.operand].col;
+        break;
+      case Opcode::kPutFunction:
+        e.function = functions[in.operand];
+        break;
+      case Opcode::kAdd:
+      case Opcode::kSubtract:
+      case Opcode::kMultiply:
+      case Opcode::kDivide:
+      case Opcode::kPower:
+      case Opcode::kNegate:
+      case Opcode::kCellValue:
+      case Opcode::kParentheses:
+      case Opcode::kScalar:
+      case Opcode::kBlock:
+      case Opcode::kIf:
+      case Opcode::kTransm:
+      case Opcode::kMulmat:
+      case Opcode::kWhole3:
+      case Opcode::kWhole4:
+      case Opcode::kWhole5:
+      case Opcode::kWhole6: {
+        // The evaluation error is not examined: a failed action yields 0.
+        flags = EvalFlags{};
+        const Real v = RunAction(static_cast<int>(in.op), st, ctx);
+        if (st.top < EvalStack::kSize) st.entry[++st.top].value = v;
+        break;
+      }
+      case Opcode::kStore: {
+        const CellRef& r = refs[in.operand];
+        sheet::CellRecord* rec = sheet::CellAt(sheet_, r.col, r.row);
+        if (rec == nullptr || rec->IsText()) break;
+        if (check && std::fabs(e.value - rec->Value()) > kCheckTolerance) {
+          host_.ShowError(platform::FromUtf8("Ошибка в трансляторе."));
+          ReleaseTranslation();
+          return false;
+        }
+        rec->SetValue(e.value);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool Engine::ReplayCheck() { return Replay(true); }
+
+Real Engine::ReplayRun(const Real* args) {
+  const int n = binding_.ArgCount();
+  const bool column = binding_.col1 == binding_.col2;
+  for (int k = 0; args != nullptr && k < n; ++k) {
+    const auto col = static_cast<std::uint16_t>(column ? binding_.col1 : binding_.col1 + k);
+    const auto row = static_cast<std::uint16_t>(column ? binding_.row1 + k : binding_.row1);
+    sheet::CellRecord* rec = sheet::CellAt(sheet_, col, row);
+    if (rec != nullptr && !rec->IsText()) rec->SetValue(args[k]);
+  }
+  Replay(false);
+  const sheet::CellRecord* f = sheet::CellAt(sheet_, binding_.functionCol, binding_.functionRow);
+  if (f == nullptr || f->IsText()) return 0;
+  return f->Value();
+}
+
+}  // namespace formula

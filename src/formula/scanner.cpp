@@ -1,0 +1,147 @@
+#include "formula/scanner.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "sheet/address.h"
+#include "sheet/text_utils.h"
+
+namespace formula {
+
+const char* const kScalarNames[25] = {
+    "ABS",   "ATAN", "COSH", "EXP", "LN", "ROUND", "SINH", "SQRT",  "SQR",
+    "TRUNC", "ACOS", "ASIN", "LOG10", "LT", "LE",  "EQ",   "EQEPS", "GE",
+    "GT",    "NEEPS", "NOT", "IF",  "SIN", "COS",  "TANH"};
+const char* const kBlockNames[6] = {"SUM", "COUNT", "AVERAGE", "MIN", "MAX", "DET"};
+const char* const kWholeNames[6] = {"TRANSM", "MULMAT", "GAUSS", "MATRM1", "INTRPL", "APPROX"};
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The terminal back end switches the process to the user's locale, whose
+// decimal mark may be ","; formulas always use ".".
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+}  // namespace
+
+bool ConvertNumber(std::string_view text, Real& value) {
+  if (text.empty() || text.size() > 64) return false;
+  char buf[80];
+  std::size_t n = 0;
+  if (text.front() == '.') buf[n++] = '0';
+  std::memcpy(buf + n, text.data(), text.size());
+  n += text.size();
+  buf[n] = '\0';
+  // The conversion accepts things the scanner never hands over (hex,
+  // "INF"), so the text must be nothing but digits, ".", "E" and a sign.
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = buf[i];
+    if (!IsDigit(c) && c != '.' && c != 'E' && c != '+' && c != '-') return false;
+  }
+  char* end = nullptr;
+  const locale_t c = CLocale();
+  const Real v = c != static_cast<locale_t>(nullptr) ? strtold_l(buf, &end, c) : strtold(buf, &end);
+  if (end != buf + n) return false;
+  if (!std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+Scanner::Scanner(std::string_view text)
+    : text_(sheet::UpperCase(text.substr(0, std::min(text.size(), kMaxFormulaText)))) {}
+
+Token Scanner::Next(EvalFlags& flags) {
+  while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  Token t;
+  if (pos_ >= text_.size()) return t;  // kEnd
+  const char c = text_[pos_];
+  if (IsDigit(c) || c == '.') return ReadNumber(flags);
+  if (IsLetter(c)) return ReadWord(flags);
+  ++pos_;
+  switch (c) {
+    case '+': t.kind = TokenKind::kPlus; break;
+    case '-': t.kind = TokenKind::kMinus; break;
+    case '*': t.kind = TokenKind::kTimes; break;
+    case '/': t.kind = TokenKind::kDivide; break;
+    case '^': t.kind = TokenKind::kPower; break;
+    case ':': t.kind = TokenKind::kColon; break;
+    case '(': t.kind = TokenKind::kOpen; break;
+    case ')': t.kind = TokenKind::kClose; break;
+    case ',': t.kind = TokenKind::kComma; break;
+    default: t.kind = TokenKind::kOther; break;
+  }
+  return t;
+}
+
+Token Scanner::ReadNumber(EvalFlags& flags) {
+  Token t;
+  const std::size_t start = pos_;
+  bool dot = false;
+  while (pos_ < text_.size() && (IsDigit(text_[pos_]) || (text_[pos_] == '.' && !dot))) {
+    if (text_[pos_] == '.') dot = true;
+    ++pos_;
+  }
+  if (pos_ - start == 1 && text_[start] == '.') {
+    t.kind = TokenKind::kOther;
+    return t;
+  }
+  if (pos_ < text_.size() && text_[pos_] == 'E') {
+    ++pos_;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    for (int digits = 0; digits < 4 && pos_ < text_.size() && IsDigit(text_[pos_]); ++digits)
+      ++pos_;
+  }
+  t.kind = TokenKind::kNumber;
+  if (!ConvertNumber(std::string_view(text_).substr(start, pos_ - start), t.value)) {
+    t.value = 0;
+    flags.evalError = true;
+  }
+  return t;
+}
+
+// Two names that both begin the text are a name and its own beginning
+// (EQ and EQEPS, SQR and SQRT, SIN and SINH, COS and COSH), so taking the
+// longest match is trying the longer name first.
+Token Scanner::ReadWord(EvalFlags& flags) {
+  const std::string_view rest = std::string_view(text_).substr(pos_);
+  Token t;
+  std::size_t best = 0;
+  auto tryTable = [&](const char* const* names, int count, TokenKind kind) {
+    for (int i = 0; i < count; ++i) {
+      const std::string_view name = names[i];
+      if (name.size() > best && rest.substr(0, name.size()) == name) {
+        best = name.size();
+        t.kind = kind;
+        t.function = static_cast<std::uint16_t>(i + 1);
+      }
+    }
+  };
+  tryTable(kScalarNames, 25, TokenKind::kScalarName);
+  tryTable(kBlockNames, 6, TokenKind::kBlockName);
+  tryTable(kWholeNames, 6, TokenKind::kWholeName);
+  if (best > 0) {
+    pos_ += best;
+    return t;
+  }
+  const sheet::ParsedAddress a = sheet::ParseAddress(rest, 1);
+  if (!a.found) {
+    t.kind = TokenKind::kOther;
+    return t;
+  }
+  pos_ += a.used;
+  flags.referenceSeen = true;
+  t.kind = TokenKind::kReference;
+  t.col = a.col;
+  t.row = a.row;
+  return t;
+}
+
+}  // namespace formula
