@@ -1,0 +1,238 @@
+#include "app/session.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/session_state.h"
+#include "commands/cursor.h"
+#include "commands/entry.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "sheet/text_utils.h"
+#include "ui/display.h"
+#include "ui/help.h"
+#include "ui/menu_tree.h"
+#include "ui/prompts.h"
+
+namespace app {
+namespace {
+
+namespace key = platform::key;
+
+constexpr int kTitleField = 74;  // each title line is centred in this width
+constexpr int kTitleCol = 3;
+
+// Menu command codes the dispatcher carries out.
+enum Command : int {
+  kGoto = 3,
+  kEdit = 5,
+  kQuit = 11,
+  kLoad = 15,
+  kSave = 16,
+  kClear = 17,
+  kRecalc = 19,
+  kManualCalc = 20,
+  kAutoCalc = 21,
+  kFormDisplay = 22,
+  kNoFormDisplay = 23,
+  kImport = 24,
+  kExport = 25,
+  kGlobalSearch = 72,
+  kLocalSearch = 73,
+};
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+// The current directory with a trailing "/", for the file-name prompt.
+std::string CurrentDirectory() {
+  std::error_code ec;
+  std::string dir = std::filesystem::current_path(ec).string();
+  if (ec) dir.clear();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// The attribute the screen is cleared in: light grey on the background of
+// colour entry 25 (black or blue), as a text background of that colour
+// gives over the default attribute 7.
+std::uint8_t BackgroundAttr(const ui::Ui& ui) {
+  return static_cast<std::uint8_t>(0x07 | ((ui.Colour(25) & 0x07) << 4));
+}
+
+void ClearWholeScreen(Session& s) {
+  s.ui.screen.Clear(1, 1, platform::TextScreen::kCols, platform::TextScreen::kRows,
+                    BackgroundAttr(s.ui));
+}
+
+std::string Centred(const std::string& text, std::size_t width) {
+  if (text.size() >= width) return text;
+  const std::size_t before = (width - text.size()) / 2;
+  return sheet::PadRight(sheet::Spaces(before) + text, width);
+}
+
+void DrawFrame(platform::TextScreen& screen, int left, int top, int right, int bottom,
+               std::uint8_t attr) {
+  const std::string horizontal(static_cast<std::size_t>(right - left - 1), Cp("═")[0]);
+  screen.Write(top, left, Cp("╒") + horizontal + Cp("╕"), attr);
+  screen.Write(bottom, left, Cp("╘") + horizontal + Cp("╛"), attr);
+  const std::string vertical = Cp("│");
+  for (int row = top + 1; row < bottom; ++row) {
+    screen.Write(row, left, vertical, attr);
+    screen.Write(row, right, vertical, attr);
+  }
+}
+
+void Recalculate(Session& s) { s.engine.RecalculateTable(); }
+
+void DeleteCurrentCell(Session& s) {
+  ui::RemoveCell(s.ui, s.ui.view.curCol, s.ui.view.curRow, true);
+  ui::ShowFreeMemory(s.ui);
+  if (s.sheet.autoCalc) Recalculate(s);
+}
+
+void RunSearch(Session& s, bool global) {
+  if (!s.dataBound) {
+    ui::ShowError(s.ui, Cp("Не указаны данные для оптимизации."));
+    return;
+  }
+  // Preparing and running the search belong to the optimiser, still to come.
+  (void)global;
+}
+
+}  // namespace
+
+Session::Session(const Options& opts, platform::TextScreen& screen, platform::Console& console)
+    : options(opts),
+      heap(opts.heap),
+      sheet(heap),
+      ui(screen, console, sheet),
+      engine(sheet, heap, *this) {
+  ui.engine = &engine;
+}
+
+void Session::ShowError(std::string_view text) { ui::ShowError(ui, text); }
+
+void Session::RedrawSheet(bool formulasOnly) { ui::RedrawSheet(ui, formulasOnly); }
+
+void ShowTitleScreen(Session& s) {
+  platform::TextScreen& screen = s.ui.screen;
+  ClearWholeScreen(s);
+  const auto line = [&](int row, const char* utf8, int entry) {
+    screen.Write(row, kTitleCol, Centred(Cp(utf8), kTitleField), s.ui.Colour(entry));
+  };
+  line(4, "KALDIMORET - 2", 17);
+  line(6, "Электронная таблица для решения задач оптимизации", 18);
+  line(17, "Версия 2.0  1994", 17);
+  line(22, "Нажмите любую клавишу.", 18);
+  DrawFrame(screen, 1, 2, 80, 24, s.ui.Colour(18));
+  screen.PlaceCursor(25, 80);
+  ui::GetKey(s.ui);
+  ClearWholeScreen(s);
+}
+
+void StartUp(Session& s) {
+  ui::Ui& u = s.ui;
+  ui::InitScreenState(u);
+  s.dataBound = false;
+  ui::ChooseVideoMode(u);
+  s.startDirectory = CurrentDirectory();
+  u.helpContext = 1;
+  if (s.options.programDir.empty())
+    ui::InitHelp(u, "KALDIMO");
+  else
+    ui::InitHelp(u, "KALDIMO", s.options.programDir);
+  ShowTitleScreen(s);
+
+  sheet::Reset(s.sheet);
+  u.view = ui::View{};
+  u.view.visibleRows = 20;
+  s.tableName.clear();
+  if (!s.options.table.empty()) {
+    // Loading the table named on the command line comes with the files layer.
+  }
+  s.sheet.modified = false;
+  u.view.curCol = u.view.curRow = u.view.leftCol = u.view.topRow = 1;
+  ui::DrawScreen(u);
+  s.quit = false;
+}
+
+void KeyLoopPass(Session& s) {
+  ui::Ui& u = s.ui;
+  u.helpContext = 2;
+  ui::ClearMessageLine(u);
+  ui::ShowCellCursor(u);
+  ui::ShowCellInfo(u);
+  u.screen.PlaceCursor(3, 1);
+  const int k = ui::GetKey(u);
+  ui::DrawCell(u, u.view.curCol, u.view.curRow, false, false);
+  if (commands::MoveCursor(u, k)) return;
+
+  switch (k) {
+    case key::kF2: commands::EditCell(u); return;
+    case key::kF4: return;  // the cell format command is still to come
+    case key::kF7: Recalculate(s); return;
+    case key::kF9: return;
+    case key::kSlash:
+    case key::kF10: {
+      const int code = ui::OpenMenu(u);
+      if (code != ui::kNoCommand) Dispatch(s, code);
+      return;
+    }
+    case key::kDel: DeleteCurrentCell(s); return;
+    default: break;
+  }
+  if (k >= 32 && k <= 254) commands::EnterCell(u, k);
+}
+
+void KeyLoop(Session& s) {
+  while (!s.quit) KeyLoopPass(s);
+}
+
+void Dispatch(Session& s, int code) {
+  ui::Ui& u = s.ui;
+  switch (code) {
+    case kGoto: commands::GotoCell(u); break;
+    case kEdit: commands::EditCell(u); break;
+    case kQuit:
+      // Asking whether to save a modified table comes with the files layer.
+      s.quit = true;
+      break;
+    case kLoad:
+    case kSave:
+    case kClear:
+    case kImport:
+    case kExport:
+      // The table-file and CSV commands come with the files layer.
+      break;
+    case kRecalc: Recalculate(s); break;
+    case kManualCalc: ui::ShowAutoCalc(u, false); break;
+    case kAutoCalc: ui::ShowAutoCalc(u, true); break;
+    case kFormDisplay:
+      ui::ShowFormDisplay(u, true);
+      ui::RedrawSheet(u, true);
+      break;
+    case kNoFormDisplay:
+      ui::ShowFormDisplay(u, false);
+      ui::RedrawSheet(u, true);
+      break;
+    case kGlobalSearch: RunSearch(s, true); break;
+    case kLocalSearch: RunSearch(s, false); break;
+    default: break;
+  }
+}
+
+void Exit(Session& s) { ui::SetCursorShape(s.ui, s.ui.cursors.saved); }
+
+int RunSession(const Options& options, platform::TextScreen& screen, platform::Console& console) {
+  Session s(options, screen, console);
+  try {
+    StartUp(s);
+    KeyLoop(s);
+  } catch (const platform::ScriptEnded&) {
+    // The key script is used up: end as at Quit, without saving.
+  }
+  Exit(s);
+  return 0;
+}
+
+}  // namespace app

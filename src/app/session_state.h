@@ -1,0 +1,52 @@
+#pragma once
+// Everything one run of the program owns: the heap, the sheet, the shell's
+// state, the formula engine and the files' state, plus the few flags of the
+// key loop. The session is also the engine's host: the engine shows its
+// errors and redraws through the shell.
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "formula/engine.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/text_screen.h"
+#include "sheet/sheet.h"
+#include "ui/ui.h"
+
+namespace app {
+
+struct Session : formula::EngineHost {
+  Session(const Options& opts, platform::TextScreen& screen, platform::Console& console);
+
+  void ShowError(std::string_view text) override;
+  void RedrawSheet(bool formulasOnly) override;
+
+  Options options;
+  platform::Heap heap;
+  sheet::Sheet sheet;
+  ui::Ui ui;
+  formula::Engine engine;
+
+  bool quit = false;
+  bool dataBound = false;      // the last Data command bound a problem
+  std::string startDirectory;  // ends in "/"
+  std::string tableName;       // the current table file name (CP866)
+};
+
+// The start-up sequence up to the first pass of the key loop: screen state,
+// colours, help, title screen, an empty sheet, the table named on the
+// command line, the whole screen drawn.
+void StartUp(Session& s);
+// The title screen and its wait for one key.
+void ShowTitleScreen(Session& s);
+// One pass of the key loop: cell cursor, cell information, one key, its action.
+void KeyLoopPass(Session& s);
+// Runs passes until Quit sets the quit flag.
+void KeyLoop(Session& s);
+// Carries out a menu command code; codes without a command do nothing.
+void Dispatch(Session& s, int code);
+// The cursor shape of the start back and attribute 7.
+void Exit(Session& s);
+
+}  // namespace app
