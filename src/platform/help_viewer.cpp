@@ -257,7 +257,8 @@ bool ShowHelp(TextScreen& screen, Console& console, const HelpFile& file, int to
         break;
       case key::kEnter:
         if (s.selected >= 0 && s.selected < refs) {
-          open(file.Find(s.topic->seeAlso[s.selected]));
+          // The reader only accepts references to topics of the file.
+          if (const HelpTopic* next = file.Find(s.topic->seeAlso[s.selected])) open(next);
         } else {
           done = true;
         }
