@@ -1,0 +1,47 @@
+// ShowAutoCalc against the real engine: switching on from off recalculates.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "formula/engine.h"
+#include "ui/display.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+struct QuietHost : formula::EngineHost {
+  void ShowError(std::string_view) override {}
+  void RedrawSheet(bool) override { ++redraws; }
+  int redraws = 0;
+};
+
+class AutoCalc : public kaldimo_test::UiTest {
+ protected:
+  AutoCalc() {
+    ui.engine = &engine;
+    sheet::CreateNumberCell(sheet, 1, 1, 3);
+    sheet::CreateFormulaCell(sheet, 2, 1, "A1*2", 0);  // stale value
+  }
+  sheet::Real B1() const { return sheet::CellAt(sheet, 2, 1)->Value(); }
+
+  QuietHost host;
+  formula::Engine engine{sheet, heap, host};
+};
+
+TEST_F(AutoCalc, SwitchingOnFromOffRecalculatesFirst) {
+  ui::ShowAutoCalc(ui, false);
+  EXPECT_EQ(B1(), 0) << "switching off computes nothing";
+  ui::ShowAutoCalc(ui, true);
+  EXPECT_EQ(B1(), 6);
+  EXPECT_TRUE(sheet.autoCalc);
+  EXPECT_EQ(Text(1, 70, 10), "АвтоРасчет");
+}
+
+TEST_F(AutoCalc, SwitchingOnWhileOnComputesNothing) {
+  ASSERT_TRUE(sheet.autoCalc);
+  ui::ShowAutoCalc(ui, true);
+  EXPECT_EQ(B1(), 0);
+  EXPECT_EQ(host.redraws, 0);
+}
+
+}  // namespace
