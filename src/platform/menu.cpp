@@ -77,7 +77,7 @@ void Menu::AddList(int col, int row, MenuOrientation orientation, const MenuFram
   } else if (!building_.empty() && !building_.back()->items.empty()) {
     building_.back()->items.back().list = std::move(list);
   } else {
-    return;  // a list with no item to own it is dropped, with what goes into it
+    orphans_.push_back(std::move(list));  // no item to own it: never shown
   }
   building_.push_back(raw);
 }

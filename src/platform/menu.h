@@ -119,7 +119,7 @@ class Menu {
   // The highlighted item of the innermost open list, or null.
   const MenuItem* Highlighted() const;
   // How many lists are open below the root (0: only the root is active).
-  int OpenDepth() const { return static_cast<int>(open_.size()) - 1; }
+  int OpenDepth() const { return open_.empty() ? 0 : static_cast<int>(open_.size()) - 1; }
   const MenuList* Root() const { return root_.get(); }
 
  private:
@@ -147,6 +147,7 @@ class Menu {
 
   std::unique_ptr<MenuList> root_;
   std::vector<MenuList*> building_;  // lists being built, innermost last
+  std::vector<std::unique_ptr<MenuList>> orphans_;  // lists added with no item to own them
   std::vector<MenuList*> open_;      // root first, innermost open list last
 
   bool shown_ = false;
