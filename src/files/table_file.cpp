@@ -1,0 +1,229 @@
+#include "files/table_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "files/real80.h"
+#include "platform/cp866.h"
+#include "sheet/spill.h"
+
+namespace files {
+namespace {
+
+using sheet::CellKind;
+using sheet::CellRecord;
+
+void PutU16(std::string& out, std::uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+
+std::uint16_t GetU16(const std::uint8_t* b) {
+  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+void PutValue(std::string& out, platform::Real v) {
+  if (!std::isfinite(v)) v = 0;
+  const Real80 bytes = EncodeReal80(v);
+  out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Reads exactly `n` bytes; false when the data ends first.
+bool ReadExactly(platform::ByteSource& in, std::uint8_t* buffer, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    const std::size_t got = in.Read(buffer + done, n - done);
+    if (got == 0) return false;
+    done += got;
+  }
+  return true;
+}
+
+// The outcome of data that ended before it should have.
+ReadOutcome ShortRead(const platform::ByteSource& in) {
+  return in.Failed() ? ReadOutcome::kReadError : ReadOutcome::kDamaged;
+}
+
+// What a record read from a file says, once it has been checked.
+struct Decoded {
+  CellKind kind = CellKind::kText;
+  bool error = false;
+  platform::Real value = 0;
+  std::string_view text;
+};
+
+// Checks a record against its kind and its length: the text length byte
+// must account for the whole record, texts hold at most 79 characters and a
+// value must be a finite real.
+bool DecodeRecord(const std::uint8_t* rec, std::size_t len, Decoded& d) {
+  if (len < 2) return false;
+  d.error = rec[0] != 0;
+  switch (rec[1]) {
+    case 0: {
+      if (len < 3) return false;
+      const std::size_t l = rec[CellRecord::kTextOffset];
+      if (l > sheet::kMaxCellText || CellRecord::TextSize(l) != len) return false;
+      d.kind = CellKind::kText;
+      d.text = {reinterpret_cast<const char*>(rec + CellRecord::kTextOffset + 1), l};
+      return true;
+    }
+    case 1: {
+      if (len != CellRecord::NumberSize()) return false;
+      bool finite = false;
+      d.value = DecodeReal80(rec + CellRecord::kValueOffset, finite);
+      d.kind = CellKind::kNumber;
+      return finite;
+    }
+    case 2: {
+      if (len < CellRecord::FormulaSize(0)) return false;
+      const std::size_t l = rec[CellRecord::kFormulaTextOffset];
+      if (l > sheet::kMaxCellText || CellRecord::FormulaSize(l) != len) return false;
+      bool finite = false;
+      d.value = DecodeReal80(rec + CellRecord::kValueOffset, finite);
+      d.kind = CellKind::kFormula;
+      d.text = {reinterpret_cast<const char*>(rec + CellRecord::kFormulaTextOffset + 1), l};
+      return finite;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Create(sheet::Sheet& s, std::uint16_t col, std::uint16_t row, const Decoded& d) {
+  switch (d.kind) {
+    case CellKind::kText: return sheet::CreateTextCell(s, col, row, d.text);
+    case CellKind::kNumber: return sheet::CreateNumberCell(s, col, row, d.value);
+    case CellKind::kFormula: return sheet::CreateFormulaCell(s, col, row, d.text, d.value);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string WriteTable(const sheet::Sheet& s) {
+  std::string out(kSignature);
+  out.push_back(static_cast<char>(kEndOfText));
+  out.push_back(static_cast<char>(platform::Variant::kRealSize));
+  PutU16(out, s.usedCols);
+  PutU16(out, s.usedRows);
+  PutU16(out, sheet::kCols);
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c) out.push_back(static_cast<char>(s.width[c]));
+
+  for (std::uint16_t r = 1; r <= s.usedRows && r <= sheet::kRows; ++r) {
+    for (std::uint16_t c = std::min(s.usedCols, sheet::kCols); c >= 1; --c) {
+      const CellRecord* rec = sheet::CellAt(s, c, r);
+      if (rec == nullptr) continue;
+      PutU16(out, c);
+      PutU16(out, r);
+      out.push_back(static_cast<char>(s.format[c][r]));
+      PutU16(out, static_cast<std::uint16_t>(rec->Size()));
+      out.push_back(static_cast<char>(rec->Bytes()[0]));
+      out.push_back(static_cast<char>(rec->Bytes()[1]));
+      if (!rec->IsText()) PutValue(out, rec->Value());
+      if (!rec->IsNumber()) {
+        const std::string_view text = rec->Text();
+        out.push_back(static_cast<char>(text.size()));
+        out.append(text);
+      }
+    }
+  }
+  return out;
+}
+
+ReadOutcome CheckTableHeader(platform::ByteSource& in) {
+  std::array<std::uint8_t, 28> head{};
+  if (!ReadExactly(in, head.data(), kSignature.size()))
+    return in.Failed() ? ReadOutcome::kReadError : ReadOutcome::kNotATable;
+  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin(),
+                  [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+    return ReadOutcome::kNotATable;
+  if (!ReadExactly(in, head.data() + kSignature.size(), 2)) return ShortRead(in);
+  if (head[27] != platform::Variant::kRealSize) return ReadOutcome::kOtherReal;
+  return ReadOutcome::kOk;
+}
+
+ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in) {
+  std::uint16_t maxCol = 1;
+  std::uint16_t maxRow = 1;
+  // Every early end leaves the extent to the cells actually loaded.
+  auto end = [&](ReadOutcome outcome) {
+    s.usedCols = maxCol;
+    s.usedRows = maxRow;
+    return outcome;
+  };
+
+  std::array<std::uint8_t, 6> extent{};
+  if (!ReadExactly(in, extent.data(), extent.size())) return end(ShortRead(in));
+  const std::uint16_t cols = GetU16(&extent[0]);
+  const std::uint16_t rows = GetU16(&extent[2]);
+  const std::uint16_t widthCount = GetU16(&extent[4]);
+  // A zero extent is as impossible as one past the sheet.
+  if (cols < 1 || cols > sheet::kCols || rows < 1 || rows > sheet::kRows || widthCount > sheet::kCols)
+    return end(ReadOutcome::kNoRoom);
+  s.usedCols = cols;
+  s.usedRows = rows;
+
+  std::array<std::uint8_t, sheet::kCols> widths{};
+  if (!ReadExactly(in, widths.data(), widths.size())) return end(ShortRead(in));
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c) {
+    const std::uint8_t w = widths[c - 1];
+    s.width[c] = (w >= kMinWidth && w <= kMaxWidth) ? w : sheet::kDefaultWidth;
+  }
+
+  std::array<std::uint8_t, kLargestRecord> record{};
+  for (;;) {
+    std::array<std::uint8_t, kEntryHeaderSize> head{};
+    const std::size_t got = in.Read(head.data(), 1);
+    if (got == 0) {
+      if (in.Failed()) return end(ReadOutcome::kReadError);
+      return ReadOutcome::kOk;  // the header's extent, or larger
+    }
+    if (!ReadExactly(in, head.data() + 1, 3)) return end(ShortRead(in));
+    const std::uint16_t col = GetU16(&head[0]);
+    const std::uint16_t row = GetU16(&head[2]);
+    if (!sheet::InSheet(col, row)) return end(ReadOutcome::kNoRoom);
+    if (!ReadExactly(in, head.data() + 4, 3)) return end(ShortRead(in));
+    const std::uint8_t format = head[4];
+    const std::size_t len = GetU16(&head[5]);
+    if (len > kLargestRecord) return end(ReadOutcome::kDamaged);
+    if (!ReadExactly(in, record.data(), len)) return end(ShortRead(in));
+    Decoded d;
+    if (!DecodeRecord(record.data(), len, d)) return end(ReadOutcome::kDamaged);
+    // The writer gives every position one entry at most; a second one
+    // would have to overwrite a cell already loaded.
+    if (sheet::CellAt(s, col, row) != nullptr) return end(ReadOutcome::kDamaged);
+    if (!Create(s, col, row, d)) {
+      s.format[col][row] = sheet::kDefaultFormat;
+      return end(ReadOutcome::kNoRoom);
+    }
+    s.format[col][row] = format;
+    s.cells[col][row]->SetErrorMark(d.error);
+    // Also clears a spill bit the file may carry on a cell with contents.
+    sheet::FillUpkeep(s, col, row, {});
+    maxCol = std::max(maxCol, col);
+    maxRow = std::max(maxRow, row);
+  }
+}
+
+ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in) {
+  const ReadOutcome head = CheckTableHeader(in);
+  if (head != ReadOutcome::kOk) return head;
+  sheet::Reset(s);
+  return ReadTableBody(s, in);
+}
+
+std::string ReadOutcomeMessage(ReadOutcome outcome) {
+  switch (outcome) {
+    case ReadOutcome::kOk: return {};
+    case ReadOutcome::kNotATable: return platform::FromUtf8("Это не таблица KALDIMORET - 2.");
+    case ReadOutcome::kOtherReal:
+      return platform::FromUtf8("Вещественные числа были записаны в ином формате.");
+    case ReadOutcome::kNoRoom: return platform::FromUtf8("Не хватает памяти для размещения таблицы.");
+    case ReadOutcome::kDamaged: return platform::FromUtf8("Файл таблицы поврежден.");
+    case ReadOutcome::kReadError: return platform::FromUtf8("Ошибка чтения файла.");
+  }
+  return {};
+}
+
+}  // namespace files

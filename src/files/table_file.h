@@ -1,0 +1,71 @@
+#pragma once
+// The table file: one sheet as a binary file, all integers little-endian.
+//
+//   offset  size  field
+//   0       26    signature "KALDIMORET - 2 Spreadsheet", no length byte
+//   26      1     0x1A (not checked on reading)
+//   27      1     real size: 10
+//   28      2     used columns, 1..12
+//   30      2     used rows, 1..24
+//   32      2     width count: 12
+//   34      12    the column widths, columns 1..12
+//   46      ...   cell entries up to the end of the file
+//
+// A cell entry: column (2), row (2), format byte (1), record length (2),
+// then the cell record byte for byte as the sheet holds it (see
+// sheet/cell_record.h), its value in the 80-bit form of files/real80.h.
+// Entries run through rows ascending and, within a row, columns descending,
+// so that a text's spill over the empty cells to its right can be marked
+// when it is read: those cells are already in.
+//
+// The reader trusts nothing: it never takes more than the largest record,
+// checks every record against its kind and length, and ends at the first
+// entry it cannot take, keeping the cells read before it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/file_io.h"
+#include "sheet/sheet.h"
+
+namespace files {
+
+inline constexpr std::string_view kSignature = "KALDIMORET - 2 Spreadsheet";
+constexpr std::uint8_t kEndOfText = 0x1A;
+constexpr std::size_t kHeaderSize = 46;
+constexpr std::size_t kEntryHeaderSize = 7;
+constexpr std::size_t kLargestRecord = 92;
+constexpr std::uint8_t kMinWidth = 3;
+constexpr std::uint8_t kMaxWidth = 77;
+
+// The whole file for the sheet's used extent. A value that is not finite
+// (which no cell should hold) is written as 0, so that every file written
+// can be read back.
+std::string WriteTable(const sheet::Sheet& s);
+
+enum class ReadOutcome {
+  kOk,
+  kNotATable,   // the signature differs (or the file is shorter than it)
+  kOtherReal,   // the real-size byte is not 10
+  kNoRoom,      // header out of range, an entry outside the sheet, or no heap for a cell
+  kDamaged,     // an entry that is cut short, too long, of no known kind, or inconsistent
+  kReadError,   // the system reported an error while reading
+};
+
+// Reads and checks the signature, the end-of-text byte and the real size;
+// touches no sheet. kOk when the rest may be read with ReadTableBody.
+ReadOutcome CheckTableHeader(platform::ByteSource& in);
+
+// Reads the rest of the file into a sheet that has just been cleared. When
+// the header is out of range the sheet stays cleared; when an entry ends
+// the load, the cells before it stay and the used extent becomes the
+// largest column and row loaded (at least 1). Spill marks are kept up.
+ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in);
+
+// Both steps on a sheet that is reset in between (when the header passes).
+ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in);
+
+// The message shown for an outcome (CP866); empty for kOk.
+std::string ReadOutcomeMessage(ReadOutcome outcome);
+
+}  // namespace files

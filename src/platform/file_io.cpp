@@ -1,0 +1,155 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The directory entry of the rename must reach the disk too, or a crash
+// right after a "successful" save could bring the old file back. Failing
+// to open the directory (some file systems refuse) is not a failed save.
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
+  if (given.empty()) return WriteResult::kCannotCreate;
+  std::string path = given;
+  // Saving through a symbolic link updates the file it points to; renaming
+  // over the link would turn it into a copy.
+  struct stat link {};
+  if (::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(given.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  // A device, FIFO or socket is never replaced by a plain file.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+    return WriteResult::kCannotCreate;
+  const std::string dir = DirectoryOf(path);
+  std::string temp = (dir == "/" ? std::string() : dir) + "/.kaldimo-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return WriteResult::kCannotCreate;
+  temp.assign(name.data());
+
+  // mkostemp creates the file 0600; a table file is an ordinary document.
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return WriteResult::kCannotWrite;
+  }
+  SyncDirectory(dir);
+  return WriteResult::kOk;
+}
+
+std::size_t MemorySource::Read(std::uint8_t* buffer, std::size_t n) {
+  const std::size_t count = std::min(n, data_.size() - pos_);
+  std::memcpy(buffer, data_.data() + pos_, count);
+  pos_ += count;
+  return count;
+}
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(const std::string& path) {
+  Close();
+  failed_ = false;
+  // Only a regular file: a FIFO would block the program, a device could
+  // deliver bytes without end.
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  file_ = std::fopen(path.c_str(), "rb");
+  return file_ != nullptr;
+}
+
+void InputFile::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+std::size_t InputFile::Read(std::uint8_t* buffer, std::size_t n) {
+  if (file_ == nullptr || n == 0) return 0;
+  const std::size_t count = std::fread(buffer, 1, n, file_);
+  if (count < n && std::ferror(file_)) failed_ = true;
+  return count;
+}
+
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents) {
+  contents.clear();
+  InputFile in;
+  if (!in.Open(path)) return false;
+  std::uint8_t chunk[4096];
+  for (;;) {
+    const std::size_t n = in.Read(chunk, sizeof chunk);
+    if (in.Failed()) return false;
+    if (n == 0) return true;
+    if (contents.size() + n > limit) return false;
+    contents.append(reinterpret_cast<const char*>(chunk), n);
+  }
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buf(4096);
+  if (::getcwd(buf.data(), buf.size()) == nullptr) return "/";
+  std::string dir(buf.data());
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace platform

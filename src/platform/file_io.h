@@ -1,0 +1,80 @@
+#pragma once
+// Files as the program needs them: a safe replacement of a whole file, a
+// byte source for reading that reports errors instead of stopping, and the
+// existence test of the file-name prompt. Paths are native (UTF-8) and use
+// "/" separators; nothing here runs a shell or interprets a name beyond
+// handing it to the system.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when `path` names an existing file that is not a directory.
+bool FileExists(const std::string& path);
+// True when `path` names an existing directory.
+bool IsDirectory(const std::string& path);
+
+enum class WriteResult {
+  kOk,
+  kCannotCreate,  // the temporary file could not be created
+  kCannotWrite,   // writing, flushing or the final rename failed
+};
+
+// Writes `bytes` as the whole new contents of `path`: into a temporary file
+// in the same directory, flushed to the disk, then renamed over the target.
+// On any failure the temporary file is removed and an existing file of
+// that name is left exactly as it was. A new file gets the usual
+// permissions (0666 less the umask); a replaced one keeps its own.
+WriteResult ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Where a reader takes its bytes from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `n` bytes; fewer means the end of the data or an error.
+  virtual std::size_t Read(std::uint8_t* buffer, std::size_t n) = 0;
+  // True after the system reported a read error.
+  virtual bool Failed() const = 0;
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view data) : data_(data) {}
+  std::size_t Read(std::uint8_t* buffer, std::size_t n) override;
+  bool Failed() const override { return false; }
+
+ private:
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
+
+// A file opened for reading; closed by the destructor.
+class InputFile : public ByteSource {
+ public:
+  InputFile() = default;
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // False when the file cannot be opened or is a directory.
+  bool Open(const std::string& path);
+  void Close();
+  std::size_t Read(std::uint8_t* buffer, std::size_t n) override;
+  bool Failed() const override { return failed_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+// Reads a whole file of at most `limit` bytes; false when it cannot be
+// opened, cannot be read or is larger.
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents);
+
+// The current directory, ending in "/"; "/" when it cannot be read.
+std::string CurrentDirectory();
+
+}  // namespace platform
