@@ -1,0 +1,98 @@
+#pragma once
+// Reading blocks of cells for the block and matrix functions. Positions are
+// plain ints here so that arithmetic on corners never wraps; anything
+// outside the sheet reads as an empty position.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "formula/functions.h"
+#include "formula/linear_algebra.h"
+#include "sheet/sheet.h"
+
+namespace formula::blocks {
+
+inline bool Ordered(const Block& b) { return b.col2 >= b.col1 && b.row2 >= b.row1; }
+inline int RowCount(const Block& b) { return b.row2 - b.row1 + 1; }
+inline int ColCount(const Block& b) { return b.col2 - b.col1 + 1; }
+
+// An ordered single column or single row (a single cell is both).
+inline bool IsLine(const Block& b) {
+  return (b.col1 == b.col2 && b.row2 >= b.row1) || (b.row1 == b.row2 && b.col2 >= b.col1);
+}
+inline int LineLength(const Block& b) {
+  return b.col1 == b.col2 ? RowCount(b) : ColCount(b);
+}
+// Position k (from 0) along a line block.
+inline void LineCell(const Block& b, int k, int& col, int& row) {
+  col = b.col1 == b.col2 ? b.col1 : b.col1 + k;
+  row = b.col1 == b.col2 ? b.row1 + k : b.row1;
+}
+
+inline const sheet::CellRecord* RecordAt(const sheet::Sheet& s, int col, int row) {
+  if (col < 1 || row < 1 || col > sheet::kCols || row > sheet::kRows) return nullptr;
+  return s.cells[col][row];
+}
+
+// The value a matrix argument's cell gives: after the numeric-block check it
+// holds a number or a formula, and this is its raw value. While a
+// translation is recorded that check is skipped, so an empty position reads
+// as the 0 the check would have put there and a text cell, whose record has
+// no value field, is an evaluation error.
+inline Real MatrixValue(const sheet::Sheet& s, int col, int row, bool& evalError) {
+  const sheet::CellRecord* rec = RecordAt(s, col, row);
+  if (rec == nullptr) return 0;
+  if (rec->IsText()) {
+    evalError = true;
+    return 0;
+  }
+  return rec->Value();
+}
+
+// Column by column, top to bottom: an empty position gets a number cell 0;
+// a text cell, or a number cell that cannot be created, fails at once.
+inline bool NumericBlock(sheet::Sheet& s, const Block& b) {
+  for (int c = b.col1; c <= b.col2; ++c)
+    for (int r = b.row1; r <= b.row2; ++r) {
+      const sheet::CellRecord* rec = RecordAt(s, c, r);
+      if (rec == nullptr) {
+        if (!sheet::CreateNumberCell(s, static_cast<std::uint16_t>(c),
+                                     static_cast<std::uint16_t>(r), 0))
+          return false;
+        continue;
+      }
+      if (rec->IsText()) return false;
+    }
+  return true;
+}
+
+// Store number with int positions: outside the sheet is an evaluation error.
+inline void Store(sheet::Sheet& s, int col, int row, Real value, bool& evalError) {
+  if (col < 1 || row < 1 || col > sheet::kCols || row > sheet::kRows) {
+    evalError = true;
+    return;
+  }
+  sheet::StoreNumber(s, static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row), value,
+                     evalError);
+}
+
+// The block as a matrix (row i, column j is column col1 + j, row row1 + i).
+inline linalg::Matrix ReadMatrix(const sheet::Sheet& s, const Block& b, bool& evalError) {
+  linalg::Matrix m(std::max(0, RowCount(b)), std::max(0, ColCount(b)));
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j) m(i, j) = MatrixValue(s, b.col1 + j, b.row1 + i, evalError);
+  return m;
+}
+
+inline std::vector<Real> ReadLine(const sheet::Sheet& s, const Block& b, bool& evalError) {
+  std::vector<Real> v(static_cast<std::size_t>(std::max(0, LineLength(b))));
+  for (int k = 0; k < static_cast<int>(v.size()); ++k) {
+    int c = 0, r = 0;
+    LineCell(b, k, c, r);
+    v[k] = MatrixValue(s, c, r, evalError);
+  }
+  return v;
+}
+
+}  // namespace formula::blocks

@@ -1,0 +1,238 @@
+#include "formula/linear_algebra.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace formula::linalg {
+namespace {
+
+constexpr Real kEpsilon = std::numeric_limits<Real>::epsilon();
+
+// Pivots (after row scaling) or Householder diagonals at or below this,
+// times the dimension, count as zero: they are within the rounding noise of
+// the elimination itself.
+constexpr Real kSingularFactor = 8 * kEpsilon;
+
+// Euclidean norm without overflow for entries near the top of the range.
+Real ScaledNorm(const Matrix& m, int fromRow, int col) {
+  Real big = 0;
+  for (int i = fromRow; i < m.rows; ++i) big = std::max(big, std::fabs(m(i, col)));
+  if (big == 0 || !std::isfinite(big)) return big;
+  Real sum = 0;
+  for (int i = fromRow; i < m.rows; ++i) {
+    Real q = m(i, col) / big;
+    sum += q * q;
+  }
+  return big * std::sqrt(sum);
+}
+
+}  // namespace
+
+LuFactors Factor(const Matrix& a) {
+  const int n = a.rows;
+  LuFactors f;
+  f.lu = a;
+  f.perm.resize(n);
+  f.rowExp.assign(n, 0);
+  for (int i = 0; i < n; ++i) f.perm[i] = i;
+
+  for (int i = 0; i < n; ++i) {
+    Real big = 0;
+    for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(f.lu(i, j)));
+    if (big == 0) {
+      f.singular = true;
+      return f;
+    }
+    std::frexp(big, &f.rowExp[i]);
+    for (int j = 0; j < n; ++j) f.lu(i, j) = std::ldexp(f.lu(i, j), -f.rowExp[i]);
+  }
+
+  const Real tolerance = kSingularFactor * n;
+  Real mantissa = 1;
+  long exponent = 0;
+  for (int i = 0; i < n; ++i) exponent += f.rowExp[i];
+
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (int i = k + 1; i < n; ++i)
+      if (std::fabs(f.lu(i, k)) > std::fabs(f.lu(p, k))) p = i;
+    if (!(std::fabs(f.lu(p, k)) > tolerance)) {
+      f.singular = true;
+      f.det = 0;
+      return f;
+    }
+    if (p != k) {
+      for (int j = 0; j < n; ++j) std::swap(f.lu(p, j), f.lu(k, j));
+      std::swap(f.perm[p], f.perm[k]);
+      mantissa = -mantissa;
+    }
+    const Real pivot = f.lu(k, k);
+    for (int i = k + 1; i < n; ++i) {
+      const Real l = f.lu(i, k) / pivot;
+      f.lu(i, k) = l;
+      for (int j = k + 1; j < n; ++j) f.lu(i, j) -= l * f.lu(k, j);
+    }
+    // Keep the running product normalised so that only the final scaling
+    // can overflow or underflow.
+    int e = 0;
+    mantissa = std::frexp(mantissa * pivot, &e);
+    exponent += e;
+  }
+  const long limit = std::numeric_limits<int>::max() / 2;
+  exponent = std::clamp(exponent, -limit, limit);
+  f.det = std::ldexp(mantissa, static_cast<int>(exponent));
+  return f;
+}
+
+Matrix Solve(const LuFactors& f, const Matrix& b) {
+  const int n = f.lu.rows;
+  Matrix x(n, b.cols);
+  std::vector<Real> v(n);
+  for (int j = 0; j < b.cols; ++j) {
+    for (int k = 0; k < n; ++k) {
+      const int src = f.perm[k];
+      v[k] = std::ldexp(b(src, j), -f.rowExp[src]);
+    }
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < k; ++i) v[k] -= f.lu(k, i) * v[i];
+    for (int k = n - 1; k >= 0; --k) {
+      for (int i = k + 1; i < n; ++i) v[k] -= f.lu(k, i) * v[i];
+      v[k] /= f.lu(k, k);
+    }
+    for (int k = 0; k < n; ++k) x(k, j) = v[k];
+  }
+  return x;
+}
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix c(a.rows, b.cols);
+  for (int i = 0; i < a.rows; ++i)
+    for (int j = 0; j < b.cols; ++j) {
+      Real s = 0;
+      for (int k = 0; k < a.cols; ++k) s += a(i, k) * b(k, j);
+      c(i, j) = s;
+    }
+  return c;
+}
+
+bool AllFinite(const std::vector<Real>& v) {
+  return std::all_of(v.begin(), v.end(), [](Real x) { return std::isfinite(x); });
+}
+
+bool FitPolynomial(const std::vector<Real>& x, const std::vector<Real>& y, int terms,
+                   std::vector<Real>& coef) {
+  const int m = static_cast<int>(x.size());
+  if (terms < 1 || m < terms || y.size() != x.size()) return false;
+
+  Matrix v(m, terms);
+  for (int i = 0; i < m; ++i) {
+    v(i, 0) = 1;
+    for (int j = 1; j < terms; ++j) v(i, j) = v(i, j - 1) * x[i];
+  }
+  if (!AllFinite(v.a) || !AllFinite(y)) return false;
+
+  // Unit columns, so that the rank test below compares like with like.
+  std::vector<Real> colNorm(terms);
+  for (int j = 0; j < terms; ++j) {
+    colNorm[j] = ScaledNorm(v, 0, j);
+    if (!(colNorm[j] > 0) || !std::isfinite(colNorm[j])) return false;
+    for (int i = 0; i < m; ++i) v(i, j) /= colNorm[j];
+  }
+
+  std::vector<Real> b = y;
+  const Real tolerance = kSingularFactor * std::max(m, terms);
+  for (int j = 0; j < terms; ++j) {
+    const Real norm = ScaledNorm(v, j, j);
+    if (!(norm > tolerance)) return false;
+    const Real alpha = v(j, j) > 0 ? -norm : norm;
+    // Householder vector u = column j from row j, with u[0] = v(j,j) - alpha;
+    // its squared length is 2 * norm * |u[0]|, which avoids cancellation.
+    const Real u0 = v(j, j) - alpha;
+    const Real beta = norm * std::fabs(u0);
+    auto reflect = [&](auto get) {
+      Real s = u0 * get(j);
+      for (int i = j + 1; i < m; ++i) s += v(i, j) * get(i);
+      return s / beta;
+    };
+    for (int l = j + 1; l < terms; ++l) {
+      const Real s = reflect([&](int i) { return v(i, l); });
+      v(j, l) -= s * u0;
+      for (int i = j + 1; i < m; ++i) v(i, l) -= s * v(i, j);
+    }
+    const Real s = reflect([&](int i) { return b[i]; });
+    b[j] -= s * u0;
+    for (int i = j + 1; i < m; ++i) b[i] -= s * v(i, j);
+    v(j, j) = alpha;
+  }
+
+  coef.assign(terms, 0);
+  for (int j = terms - 1; j >= 0; --j) {
+    Real s = b[j];
+    for (int l = j + 1; l < terms; ++l) s -= v(j, l) * coef[l];
+    coef[j] = s / v(j, j);
+  }
+  for (int j = 0; j < terms; ++j) coef[j] /= colNorm[j];
+  return AllFinite(coef);
+}
+
+Real PolynomialValue(const std::vector<Real>& coef, Real t) {
+  Real p = 0;
+  for (auto it = coef.rbegin(); it != coef.rend(); ++it) p = p * t + *it;
+  return p;
+}
+
+bool MakeNaturalSpline(const std::vector<Real>& x, const std::vector<Real>& y, Spline& s) {
+  const int n = static_cast<int>(x.size());
+  if (n < 2 || y.size() != x.size() || !AllFinite(x) || !AllFinite(y)) return false;
+  std::vector<Real> h(n - 1);
+  for (int i = 0; i + 1 < n; ++i) {
+    h[i] = x[i + 1] - x[i];
+    if (!(h[i] > 0) || !std::isfinite(h[i])) return false;
+  }
+
+  // Tridiagonal system for the interior second derivatives, solved by
+  // elimination without pivoting: it is strictly diagonally dominant.
+  std::vector<Real> m(n, 0), diag(n, 0), rhs(n, 0);
+  for (int i = 1; i + 1 < n; ++i) {
+    diag[i] = 2 * (h[i - 1] + h[i]);
+    rhs[i] = 6 * ((y[i + 1] - y[i]) / h[i] - (y[i] - y[i - 1]) / h[i - 1]);
+  }
+  for (int i = 2; i + 1 < n; ++i) {
+    const Real w = h[i - 1] / diag[i - 1];
+    diag[i] -= w * h[i - 1];
+    rhs[i] -= w * rhs[i - 1];
+  }
+  for (int i = n - 2; i >= 1; --i) m[i] = (rhs[i] - (i + 2 < n ? h[i] * m[i + 1] : 0)) / diag[i];
+  if (!AllFinite(m)) return false;
+
+  s.x = x;
+  s.y = y;
+  s.m = std::move(m);
+  return true;
+}
+
+Real SplineValue(const Spline& s, Real t) {
+  const int n = static_cast<int>(s.x.size());
+  if (t < s.x[0]) {
+    const Real h = s.x[1] - s.x[0];
+    const Real slope = (s.y[1] - s.y[0]) / h - h * (2 * s.m[0] + s.m[1]) / 6;
+    return s.y[0] + slope * (t - s.x[0]);
+  }
+  if (t > s.x[n - 1]) {
+    const Real h = s.x[n - 1] - s.x[n - 2];
+    const Real slope = (s.y[n - 1] - s.y[n - 2]) / h + h * (s.m[n - 2] + 2 * s.m[n - 1]) / 6;
+    return s.y[n - 1] + slope * (t - s.x[n - 1]);
+  }
+  // The piece [x[i], x[i+1]] holding t.
+  const auto it = std::upper_bound(s.x.begin(), s.x.end(), t);
+  const int i = std::clamp(static_cast<int>(it - s.x.begin()) - 1, 0, n - 2);
+  const Real h = s.x[i + 1] - s.x[i];
+  const Real a = s.x[i + 1] - t;
+  const Real b = t - s.x[i];
+  return s.m[i] * a * a * a / (6 * h) + s.m[i + 1] * b * b * b / (6 * h) +
+         (s.y[i] / h - s.m[i] * h / 6) * a + (s.y[i + 1] / h - s.m[i + 1] * h / 6) * b;
+}
+
+}  // namespace formula::linalg

@@ -1,0 +1,252 @@
+// The whole-formula functions: TRANSM and MULMAT, and the solvers GAUSS,
+// MATRM1, INTRPL and APPROX. They write their results into other cells
+// through store number and give their own cell one value.
+//
+// The block checks are made only when no translation is being recorded; a
+// failed check is a syntax error. While recording, TRANSM and MULMAT run
+// their loops over whatever the corners give; the solvers cannot compute
+// anything from blocks of the wrong shape, so there such blocks are an
+// evaluation error and nothing is written.
+#include <cmath>
+#include <vector>
+
+#include "formula/block_cells.h"
+#include "formula/functions.h"
+#include "formula/linear_algebra.h"
+
+namespace formula {
+namespace {
+
+using blocks::ColCount;
+using blocks::IsLine;
+using blocks::LineLength;
+using blocks::NumericBlock;
+using blocks::Ordered;
+using blocks::RowCount;
+
+enum Whole { kTransm = 1, kMulmat, kGauss, kMatrm1, kIntrpl, kApprox };
+
+// A solver's blocks do not fit; the formula's value is then of no use.
+Real Refuse(bool recording, EvalFlags& flags) {
+  if (recording)
+    flags.evalError = true;
+  else
+    flags.syntaxError = true;
+  return 0;
+}
+
+// Writes m with its top-left at `at`'s first corner, column by column, top
+// to bottom (the order of TRANSM and MULMAT). Positions outside the sheet
+// are an evaluation error; the others are still written.
+void WriteMatrix(sheet::Sheet& s, const Block& at, const linalg::Matrix& m, EvalFlags& flags) {
+  for (int j = 0; j < m.cols; ++j)
+    for (int i = 0; i < m.rows; ++i) blocks::Store(s, at.col1 + j, at.row1 + i, m(i, j), flags.evalError);
+}
+
+// TRANSM(source, target): the source transposed, its top-left at the
+// target's first corner. Each cell is read just before its image is
+// written, so an overlapping target feeds back what was already written.
+// Own value: the last element written (the source's bottom-right value).
+Real Transpose(sheet::Sheet& s, const Block& src, const Block& tgt, bool recording,
+               EvalFlags& flags) {
+  if (!recording && !(Ordered(src) && Ordered(tgt) && NumericBlock(s, src))) {
+    flags.syntaxError = true;
+    return 0;
+  }
+  Real last = 0;
+  for (int c = src.col1; c <= src.col2; ++c)
+    for (int r = src.row1; r <= src.row2; ++r) {
+      last = blocks::MatrixValue(s, c, r, flags.evalError);
+      blocks::Store(s, tgt.col1 + (r - src.row1), tgt.row1 + (c - src.col1), last,
+                    flags.evalError);
+    }
+  return last;
+}
+
+// MULMAT(A, B, C): C = A B, computed element by element in the order it is
+// written, with the operands read afresh for each element. Own value: the
+// last element, row m and column p of the product.
+Real MultiplyBlocks(sheet::Sheet& s, const Block& a, const Block& b, const Block& c,
+                    bool recording, EvalFlags& flags) {
+  if (!recording && !(Ordered(a) && Ordered(b) && Ordered(c) && ColCount(a) == RowCount(b) &&
+                      NumericBlock(s, a) && NumericBlock(s, b))) {
+    flags.syntaxError = true;
+    return 0;
+  }
+  const int m = RowCount(a), n = ColCount(a), p = ColCount(b);
+  Real sum = 0;
+  for (int j = 1; j <= p; ++j)
+    for (int i = 1; i <= m; ++i) {
+      sum = 0;
+      for (int k = 1; k <= n; ++k)
+        sum += blocks::MatrixValue(s, b.col1 + j - 1, b.row1 + k - 1, flags.evalError) *
+               blocks::MatrixValue(s, a.col1 + k - 1, a.row1 + i - 1, flags.evalError);
+      if (!std::isfinite(sum)) {
+        flags.evalError = true;  // overflow: that cell keeps what it held
+        continue;
+      }
+      blocks::Store(s, c.col1 + j - 1, c.row1 + i - 1, sum, flags.evalError);
+    }
+  return std::isfinite(sum) ? sum : 0;
+}
+
+// Reads a matrix argument; false (an evaluation error) when a cell has no
+// value, which only a recording pass lets through.
+bool Read(const sheet::Sheet& s, const Block& b, linalg::Matrix& m, EvalFlags& flags) {
+  bool bad = false;
+  m = blocks::ReadMatrix(s, b, bad);
+  if (bad) flags.evalError = true;
+  return !bad;
+}
+
+bool ReadLine(const sheet::Sheet& s, const Block& b, std::vector<Real>& v, EvalFlags& flags) {
+  bool bad = false;
+  v = blocks::ReadLine(s, b, bad);
+  if (bad) flags.evalError = true;
+  return !bad;
+}
+
+// Factors A for GAUSS and MATRM1; a singular matrix is an evaluation error.
+bool FactorSquare(const linalg::Matrix& a, linalg::LuFactors& f, EvalFlags& flags) {
+  f = linalg::Factor(a);
+  if (f.singular || !std::isfinite(f.det)) {
+    flags.evalError = true;
+    return false;
+  }
+  return true;
+}
+
+// GAUSS(A, B, X): solves A X = B for every column of B and writes X with its
+// top-left at X's first corner. Own value: det(A).
+Real SolveSystem(sheet::Sheet& s, const Block& a, const Block& b, const Block& x, bool recording,
+                 EvalFlags& flags) {
+  const bool shapes = Ordered(a) && Ordered(b) && Ordered(x) && RowCount(a) == ColCount(a) &&
+                      RowCount(b) == RowCount(a);
+  if (!shapes) return Refuse(recording, flags);
+  if (!recording && !(NumericBlock(s, a) && NumericBlock(s, b))) return Refuse(recording, flags);
+  linalg::Matrix ma, mb;
+  if (!Read(s, a, ma, flags) || !Read(s, b, mb, flags)) return 0;
+  linalg::LuFactors f;
+  if (!FactorSquare(ma, f, flags)) return 0;
+  const linalg::Matrix solution = linalg::Solve(f, mb);
+  if (!linalg::AllFinite(solution.a)) {
+    flags.evalError = true;
+    return 0;
+  }
+  WriteMatrix(s, x, solution, flags);
+  return f.det;
+}
+
+// MATRM1(A, B, C): writes A's inverse at C's first corner, then the product
+// A times that inverse (the identity up to rounding, a check on the
+// inverse) at B's first corner. Own value: det(A).
+Real Invert(sheet::Sheet& s, const Block& a, const Block& b, const Block& c, bool recording,
+            EvalFlags& flags) {
+  const bool shapes = Ordered(a) && Ordered(b) && Ordered(c) && RowCount(a) == ColCount(a);
+  if (!shapes) return Refuse(recording, flags);
+  if (!recording && !NumericBlock(s, a)) return Refuse(recording, flags);
+  linalg::Matrix ma;
+  if (!Read(s, a, ma, flags)) return 0;
+  linalg::LuFactors f;
+  if (!FactorSquare(ma, f, flags)) return 0;
+  linalg::Matrix identity(ma.rows, ma.rows);
+  for (int i = 0; i < ma.rows; ++i) identity(i, i) = 1;
+  const linalg::Matrix inverse = linalg::Solve(f, identity);
+  const linalg::Matrix product = linalg::Multiply(ma, inverse);
+  if (!linalg::AllFinite(inverse.a) || !linalg::AllFinite(product.a)) {
+    flags.evalError = true;
+    return 0;
+  }
+  WriteMatrix(s, c, inverse, flags);
+  WriteMatrix(s, b, product, flags);
+  return f.det;
+}
+
+// INTRPL(X, Y, T): the natural cubic spline through the knots (X, Y),
+// evaluated at the abscissas in T's left column and written into its right
+// column, top to bottom. Own value: the last value written.
+Real Interpolate(sheet::Sheet& s, const Block& x, const Block& y, const Block& t, bool recording,
+                 EvalFlags& flags) {
+  const Block abscissas{t.col1, t.row1, t.col1, t.row2};
+  const bool shapes = IsLine(x) && IsLine(y) && LineLength(x) == LineLength(y) &&
+                      LineLength(x) >= 2 && Ordered(t) && ColCount(t) == 2;
+  if (!shapes) return Refuse(recording, flags);
+  if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y) && NumericBlock(s, abscissas)))
+    return Refuse(recording, flags);
+  std::vector<Real> kx, ky, at;
+  if (!ReadLine(s, x, kx, flags) || !ReadLine(s, y, ky, flags) ||
+      !ReadLine(s, abscissas, at, flags))
+    return 0;
+  linalg::Spline spline;
+  if (!linalg::MakeNaturalSpline(kx, ky, spline)) {
+    flags.evalError = true;  // knots repeated or out of order
+    return 0;
+  }
+  std::vector<Real> values(at.size());
+  for (std::size_t i = 0; i < at.size(); ++i) values[i] = linalg::SplineValue(spline, at[i]);
+  if (!linalg::AllFinite(values)) {
+    flags.evalError = true;
+    return 0;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    blocks::Store(s, t.col1 + 1, t.row1 + static_cast<int>(i), values[i], flags.evalError);
+  return values.back();
+}
+
+// APPROX(X, Y, C): the least-squares polynomial through the points (X, Y)
+// with as many coefficients as C has cells, written along C from the
+// constant term up. Own value: the root-mean-square residual.
+Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c, bool recording,
+                 EvalFlags& flags) {
+  const bool shapes = IsLine(x) && IsLine(y) && LineLength(x) == LineLength(y) && IsLine(c) &&
+                      LineLength(c) <= LineLength(x);
+  if (!shapes) return Refuse(recording, flags);
+  if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y))) return Refuse(recording, flags);
+  std::vector<Real> px, py;
+  if (!ReadLine(s, x, px, flags) || !ReadLine(s, y, py, flags)) return 0;
+  std::vector<Real> coef;
+  if (!linalg::FitPolynomial(px, py, LineLength(c), coef)) {
+    flags.evalError = true;  // too few distinct abscissas, or overflow
+    return 0;
+  }
+  Real squares = 0;
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    const Real r = py[i] - linalg::PolynomialValue(coef, px[i]);
+    squares += r * r;
+  }
+  const Real rms = std::sqrt(squares / static_cast<Real>(px.size()));
+  if (!std::isfinite(rms)) {
+    flags.evalError = true;
+    return 0;
+  }
+  for (int k = 0; k < static_cast<int>(coef.size()); ++k) {
+    int col = 0, row = 0;
+    blocks::LineCell(c, k, col, row);
+    blocks::Store(s, col, row, coef[k], flags.evalError);
+  }
+  return rms;
+}
+
+}  // namespace
+
+Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* blocks, int count,
+                          bool recording, EvalFlags& flags) {
+  const int expected = number == kTransm ? 2 : 3;
+  if (number < kTransm || number > kApprox || blocks == nullptr || count != expected) {
+    flags.syntaxError = true;
+    return 0;
+  }
+  // Set as the action starts, whatever the checks find.
+  s.modified = true;
+  switch (number) {
+    case kTransm: return Transpose(s, blocks[0], blocks[1], recording, flags);
+    case kMulmat: return MultiplyBlocks(s, blocks[0], blocks[1], blocks[2], recording, flags);
+    case kGauss: return SolveSystem(s, blocks[0], blocks[1], blocks[2], recording, flags);
+    case kMatrm1: return Invert(s, blocks[0], blocks[1], blocks[2], recording, flags);
+    case kIntrpl: return Interpolate(s, blocks[0], blocks[1], blocks[2], recording, flags);
+    case kApprox: return Approximate(s, blocks[0], blocks[1], blocks[2], recording, flags);
+    default: return 0;
+  }
+}
+
+}  // namespace formula

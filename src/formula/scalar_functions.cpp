@@ -1,0 +1,102 @@
+// The 25 one-argument functions of a formula. Every domain error, and every
+// result that is not a finite real, is an evaluation error: a cell must
+// never hold an infinity or a NaN, which neither the display nor the table
+// file could show faithfully.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "formula/functions.h"
+#include "platform/variant.h"
+
+namespace formula {
+namespace {
+
+constexpr Real kExponentBound = platform::Variant::kExponentBound;
+constexpr Real kIntegerBound = 1e9L;  // keeps ROUND and TRUNC inside a 32-bit integer
+constexpr Real kEpsilon = 1e-9L;
+constexpr Real kHalf = 0.5L;
+
+Real SquareBound() {
+  static const Real bound = std::strtold(platform::Variant::kSquareBound, nullptr);
+  return bound;
+}
+
+enum Scalar {
+  kAbs = 1, kAtan, kCosh, kExp, kLn, kRound, kSinh, kSqrt, kSqr, kTrunc, kAcos, kAsin, kLog10,
+  kLt, kLe, kEq, kEqEps, kGe, kGt, kNeEps, kNot, kIf, kSin, kCos, kTanh
+};
+
+bool ExponentInRange(Real x) { return x >= -kExponentBound && x <= kExponentBound; }
+bool IntegerInRange(Real x) { return x >= -kIntegerBound && x <= kIntegerBound; }
+
+// Nearest whole number; a half goes to the even neighbour when the variant
+// says so, else away from zero. |x| is within the integer bound.
+Real RoundWhole(Real x) {
+  Real whole = std::trunc(x);
+  const Real fraction = x - whole;  // exact in binary floating point
+  const Real step = x < 0 ? -1 : 1;
+  if (std::fabs(fraction) > kHalf) {
+    whole += step;
+  } else if (std::fabs(fraction) == kHalf) {
+    const bool odd = static_cast<std::int32_t>(whole) % 2 != 0;
+    if (!platform::Variant::kRoundHalfEven || odd) whole += step;
+  }
+  return static_cast<Real>(static_cast<std::int32_t>(whole));
+}
+
+Real Bool(bool b) { return b ? 1 : 0; }
+
+// The function value, or NaN for a domain error.
+Real Compute(int number, Real x) {
+  constexpr Real kBad = std::numeric_limits<Real>::quiet_NaN();
+  switch (number) {
+    case kAbs: return std::fabs(x);
+    case kAtan: return std::atan(x);
+    case kCosh: return ExponentInRange(x) ? std::cosh(x) : kBad;
+    case kExp: return ExponentInRange(x) ? std::exp(x) : kBad;
+    case kLn: return x > 0 ? std::log(x) : kBad;
+    case kRound: return IntegerInRange(x) ? RoundWhole(x) : kBad;
+    case kSinh: return ExponentInRange(x) ? std::sinh(x) : kBad;
+    case kSqrt: return x >= 0 ? std::sqrt(x) : kBad;
+    case kSqr: return std::fabs(x) <= SquareBound() ? x * x : kBad;
+    case kTrunc:
+      return IntegerInRange(x) ? static_cast<Real>(static_cast<std::int32_t>(std::trunc(x))) : kBad;
+    case kAcos: return std::fabs(x) <= 1 ? std::acos(x) : kBad;
+    case kAsin: return std::fabs(x) <= 1 ? std::asin(x) : kBad;
+    case kLog10: return x > 0 ? std::log10(x) : kBad;
+    case kLt: return Bool(x < 0);
+    case kLe: return Bool(x <= 0);
+    case kEq: return Bool(x == 0);
+    case kEqEps: return Bool(std::fabs(x) <= kEpsilon);
+    case kGe: return Bool(x >= 0);
+    case kGt: return Bool(x > 0);
+    case kNeEps: return Bool(std::fabs(x) > kEpsilon);
+    case kNot: return Bool(x < kHalf);
+    case kIf: return x;
+    case kSin: return std::sin(x);
+    case kCos: return std::cos(x);
+    case kTanh: return ExponentInRange(x) ? std::tanh(x) : kBad;
+    default: return kBad;
+  }
+}
+
+}  // namespace
+
+Real ScalarFunction(int number, Real x, EvalFlags& flags) {
+  if (number < kAbs || number > kTanh) {
+    flags.syntaxError = true;
+    return 0;
+  }
+  // A non-finite argument can only come from a damaged value; no function
+  // gives it a meaning.
+  const Real result = std::isfinite(x) ? Compute(number, x) : std::numeric_limits<Real>::quiet_NaN();
+  if (!std::isfinite(result)) {
+    flags.evalError = true;
+    return 0;
+  }
+  return result;
+}
+
+}  // namespace formula
