@@ -29,10 +29,10 @@ struct CommandsRig : UiRig {
     ui::DrawScreen(ui);
   }
 
-  // Snapshots screen row `row` (UTF-8) when `marker` is about to be read.
+  // Snapshots screen row `row` (CP866) when `marker` is about to be read.
   void CaptureRowAt(int marker, int row, std::string& into) {
     console.onRead = [this, marker, row, &into](int k) {
-      if (k == marker) into = Row(row);
+      if (k == marker) into = screen.RowText(row);
     };
   }
 
