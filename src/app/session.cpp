@@ -1,8 +1,5 @@
 #include "app/session.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/session_state.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
@@ -42,15 +39,6 @@ enum Command : int {
 };
 
 std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
-
-// The current directory with a trailing "/", for the file-name prompt.
-std::string CurrentDirectory() {
-  std::error_code ec;
-  std::string dir = std::filesystem::current_path(ec).string();
-  if (ec) dir.clear();
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
-}
 
 // The attribute the screen is cleared in: light grey on the background of
 // colour entry 25 (black or blue), as a text background of that colour
@@ -135,7 +123,7 @@ void StartUp(Session& s) {
   ui::InitScreenState(u);
   s.dataBound = false;
   ui::ChooseVideoMode(u);
-  s.startDirectory = CurrentDirectory();
+  files::InitFileState(s.files);
   u.helpContext = 1;
   if (s.options.programDir.empty())
     ui::InitHelp(u, "KALDIMO");
@@ -146,10 +134,8 @@ void StartUp(Session& s) {
   sheet::Reset(s.sheet);
   u.view = ui::View{};
   u.view.visibleRows = 20;
-  s.tableName.clear();
-  if (!s.options.table.empty()) {
-    // Loading the table named on the command line comes with the files layer.
-  }
+  s.files.tableName.clear();
+  if (!s.options.table.empty()) files::LoadCommandLineTable(u, s.files, s.options.table);
   s.sheet.modified = false;
   u.view.curCol = u.view.curRow = u.view.leftCol = u.view.topRow = 1;
   ui::DrawScreen(u);
@@ -194,16 +180,14 @@ void Dispatch(Session& s, int code) {
     case kGoto: commands::GotoCell(u); break;
     case kEdit: commands::EditCell(u); break;
     case kQuit:
-      // Asking whether to save a modified table comes with the files layer.
-      s.quit = true;
+      // A yes to saving keeps the program running; the user saves with Save.
+      if (!files::QuitCommand(u)) s.quit = true;
       break;
-    case kLoad:
-    case kSave:
-    case kClear:
-    case kImport:
-    case kExport:
-      // The table-file and CSV commands come with the files layer.
-      break;
+    case kLoad: files::LoadCommand(u, s.files); break;
+    case kSave: files::SaveCommand(u, s.files); break;
+    case kClear: files::ClearCommand(u, s.files); break;
+    case kImport: files::ImportCommand(u, s.files); break;
+    case kExport: files::ExportCommand(u, s.files); break;
     case kRecalc: Recalculate(s); break;
     case kManualCalc: ui::ShowAutoCalc(u, false); break;
     case kAutoCalc: ui::ShowAutoCalc(u, true); break;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "files/table_commands.h"
 #include "formula/engine.h"
 #include "platform/console.h"
 #include "platform/heap.h"
@@ -28,10 +29,10 @@ struct Session : formula::EngineHost {
   ui::Ui ui;
   formula::Engine engine;
 
+  files::FileState files;  // start directory, current table and CSV names
+
   bool quit = false;
-  bool dataBound = false;      // the last Data command bound a problem
-  std::string startDirectory;  // ends in "/"
-  std::string tableName;       // the current table file name (CP866)
+  bool dataBound = false;  // the last Data command bound a problem
 };
 
 // The start-up sequence up to the first pass of the key loop: screen state,
