@@ -3,6 +3,7 @@
 // the block and matrix function tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
