@@ -108,7 +108,7 @@ TEST_P(MenuSteps, EndsWithCodeAndKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkit, MenuSteps, ::testing::ValuesIn(kStepCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuTest, DrawsTheBarWithHighlightAndHotLetters) {
   std::string row2;

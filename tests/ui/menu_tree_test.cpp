@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "ui/help.h"
 #include "ui/menu_tree.h"
 #include "ui/ui_fixture.h"
 
@@ -70,7 +71,7 @@ TEST_P(OpenMenuCases, ReturnsTheCommandCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuTree, OpenMenuCases, ::testing::ValuesIn(kChoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MenuTree, HelpTopicOfACode) {
   for (int code : {0, 2, 6, 7, 8, 9, 10}) EXPECT_EQ(ui::HelpTopicOf(code), 6) << code;
@@ -231,6 +232,22 @@ TEST_F(UiTest, F1OnNoAskShowsTopic41AndTheListStaysOpen) {
   EXPECT_EQ(ui::OpenMenu(ui), 41);
   EXPECT_EQ(message.rfind("Отсутствует тема Help номер     41", 0), 0u) << message;
   EXPECT_EQ(row4, "│ No_Ask    │");
+}
+
+TEST_F(UiTest, F1WithTheHelpFileShowsTheWindowAndComesBackToTheSameMenu) {
+  ASSERT_EQ(ui::InitHelpFrom(ui, "KALDIMO", {KALDIMO_SOURCE_DIR "/data"}), 0);
+  platform::TextScreen atF1, inHelp, afterHelp;
+  console.onRead = [&](int k) {
+    if (k == key::kF1) atF1 = screen;
+    if (k == key::kEsc) inHelp = screen;
+    if (k == key::kPgDn) afterHelp = screen;
+  };
+  Keys({'C', key::kEsc, key::kF1, key::kEsc, key::kPgDn, key::kEnter, 'A'});
+  EXPECT_EQ(ui::OpenMenu(ui), 42);
+  EXPECT_EQ(console.Bells(), 0) << "topic 6 is in the help file";
+  EXPECT_NE(inHelp.RowText(7), atF1.RowText(7)) << "the help window covers the screen";
+  EXPECT_EQ(afterHelp, atF1) << "back on Copy, exactly as before";
+  EXPECT_EQ(ui.helpContext, 42);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_P(EditLineCases, EditsAsSpecifiedByTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, EditLineCases, ::testing::ValuesIn(kEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct PseudoCase {
   const char* name;
@@ -115,7 +115,7 @@ TEST_P(EditCellLineCases, TypesPseudographics) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CellEditor, EditCellLineCases, ::testing::ValuesIn(kPseudoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, EditorShowsTheLineOnRow3WithTheCursorAtItsPosition) {
   std::vector<std::string> rows;

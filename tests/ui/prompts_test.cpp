@@ -93,7 +93,7 @@ TEST_P(AskYesNoCases, AnswersOnlyYNOrEsc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, AskYesNoCases, ::testing::ValuesIn(kYesNoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, AskYesNoShowsTheQuestionWithTheReplaceCursor) {
   std::string prompt;
@@ -159,7 +159,7 @@ TEST_P(AskNumberCases, ReadsAWholeNumberWithinLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, AskNumberCases, ::testing::ValuesIn(kNumberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct RealCase {
   const char* text;
