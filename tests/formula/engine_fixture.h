@@ -1,0 +1,81 @@
+#pragma once
+// A sheet, its heap and an engine whose host records what it was asked to
+// show, so the formula layer is tested without any user interface.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "platform/heap.h"
+#include "sheet/address.h"
+#include "sheet/sheet.h"
+
+namespace formula::testing {
+
+class FakeHost : public EngineHost {
+ public:
+  void ShowError(std::string_view text) override { errors.emplace_back(platform::ToUtf8(text)); }
+  void RedrawSheet(bool formulasOnly) override { redraws.push_back(formulasOnly); }
+
+  std::vector<std::string> errors;  // UTF-8
+  std::vector<bool> redraws;        // formulasOnly of each call
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  explicit EngineTest(std::size_t budget = platform::Heap::kDefaultBudget)
+      : heap(budget), sheet(heap), engine(sheet, heap, host) {}
+
+  static sheet::ParsedAddress At(std::string_view address) {
+    sheet::ParsedAddress a = sheet::ParseAddress(address, 1);
+    EXPECT_TRUE(a.found) << address;
+    return a;
+  }
+  void Clear(std::string_view address) {
+    const auto a = At(address);
+    sheet::FreeCell(sheet, a.col, a.row);
+  }
+  void Number(std::string_view address, Real v, bool errorMark = false) {
+    const auto a = At(address);
+    sheet::FreeCell(sheet, a.col, a.row);
+    ASSERT_TRUE(sheet::CreateNumberCell(sheet, a.col, a.row, v));
+    sheet::CellAt(sheet, a.col, a.row)->SetErrorMark(errorMark);
+  }
+  void Text(std::string_view address, std::string_view text) {
+    const auto a = At(address);
+    sheet::FreeCell(sheet, a.col, a.row);
+    ASSERT_TRUE(sheet::CreateTextCell(sheet, a.col, a.row, text));
+  }
+  void Formula(std::string_view address, std::string_view text) {
+    const auto a = At(address);
+    sheet::FreeCell(sheet, a.col, a.row);
+    ASSERT_TRUE(sheet::CreateFormulaCell(sheet, a.col, a.row, text, 0));
+  }
+  const sheet::CellRecord* Cell(std::string_view address) {
+    const auto a = At(address);
+    return sheet::CellAt(sheet, a.col, a.row);
+  }
+  Real Value(std::string_view address) {
+    const sheet::CellRecord* c = Cell(address);
+    EXPECT_NE(c, nullptr) << address;
+    if (c == nullptr || c->IsText()) return -999;
+    return c->Value();
+  }
+  bool Marked(std::string_view address) {
+    const sheet::CellRecord* c = Cell(address);
+    return c != nullptr && c->ErrorMark();
+  }
+  EvalResult Eval(std::string_view text, bool record = false) {
+    return engine.Evaluate(12, 24, text, record);
+  }
+
+  FakeHost host;
+  platform::Heap heap;
+  sheet::Sheet sheet;
+  Engine engine;
+};
+
+}  // namespace formula::testing
