@@ -160,7 +160,7 @@ ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in) {
   const std::uint16_t widthCount = GetU16(&extent[4]);
   // A zero extent is as impossible as one past the sheet.
   if (cols < 1 || cols > sheet::kCols || rows < 1 || rows > sheet::kRows || widthCount > sheet::kCols)
-    return end(ReadOutcome::kNoRoom);
+    return end(ReadOutcome::kHeaderOutOfRange);
   s.usedCols = cols;
   s.usedRows = rows;
 
@@ -219,6 +219,7 @@ std::string ReadOutcomeMessage(ReadOutcome outcome) {
     case ReadOutcome::kNotATable: return platform::FromUtf8("Это не таблица KALDIMORET - 2.");
     case ReadOutcome::kOtherReal:
       return platform::FromUtf8("Вещественные числа были записаны в ином формате.");
+    case ReadOutcome::kHeaderOutOfRange:
     case ReadOutcome::kNoRoom: return platform::FromUtf8("Не хватает памяти для размещения таблицы.");
     case ReadOutcome::kDamaged: return platform::FromUtf8("Файл таблицы поврежден.");
     case ReadOutcome::kReadError: return platform::FromUtf8("Ошибка чтения файла.");

@@ -47,7 +47,8 @@ enum class ReadOutcome {
   kOk,
   kNotATable,   // the signature differs (or the file is shorter than it)
   kOtherReal,   // the real-size byte is not 10
-  kNoRoom,      // header out of range, an entry outside the sheet, or no heap for a cell
+  kHeaderOutOfRange,  // used extent or width count beyond the sheet: the sheet stays cleared
+  kNoRoom,      // an entry outside the sheet, or no heap for a cell
   kDamaged,     // an entry that is cut short, too long, of no known kind, or inconsistent
   kReadError,   // the system reported an error while reading
 };

@@ -130,16 +130,16 @@ std::size_t InputFile::Read(std::uint8_t* buffer, std::size_t n) {
   return count;
 }
 
-bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents) {
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents) {
   contents.clear();
   InputFile in;
-  if (!in.Open(path)) return false;
+  if (!in.Open(path)) return ReadResult::kCannotOpen;
   std::uint8_t chunk[4096];
   for (;;) {
     const std::size_t n = in.Read(chunk, sizeof chunk);
-    if (in.Failed()) return false;
-    if (n == 0) return true;
-    if (contents.size() + n > limit) return false;
+    if (in.Failed()) return ReadResult::kReadError;
+    if (n == 0) return ReadResult::kOk;
+    if (contents.size() + n > limit) return ReadResult::kTooLarge;
     contents.append(reinterpret_cast<const char*>(chunk), n);
   }
 }

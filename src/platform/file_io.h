@@ -70,9 +70,9 @@ class InputFile : public ByteSource {
   bool failed_ = false;
 };
 
-// Reads a whole file of at most `limit` bytes; false when it cannot be
-// opened, cannot be read or is larger.
-bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents);
+enum class ReadResult { kOk, kCannotOpen, kReadError, kTooLarge };
+// Reads a whole regular file of at most `limit` bytes.
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents);
 
 // The current directory, ending in "/"; "/" when it cannot be read.
 std::string CurrentDirectory();

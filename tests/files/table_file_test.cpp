@@ -184,11 +184,11 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
       {"six-byte reals", WithByte(good, 27, 6), ReadOutcome::kOtherReal, true, 0},
       {"no real-size byte", good.substr(0, 27), ReadOutcome::kDamaged, true, 0},
       {"end-of-text byte is not checked", WithByte(good, 26, 0), ReadOutcome::kOk, false, 2},
-      {"13 columns", WithByte(good, 28, 13), ReadOutcome::kNoRoom, false, 0},
-      {"no columns", WithByte(good, 28, 0), ReadOutcome::kNoRoom, false, 0},
-      {"25 rows", WithByte(good, 30, 25), ReadOutcome::kNoRoom, false, 0},
-      {"row count high byte", WithByte(good, 31, 1), ReadOutcome::kNoRoom, false, 0},
-      {"13 widths", WithByte(good, 32, 13), ReadOutcome::kNoRoom, false, 0},
+      {"13 columns", WithByte(good, 28, 13), ReadOutcome::kHeaderOutOfRange, false, 0},
+      {"no columns", WithByte(good, 28, 0), ReadOutcome::kHeaderOutOfRange, false, 0},
+      {"25 rows", WithByte(good, 30, 25), ReadOutcome::kHeaderOutOfRange, false, 0},
+      {"row count high byte", WithByte(good, 31, 1), ReadOutcome::kHeaderOutOfRange, false, 0},
+      {"13 widths", WithByte(good, 32, 13), ReadOutcome::kHeaderOutOfRange, false, 0},
       {"fewer widths counted", WithByte(good, 32, 3), ReadOutcome::kOk, false, 2},
       {"entry in column 13", good + Hex({13, 0, 2, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
       {"entry in row 0", good + Hex({1, 0, 0, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
@@ -346,8 +346,8 @@ TEST(TableFileMessages, OutcomesHaveTheirTexts) {
             "Это не таблица KALDIMORET - 2.");
   EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(ReadOutcome::kOtherReal)),
             "Вещественные числа были записаны в ином формате.");
-  EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(ReadOutcome::kNoRoom)),
-            "Не хватает памяти для размещения таблицы.");
+  for (ReadOutcome o : {ReadOutcome::kNoRoom, ReadOutcome::kHeaderOutOfRange})
+    EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(o)), "Не хватает памяти для размещения таблицы.");
   EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(ReadOutcome::kDamaged)), "Файл таблицы поврежден.");
   EXPECT_EQ(files::ReadOutcomeMessage(ReadOutcome::kOk), "");
 }

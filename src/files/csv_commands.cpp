@@ -1,0 +1,137 @@
+// Import and Export of the Sheet menu.
+#include <algorithm>
+
+#include "files/csv.h"
+#include "files/table_commands.h"
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "platform/file_io.h"
+#include "sheet/text_utils.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace files {
+namespace {
+
+constexpr int kMessageRow = 3;
+// A CSV for twelve columns and 24 rows of at most 79 characters is far
+// smaller; anything larger is not worth reading into memory.
+constexpr std::size_t kMaxCsvBytes = 1 << 20;
+
+std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
+
+void ShowProgress(ui::Ui& ui, std::string_view utf8) {
+  const std::string text = Cp(utf8);
+  ui.screen.Write(kMessageRow, 1, text, ui.Colour(18));
+  ui.screen.PlaceCursor(kMessageRow, static_cast<int>(text.size()) + 1);
+}
+
+void ClearProgress(ui::Ui& ui) {
+  ui.screen.Clear(1, kMessageRow, platform::TextScreen::kCols, kMessageRow, ui.Colour(24));
+}
+
+// A field as a line typed into the cell: only characters that can be typed
+// (codes 32 to 254), at most 79 of them.
+std::string AsTypedLine(std::string_view field) {
+  std::string line(field.substr(0, sheet::kMaxCellText));
+  for (char& c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 255) c = ' ';
+  }
+  return line;
+}
+
+// Stores one line in a cell the way the entry of a cell does. False when
+// the heap has no room for it.
+bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::string& line) {
+  ui::RemoveCell(ui, col, row, false);
+  int code = formula::kResultText;
+  platform::Real value = 0;
+  if (ui.engine != nullptr) {
+    const formula::EvalResult r = ui.engine->Evaluate(col, row, line, false);
+    code = r.code;
+    value = r.value;
+  }
+  const bool failed = (code & formula::kResultFailed) != 0;
+  bool created = false;
+  switch (code & ~formula::kResultFailed) {
+    case formula::kResultNumber: created = sheet::CreateNumberCell(ui.sheet, col, row, value); break;
+    case formula::kResultFormula:
+      created = sheet::CreateFormulaCell(ui.sheet, col, row, sheet::UpperCase(line), value);
+      break;
+    default: created = sheet::CreateTextCell(ui.sheet, col, row, line); break;
+  }
+  if (!created) return false;
+  ui.sheet.cells[col][row]->SetErrorMark(failed && !ui.sheet.cells[col][row]->IsText());
+  ui::FillUpkeep(ui, col, row, false);
+  return true;
+}
+
+}  // namespace
+
+void ImportCommand(ui::Ui& ui, FileState& state) {
+  AskFileName(ui, state, Cp("Импорт таблицы. "), "CSV", state.csvName);
+  if (state.csvName.empty()) return;
+  std::string bytes;
+  const std::string path = platform::ToUtf8(state.csvName);
+  switch (platform::ReadWholeFile(path, kMaxCsvBytes, bytes)) {
+    case platform::ReadResult::kCannotOpen: ui::ShowError(ui, Cp("Не могу открыть файл.")); return;
+    case platform::ReadResult::kReadError: ui::ShowError(ui, Cp("Ошибка чтения файла.")); return;
+    case platform::ReadResult::kTooLarge:
+      ui::ShowError(ui, Cp("Файл слишком велик для импорта."));
+      return;
+    case platform::ReadResult::kOk: break;
+  }
+  ShowProgress(ui, "Импорт...");
+  const std::string text = CsvBytesToCp866(bytes);
+  const CsvRecords records = ParseCsv(text, DetectSeparator(text));
+
+  bool outside = false;
+  bool noMemory = false;
+  bool changed = false;
+  for (std::size_t i = 0; i < records.size() && !noMemory; ++i) {
+    for (std::size_t j = 0; j < records[i].size(); ++j) {
+      const std::string line = AsTypedLine(records[i][j]);
+      if (line.empty()) continue;  // as Enter on an empty line: the cell stays
+      const std::size_t col = ui.view.curCol + j;
+      const std::size_t row = ui.view.curRow + i;
+      if (col > sheet::kCols || row > sheet::kRows) {
+        outside = true;
+        continue;
+      }
+      changed = true;
+      if (!StoreField(ui, static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row), line)) {
+        noMemory = true;
+        break;
+      }
+    }
+  }
+  if (changed) ui.sheet.modified = true;
+  if (ui.engine != nullptr) ui.engine->RecalculateTable();
+  ui::RedrawSheet(ui, false);
+  ui::ShowFreeMemory(ui);
+  ClearProgress(ui);
+  if (noMemory) ui::ShowError(ui, Cp("Нет памяти для размещения клетки."));
+  if (outside) ui::ShowError(ui, Cp("Часть данных не поместилась в таблицу."));
+}
+
+void ExportCommand(ui::Ui& ui, FileState& state) {
+  AskFileName(ui, state, Cp("Экспорт таблицы. "), "CSV", state.csvName);
+  if (state.csvName.empty()) return;
+  const std::string path = platform::ToUtf8(state.csvName);
+  if (platform::FileExists(path)) {
+    char answer = 0;
+    if (!ui::AskYesNo(ui, Cp("Файл существует.  Желаете ли Вы перезаписать его?"), answer) ||
+        answer != 'Y')
+      return;
+  }
+  ShowProgress(ui, "Экспорт...");
+  switch (platform::ReplaceFile(path, WriteCsv(ui.sheet))) {
+    case platform::WriteResult::kCannotCreate: ui::ShowError(ui, Cp("Не могу открыть файл.")); return;
+    case platform::WriteResult::kCannotWrite: ui::ShowError(ui, Cp("Не могу записать файл.")); return;
+    case platform::WriteResult::kOk: break;
+  }
+  ClearProgress(ui);
+}
+
+}  // namespace files

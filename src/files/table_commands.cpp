@@ -1,0 +1,197 @@
+#include "files/table_commands.h"
+
+#include "files/table_file.h"
+#include "platform/cp866.h"
+#include "platform/file_io.h"
+#include "platform/pick_list.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace files {
+namespace {
+
+constexpr std::size_t kMaxName = 79;
+constexpr int kMessageRow = 3;
+
+std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
+
+// The progress text on the message line, the cursor just behind it.
+void ShowProgress(ui::Ui& ui, std::string_view utf8) {
+  const std::string text = Cp(utf8);
+  ui.screen.Write(kMessageRow, 1, text, ui.Colour(18));
+  ui.screen.PlaceCursor(kMessageRow, static_cast<int>(text.size()) + 1);
+}
+
+// Row 3 after a save or a load: blank in the edit-line colour.
+void ClearProgress(ui::Ui& ui) {
+  ui.screen.Clear(1, kMessageRow, platform::TextScreen::kCols, kMessageRow, ui.Colour(24));
+}
+
+}  // namespace
+
+void InitFileState(FileState& state) {
+  state.startDirectory = platform::FromUtf8(platform::CurrentDirectory());
+  state.tableName.clear();
+  state.csvName.clear();
+}
+
+bool AskSaveTable(ui::Ui& ui) {
+  if (!ui.sheet.modified) return false;
+  char answer = 0;
+  return ui::AskYesNo(ui, Cp("Сохранить данную таблицу?"), answer) && answer == 'Y';
+}
+
+NameParts SplitFileName(std::string_view name) {
+  NameParts p;
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string_view::npos) {
+    p.directory.assign(name.substr(0, slash));
+    p.file.assign(name.substr(slash + 1));
+  } else {
+    p.file.assign(name);
+  }
+  const std::size_t dot = p.file.rfind('.');
+  if (dot != std::string::npos) {
+    p.extension = p.file.substr(dot + 1);
+    p.base = p.file.substr(0, dot);
+  } else {
+    p.base = p.file;
+  }
+  return p;
+}
+
+std::string PickMask(const NameParts& parts) {
+  std::string mask = parts.directory;
+  if (mask.empty() || mask.back() != '/') mask += '/';
+  return mask + parts.file;
+}
+
+void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,
+                 std::string_view extension, std::string& name) {
+  if (name.empty()) {
+    name = state.startDirectory + "*." + std::string(extension);
+    if (name.size() > kMaxName) name.resize(kMaxName);
+  }
+  ui::ShowPrompt(ui, std::string(title) + Cp("Введите имя файла:"));
+  if (!ui::EditLine(ui, name, "", static_cast<int>(kMaxName))) {
+    name.clear();
+    return;
+  }
+  if (platform::FileExists(platform::ToUtf8(name))) return;
+  const NameParts parts = SplitFileName(name);
+  if (parts.base != "*" && parts.extension != "*") return;  // a new file
+
+  ui::ShowPrompt(ui, std::string(title) + Cp("Выбирайте имя файла"));
+  platform::PickWindow window;
+  for (int i = 0; i < 6; ++i) window.colours[i] = ui.Colour(i);
+  name = platform::PickFile(
+      ui.screen, [&ui] { return ui::GetKey(ui); }, PickMask(parts), window);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+}
+
+bool SaveTable(ui::Ui& ui, std::string_view name) {
+  if (name.empty()) return false;
+  const std::string path = platform::ToUtf8(name);
+  if (platform::FileExists(path)) {
+    char answer = 0;
+    if (!ui::AskYesNo(ui, Cp("Файл существует.  Желаете ли Вы перезаписать его?"), answer) ||
+        answer != 'Y')
+      return false;
+  }
+  ShowProgress(ui, "Сохранение...");
+  switch (platform::ReplaceFile(path, WriteTable(ui.sheet))) {
+    case platform::WriteResult::kCannotCreate:
+      ui::ShowError(ui, Cp("Не могу открыть файл."));
+      return false;
+    case platform::WriteResult::kCannotWrite:
+      ui::ShowError(ui, Cp("Не могу записать файл."));
+      return false;
+    case platform::WriteResult::kOk:
+      break;
+  }
+  ClearProgress(ui);
+  ui.sheet.modified = false;
+  return true;
+}
+
+bool LoadTable(ui::Ui& ui, std::string_view name) {
+  if (name.empty()) return false;
+  return LoadTableFile(ui, platform::ToUtf8(name));
+}
+
+bool LoadTableFile(ui::Ui& ui, const std::string& path) {
+  if (path.empty()) return false;
+  platform::InputFile in;
+  if (!in.Open(path)) {
+    ui::ShowError(ui, Cp("Не могу открыть файл."));
+    return false;
+  }
+  const ReadOutcome head = CheckTableHeader(in);
+  if (head != ReadOutcome::kOk) {
+    ui::ShowError(ui, ReadOutcomeMessage(head));
+    return false;
+  }
+  ShowProgress(ui, "Загрузка...");
+  ClearTable(ui);
+  const ReadOutcome body = ReadTableBody(ui.sheet, in);
+  if (body != ReadOutcome::kOk) ui::ShowError(ui, ReadOutcomeMessage(body));
+  if (body == ReadOutcome::kHeaderOutOfRange) return true;  // the sheet stays cleared
+
+  ui::ShowFreeMemory(ui);
+  in.Close();
+  ui.view.curCol = 1;
+  ui.view.curRow = 1;
+  ui::LayoutFromLeft(ui);
+  ui::RedrawSheet(ui, false);
+  ClearProgress(ui);
+  ui.sheet.modified = false;
+  return true;
+}
+
+void ClearTable(ui::Ui& ui) {
+  sheet::Reset(ui.sheet);  // frees every record, formats 67, widths 12, modes
+  ui.view.curCol = 1;
+  ui.view.curRow = 1;
+  ui.view.leftCol = 1;
+  ui.view.topRow = 1;
+  ui::LayoutFromLeft(ui);
+  ui::RowsFromTop(ui);
+  ui::RedrawSheet(ui, false);
+  ui::ShowFreeMemory(ui);
+  // The modes are back at AutoCalc on and FormDisplay off; so must be their
+  // indicators (AutoCalc is already on, so this recalculates nothing).
+  ui::ShowAutoCalc(ui, true);
+  ui::ShowFormDisplay(ui, false);
+  ui.sheet.modified = false;
+}
+
+void LoadCommand(ui::Ui& ui, FileState& state) {
+  if (AskSaveTable(ui)) {
+    AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
+    SaveTable(ui, state.tableName);
+  }
+  AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", state.tableName);
+  LoadTable(ui, state.tableName);
+}
+
+void SaveCommand(ui::Ui& ui, FileState& state) {
+  AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
+  SaveTable(ui, state.tableName);
+}
+
+void ClearCommand(ui::Ui& ui, FileState& state) {
+  if (AskSaveTable(ui)) {
+    AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
+    SaveTable(ui, state.tableName);
+  }
+  ClearTable(ui);
+  state.tableName.clear();
+}
+
+bool QuitCommand(ui::Ui& ui) { return AskSaveTable(ui); }
+
+void LoadCommandLineTable(ui::Ui& ui, FileState& state, const std::string& path) {
+  LoadTableFile(ui, path);  // the name is not kept for the next prompt
+}
+
+}  // namespace files
