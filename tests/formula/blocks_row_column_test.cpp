@@ -59,6 +59,10 @@ const BlockCase kCases[] = {
     {"A1=1", 7, "A1:A1", 0, kSyntax},
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << "{" << c.setup << "} " << c.number << " " << c.block;
+}
+
 class BlockFunctionTest : public SheetTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BlockFunctionTest, ValueOrError) {
@@ -102,7 +106,7 @@ TEST_F(BlockFunctionSheet, LargestSquareBlock) {
   }
   const Real det = BlockFunction(s, DET, Block{1, 1, 12, 12}, flags);
   EXPECT_FALSE(flags.evalError);
-  EXPECT_NEAR(static_cast<double>(det), 13.0, 1e-14);
+  EXPECT_NEAR(static_cast<double>(det - (13.0)), 0.0, 1e-14);
 }
 
 }  // namespace

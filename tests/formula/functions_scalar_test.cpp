@@ -107,6 +107,8 @@ const ScalarCase kCases[] = {
     {"function 26", 26, 1, 0, kError},
 };
 
+void PrintTo(const ScalarCase& c, std::ostream* os) { *os << c.name; }
+
 class ScalarTest : public ::testing::TestWithParam<ScalarCase> {};
 
 TEST_P(ScalarTest, GivesValueOrError) {
