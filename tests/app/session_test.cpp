@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session_fixture.h"
+
+namespace {
+
+namespace key = platform::key;
+using kaldimo_test::SessionTest;
+
+std::string Centred74(std::string_view utf8) {
+  const std::string cp = platform::FromUtf8(utf8);
+  const std::size_t before = (74 - cp.size()) / 2;
+  std::string line(before, ' ');
+  line += cp;
+  line.resize(74, ' ');
+  return platform::ToUtf8(line);
+}
+
+std::string TitleRow(std::string_view utf8) {
+  return "│ " + Centred74(utf8) + "   │";
+}
+
+TEST_F(SessionTest, TitleScreen) {
+  EXPECT_EQ(Run(), 0);  // no keys: the run ends while the title waits
+  const std::string inside = "│" + std::string(78, ' ') + "│";
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+  EXPECT_EQ(Row(2), "╒" + Repeat("═", 78) + "╕");
+  EXPECT_EQ(Row(3), inside);
+  EXPECT_EQ(Row(4), TitleRow("KALDIMORET - 2"));
+  EXPECT_EQ(Row(5), inside);
+  EXPECT_EQ(Row(6), TitleRow("Электронная таблица для решения задач оптимизации"));
+  EXPECT_EQ(Row(16), inside);
+  EXPECT_EQ(Row(17), TitleRow("Версия 2.0  1994"));
+  EXPECT_EQ(Row(22), TitleRow("Нажмите любую клавишу."));
+  EXPECT_EQ(Row(24), "╘" + Repeat("═", 78) + "╛");
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+
+  EXPECT_EQ(Attr(4, 3), Colour(17));
+  EXPECT_EQ(Attr(4, 76), Colour(17));
+  EXPECT_EQ(Attr(6, 3), Colour(18));
+  EXPECT_EQ(Attr(17, 40), Colour(17));
+  EXPECT_EQ(Attr(22, 40), Colour(18));
+  EXPECT_EQ(Attr(2, 1), Colour(18));
+  EXPECT_EQ(Attr(13, 80), Colour(18));
+  // Light grey on the background of entry 25 (blue).
+  EXPECT_EQ(Attr(1, 1), 0x17);
+  EXPECT_EQ(Attr(4, 2), 0x17);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.CursorCol(), 80);
+}
+
+TEST_F(SessionTest, MonochromeTitleClearsOnBlack) {
+  platform::HeadlessConsole mono(false);
+  platform::TextScreen monoScreen;
+  app::RunSession(options, monoScreen, mono);
+  EXPECT_EQ(monoScreen.At(1, 1).attr, 0x07);
+  EXPECT_EQ(monoScreen.At(4, 3).attr, 0x07);
+}
+
+TEST_F(SessionTest, SheetScreenAfterStart) {
+  Keys({'x'});  // any key leaves the title screen
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Row(1), Pad("A1 Пусто", 25) + "Остаток памяти:" + "  400000" + std::string(21, ' ') +
+                        "АвтоРасчет ");
+  EXPECT_EQ(Row(2), std::string(80, ' '));
+  EXPECT_EQ(Row(3), std::string(80, ' '));
+  std::string headers = "   ";
+  for (const char* letter : {"A", "B", "C", "D", "E", "F"})
+    headers += std::string(5, ' ') + letter + std::string(6, ' ');
+  EXPECT_EQ(Row(4), headers + std::string(5, ' '));
+  EXPECT_EQ(Row(5), "1  " + std::string(77, ' '));
+  EXPECT_EQ(Row(24), "20 " + std::string(77, ' '));
+  // 77 characters centred: (80 - 77) div 2 puts them at column 1.
+  EXPECT_EQ(Row(25), Pad("F1-помощь,  Клавиши: перемещения клеточного курсора, горячие,  / или F10-меню", 80));
+  // The cell cursor on A1 with its column header and row number.
+  EXPECT_EQ(Attr(5, 4), Colour(12));
+  EXPECT_EQ(Attr(5, 15), Colour(12));
+  EXPECT_EQ(Attr(5, 16), Colour(10));
+  EXPECT_EQ(Attr(4, 4), Colour(12));
+  EXPECT_EQ(Attr(4, 16), Colour(11));
+  EXPECT_EQ(Attr(5, 1), Colour(12));
+  EXPECT_EQ(Attr(6, 1), Colour(11));
+  EXPECT_EQ(screen.CursorRow(), 3);
+  EXPECT_EQ(screen.CursorCol(), 1);
+}
+
+TEST_F(SessionTest, PageDownTwiceAndBackUp) {
+  Keys({'x', key::kPgDn});
+  Run();
+  EXPECT_EQ(Row(1).substr(0, 3), "A5 ");
+  EXPECT_EQ(Text(5, 1, 3), "5  ");
+  EXPECT_EQ(Text(24, 1, 3), "24 ");
+  EXPECT_EQ(Attr(5, 4), Colour(12));
+}
+
+TEST_F(SessionTest, PageDownTwicePutsCursorOnLastRow) {
+  Keys({'x', key::kPgDn, key::kPgDn});
+  Run();
+  EXPECT_EQ(Text(1, 1, 4), "A24 ");
+  EXPECT_EQ(Attr(24, 4), Colour(12));
+  EXPECT_EQ(Attr(5, 4), Colour(10));
+}
+
+TEST_F(SessionTest, PageUpFromLastRowKeepsScreenRow) {
+  Keys({'x', key::kPgDn, key::kPgDn, key::kPgUp});
+  Run();
+  EXPECT_EQ(Text(1, 1, 4), "A20 ");
+  EXPECT_EQ(Text(5, 1, 3), "1  ");
+  EXPECT_EQ(Attr(24, 4), Colour(12));
+}
+
+TEST_F(SessionTest, CtrlRightShowsGtoL) {
+  Keys({'x', key::kCtrlRight});
+  Run();
+  std::string headers = "   ";
+  for (const char* letter : {"G", "H", "I", "J", "K", "L"})
+    headers += std::string(5, ' ') + letter + std::string(6, ' ');
+  EXPECT_EQ(Row(4), headers + std::string(5, ' '));
+  EXPECT_EQ(Text(1, 1, 3), "G1 ");
+  EXPECT_EQ(Attr(5, 4), Colour(12));
+}
+
+TEST_F(SessionTest, RightAtLAndUpAtRow1ChangeNothing) {
+  Keys({'x', key::kCtrlRight, key::kCtrlRight, key::kRight, key::kUp});
+  Run();
+  EXPECT_EQ(Text(1, 1, 3), "L1 ");
+  EXPECT_EQ(Attr(5, 64), Colour(12));  // L starts at screen column 64
+  EXPECT_EQ(Text(5, 1, 3), "1  ");
+}
+
+TEST_F(SessionTest, EndAndHome) {
+  Keys({'x', key::kF5});
+  Type("J22");
+  Keys({key::kEnter});
+  Type("7");
+  Keys({key::kEnter, key::kHome, key::kEnd});
+  Run();
+  EXPECT_EQ(Text(1, 1, 4), "J22 ");
+  EXPECT_EQ(Text(5, 1, 3), "3  ");  // the view ends at row 22
+  EXPECT_EQ(Text(4, 4, 12), "     E      ");  // and at column J
+}
+
+TEST_F(SessionTest, HomeReturnsToA1) {
+  Keys({'x', key::kPgDn, key::kCtrlRight, key::kHome});
+  Run();
+  EXPECT_EQ(Text(1, 1, 3), "A1 ");
+  EXPECT_EQ(Text(4, 9, 1), "A");
+  EXPECT_EQ(Text(5, 1, 3), "1  ");
+}
+
+TEST_F(SessionTest, GotoFromTheMenu) {
+  Keys({'x', '/', 'G'});
+  Type("b7");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(1, 1, 3), "B7 ");
+  EXPECT_EQ(Text(4, 9, 1), "B");  // B is the first column on view
+  EXPECT_EQ(Text(5, 1, 3), "5  ");  // pulled back so the view is full
+}
+
+TEST_F(SessionTest, GotoRefusesM1) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Keys({'x', key::kF5});
+  Type("m1");
+  Keys({key::kEnter, key::kF9, key::kEsc});
+  Run();
+  EXPECT_EQ(message, Pad("Это не корректная клетка.  Нажмите любую клавишу.", 80));
+  EXPECT_EQ(Text(1, 1, 3), "A1 ");
+}
+
+TEST_F(SessionTest, EnteringANumber) {
+  Keys({'x'});
+  Type("2*3");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "       6.000");
+  EXPECT_EQ(Attr(5, 4), Colour(12));
+  EXPECT_EQ(Text(1, 1, 15), Pad("A1 Значение", 15));
+  EXPECT_EQ(Row(2), Pad("6.00000000", 80));
+  EXPECT_EQ(Text(1, 43, 6), "399988");
+}
+
+TEST_F(SessionTest, FormulaShowsTextOnContentsLineAndValueInSheet) {
+  Keys({'x'});
+  Type("4");
+  Keys({key::kEnter, key::kRight});
+  Type("a1*3");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "       4.000");
+  EXPECT_EQ(Text(5, 16, 12), "      12.000");
+  EXPECT_EQ(Text(1, 1, 15), Pad("B1 Формула", 15));
+  EXPECT_EQ(Row(2), Pad("A1*3", 80));
+}
+
+TEST_F(SessionTest, FormDisplayShowsFormulasInTheSheet) {
+  Keys({'x'});
+  Type("A1*3");
+  Keys({key::kEnter, '/', 'S', 'F'});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "        A1*3");  // in the cell's own alignment
+  EXPECT_EQ(Text(1, 56, 7), "Формулы");
+  EXPECT_EQ(Row(2), Pad("0.00000000", 80));
+}
+
+TEST_F(SessionTest, CyrillicWordStaysText) {
+  Keys({'x'});
+  Type("Слово");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "       Слово");  // the start format aligns right
+  EXPECT_EQ(Text(1, 1, 15), Pad("A1 Текст", 15));
+}
+
+TEST_F(SessionTest, EscLeavesTheCell) {
+  Keys({'x'});
+  Type("12");
+  Keys({key::kEnter, key::kEnd});
+  Type("99");
+  Keys({key::kEsc});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "      12.000");
+}
+
+TEST_F(SessionTest, InsAndF3StartEntries) {
+  Keys({'x', key::kIns, '5', key::kEnter, key::kDown, key::kF3, 'w', key::kEnter});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "       5.000");
+  EXPECT_EQ(Text(6, 4, 12), "           ┬");
+}
+
+TEST_F(SessionTest, F2EditsTheCurrentCell) {
+  Keys({'x'});
+  Type("2.5");
+  Keys({key::kEnter, key::kF2, key::kBackspace, '1', key::kEnter});
+  Run();
+  EXPECT_EQ(Row(2), Pad("2.50000001", 80));
+}
+
+TEST_F(SessionTest, DelRemovesTheCellAndGivesTheMemoryBack) {
+  Keys({'x'});
+  Type("5");
+  Keys({key::kEnter, key::kDel});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), "            ");
+  EXPECT_EQ(Text(1, 43, 6), "400000");
+  EXPECT_EQ(Text(1, 1, 15), Pad("A1 Пусто", 15));
+}
+
+TEST_F(SessionTest, F9DoesNothing) {
+  Keys({'x'});
+  Run();
+  const platform::TextScreen before = screen;
+  platform::TextScreen after;
+  platform::HeadlessConsole second;
+  second.Push({'x', key::kF9});
+  app::RunSession(options, after, second);
+  EXPECT_TRUE(before == after);
+}
+
+TEST_F(SessionTest, SlashNeverStartsAnEntry) {
+  Keys({'x', '/', key::kEsc});
+  Run();
+  EXPECT_EQ(Text(1, 1, 15), Pad("A1 Пусто", 15));
+  EXPECT_EQ(Text(1, 43, 6), "400000");
+}
+
+TEST_F(SessionTest, QuitUnmodifiedEndsAtOnce) {
+  screen.SetCursorShape(0x0607);
+  Keys({'x', '/', 'Q', 'z'});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(console.Pending(), 1u);  // nothing asked: the z is left over
+  EXPECT_EQ(screen.CursorShape(), 0x0607);  // the shape from before the start
+}
+
+TEST_F(SessionTest, QuitModifiedYesReturnsToTheSheet) {
+  std::string question;
+  CaptureRowAt('Y', 2, question);
+  Keys({'x', '5', key::kEnter, '/', 'Q', 'Y', key::kDown});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(question, Pad("Сохранить данную таблицу? ", 80));
+  // Still in the sheet: the Down moved the cursor.
+  EXPECT_EQ(Text(1, 1, 3), "A2 ");
+}
+
+TEST_F(SessionTest, QuitModifiedNoOrEscEnds) {
+  for (int answer : {int{'N'}, key::kEsc}) {
+    platform::TextScreen s;
+    platform::HeadlessConsole c;
+    c.Push({'x', '5', key::kEnter, '/', 'Q', answer, 'z'});
+    EXPECT_EQ(app::RunSession(options, s, c), 0);
+    EXPECT_EQ(c.Pending(), 1u) << answer;
+  }
+}
+
+TEST_F(SessionTest, GlobalSearchWithoutDataIsRefused) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Keys({'x', '/', 'O', 'G', key::kF9});
+  Run();
+  EXPECT_EQ(message, Pad("Не указаны данные для оптимизации.  Нажмите любую клавишу.", 80));
+  EXPECT_EQ(console.Bells(), 1);
+}
+
+TEST_F(SessionTest, LocalSearchWithoutDataIsRefused) {
+  Keys({'x', '/', 'O', 'L', key::kF9});
+  Run();
+  EXPECT_EQ(console.Bells(), 1);
+}
+
+TEST_F(SessionTest, ManualCalcLeavesFormulasAndRecalcUpdatesThem) {
+  Keys({'x', '/', 'S', 'M', key::kRight});
+  Type("A1*2");
+  Keys({key::kEnter, key::kLeft});
+  Type("3");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(1, 70, 10), std::string(10, ' '));
+  EXPECT_EQ(Text(5, 16, 12), "       0.000");
+
+  platform::TextScreen s2;
+  platform::HeadlessConsole c2;
+  c2.Push({'x', '/', 'S', 'M', key::kRight});
+  for (char ch : std::string("A1*2")) c2.Push(ch);
+  c2.Push({key::kEnter, key::kLeft, '3', key::kEnter, key::kF7});
+  app::RunSession(options, s2, c2);
+  EXPECT_EQ(platform::ToUtf8(s2.Text(5, 16, 12)), "       6.000");
+}
+
+TEST_F(SessionTest, CommandLineTableThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
+  options.table = "/nonexistent-dir/missing.kmr";
+  std::string message, saveName;
+  console.onRead = [&](int k) {
+    if (k == key::kF9) message = Row(3);
+    if (k == key::kEsc) saveName = Row(3);
+  };
+  Keys({'x', key::kF9, '/', 'S', 'S', key::kEsc});
+  Run();
+  EXPECT_EQ(message, Pad("Не могу открыть файл.  Нажмите любую клавишу.", 80));
+  // The name was not kept: Save offers the start-directory mask.
+  EXPECT_NE(saveName.find("*.KMR"), std::string::npos) << saveName;
+  EXPECT_EQ(saveName.find("missing"), std::string::npos) << saveName;
+}
+
+}  // namespace
