@@ -58,28 +58,56 @@ std::string WriteCsv(const sheet::Sheet& s) {
   return out;
 }
 
+namespace {
+
+// One UTF-8 sequence at `pos`: its code point and the position after it,
+// or false for a byte that starts no valid sequence.
+bool NextUtf8(std::string_view bytes, std::size_t pos, char32_t& cp, std::size_t& next) {
+  next = pos;
+  cp = platform::DecodeUtf8(bytes, next);
+  return !(cp == 0xFFFD && next == pos + 1);
+}
+
+bool AllUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    char32_t cp = 0;
+    std::size_t next = 0;
+    if (!NextUtf8(bytes, pos, cp, next)) return false;
+    pos = next;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string CsvBytesToCp866(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // A file that is UTF-8 throughout is read as UTF-8. In any other file a
+  // sequence counts as UTF-8 only when it gives a character of CP866:
+  // CP866 Cyrillic often forms valid UTF-8 by accident ("ра" is E0 A0),
+  // but then of characters the program cannot hold.
+  const bool utf8 = AllUtf8(bytes);
   std::string out;
-  std::size_t pos = 0;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-  while (pos < bytes.size()) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[pos]);
-    if (b < 0x80) {
+    char32_t cp = 0;
+    std::size_t next = 0;
+    if (b < 0x80 || !NextUtf8(bytes, pos, cp, next)) {
       out += static_cast<char>(b);
       ++pos;
       continue;
     }
-    std::size_t next = pos;
-    const char32_t cp = platform::DecodeUtf8(bytes, next);
-    const bool valid = !(cp == 0xFFFD && next == pos + 1);
-    if (!valid) {
-      out += static_cast<char>(b);  // not UTF-8: a CP866 byte
-      pos += 1;
-      continue;
-    }
     const int code = platform::UnicodeToCp866(cp);
-    out += code < 0 ? '?' : static_cast<char>(code);
-    pos = next;
+    if (code >= 0) {
+      out += static_cast<char>(code);
+      pos = next;
+    } else if (utf8) {
+      out += '?';
+      pos = next;
+    } else {
+      out += static_cast<char>(b);
+      ++pos;
+    }
   }
   return out;
 }
@@ -94,7 +122,8 @@ char DetectSeparator(std::string_view text) {
     if (c == ',') ++commas;
     if (c == ';') ++semicolons;
   }
-  return semicolons > commas ? ';' : ',';
+  // Decimal commas make ties common in semicolon files.
+  return semicolons > 0 && semicolons >= commas ? ';' : ',';
 }
 
 CsvRecords ParseCsv(std::string_view text, char separator) {

@@ -1,0 +1,213 @@
+// CSV writing and reading, and Import/Export through their prompts.
+#include "files/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "files_fixture.h"
+
+namespace {
+
+using files::CsvRecords;
+using kaldimo_test::FilesTest;
+namespace key = platform::key;
+
+std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
+
+TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
+  using R = platform::Real;
+  const struct {
+    R value;
+    const char* text;  // nullptr: only the round trip is checked
+  } cases[] = {
+      {0, "0"},
+      {1.5L, "1.5"},
+      {-123.456L, "-123.456"},
+      {0.1L, "0.1"},
+      {1e20L, "1E+20"},
+      {1e-300L, "1E-300"},
+      {1.0L / 3, nullptr},
+      {std::ldexp(1.0L, 64) + 1, nullptr},
+      {LDBL_MAX, nullptr},
+      {-LDBL_MIN, nullptr},
+      {std::numeric_limits<R>::denorm_min(), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string text = files::CsvNumber(c.value);
+    SCOPED_TRACE(text);
+    if (c.text != nullptr) EXPECT_EQ(text, c.text);
+    EXPECT_EQ(std::strtold(text.c_str(), nullptr), c.value);
+    EXPECT_EQ(text.find_first_of("abcdefghijklmnopqrstuvwxyz,"), std::string::npos);
+  }
+}
+
+TEST(CsvWrite, WritesTheUsedExtentWithQuotingWhereNeeded) {
+  platform::Heap heap;
+  sheet::Sheet s(heap);
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 1, 1, 1.5L));
+  ASSERT_TRUE(sheet::CreateTextCell(s, 2, 1, "say \"hi\", ok"));
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 3, 1, "A1/15", 0.1L));
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 1, 2, "1/A3", 0));
+  s.cells[1][2]->SetErrorMark(true);
+  ASSERT_TRUE(sheet::CreateTextCell(s, 3, 2, Cp("Цена;руб")));
+  ASSERT_TRUE(sheet::CreateTextCell(s, 1, 3, "two\nlines"));
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 2, 3, std::numeric_limits<platform::Real>::infinity()));
+  EXPECT_EQ(files::WriteCsv(s),
+            "1.5,\"say \"\"hi\"\", ok\",0.1\r\n"
+            ",,\"Цена;руб\"\r\n"
+            "two◙lines,,\r\n");  // control codes as the screen shows them
+}
+
+TEST(CsvWrite, AnEmptySheetIsOneEmptyRecord) {
+  platform::Heap heap;
+  sheet::Sheet s(heap);
+  EXPECT_EQ(files::WriteCsv(s), "\r\n");
+}
+
+TEST(CsvRead, SplitsRecordsAndFields) {
+  const struct {
+    const char* name;
+    std::string text;
+    char sep;
+    CsvRecords expected;
+  } cases[] = {
+      {"plain", "a,b,c\r\n1,2,3\r\n", ',', {{"a", "b", "c"}, {"1", "2", "3"}}},
+      {"no final line end", "a,b", ',', {{"a", "b"}}},
+      {"LF and CR line ends", "a\nb\rc", ',', {{"a"}, {"b"}, {"c"}}},
+      {"empty fields", ",,\r\n", ',', {{"", "", ""}}},
+      {"empty line", "a\r\n\r\nb\r\n", ',', {{"a"}, {""}, {"b"}}},
+      {"quoted separator and quote", "\"x,\"\"y\"\"\",z", ',', {{"x,\"y\"", "z"}}},
+      {"quoted line end", "\"1\r\n2\",3\n", ',', {{"1\r\n2", "3"}}},
+      {"quote inside an unquoted field", "ab\"c,d", ',', {{"ab\"c", "d"}}},
+      {"quote left open", "\"abc,def\nghi", ',', {{"abc,def\nghi"}}},
+      {"semicolons", "1,5;2\r\n", ';', {{"1,5", "2"}}},
+      {"nothing", "", ',', {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files::ParseCsv(c.text, c.sep), c.expected);
+  }
+}
+
+TEST(CsvRead, TakesTheSeparatorTheFirstRecordHoldsMoreOf) {
+  EXPECT_EQ(files::DetectSeparator("a,b,c\n"), ',');
+  EXPECT_EQ(files::DetectSeparator("a;b;c\n"), ';');
+  EXPECT_EQ(files::DetectSeparator("1,5;2,5;3\n"), ';');  // decimal commas: a tie goes to ';'
+  EXPECT_EQ(files::DetectSeparator("1,5,2;3\n"), ',');
+  EXPECT_EQ(files::DetectSeparator("\"a;b;c\",d\n"), ',');
+  EXPECT_EQ(files::DetectSeparator("a,b\nc;d;e;f\n"), ',');
+  EXPECT_EQ(files::DetectSeparator("single"), ',');
+}
+
+TEST(CsvRead, DecodesUtf8AndFallsBackToCp866) {
+  EXPECT_EQ(files::CsvBytesToCp866("Привет"), Cp("Привет"));
+  EXPECT_EQ(files::CsvBytesToCp866("\xEF\xBB\xBF" "a,b"), "a,b");  // byte-order mark
+  // CP866 text, although E0 A8 A2 and E0 A5 A4 are valid UTF-8 sequences.
+  EXPECT_EQ(files::CsvBytesToCp866("\x8F\xE0\xA8\xA2\xA5\xE2"), Cp("Привет"));
+  EXPECT_EQ(files::CsvBytesToCp866("\x8E\xAA \x8F\xE0\xA5\xA4"), Cp("Ок Пред"));      // CP866 bytes
+  EXPECT_EQ(files::CsvBytesToCp866("1 \xE2\x82\xAC"), "1 ?");                  // euro: no CP866 form
+  EXPECT_EQ(files::CsvBytesToCp866("\xD0\x9F\x8F"), Cp("ПП"));                // mixed
+  EXPECT_EQ(files::CsvBytesToCp866("\xE2\x82\xAC\x8F"), "\xE2\x82\xAC\x8F");  // not UTF-8 throughout
+}
+
+class CsvCommandsTest : public FilesTest {};
+
+TEST_F(CsvCommandsTest, ImportEntersEachFieldAsATypedEntryAtTheCursor) {
+  Spit(Path("in.csv"), "5;a1*2;hello\r\n;-3E+2;1/0\r\n\"x;y\";;" + std::string(90, 'w') + "\r\n");
+  ui.view.curCol = 1;
+  ui.view.curRow = 1;
+  state.csvName = CpPath("in.csv");
+  Keys({key::kEnter});
+  files::ImportCommand(ui, state);
+  EXPECT_EQ(reads[0].row2, "Импорт таблицы. Введите имя файла:");
+  ASSERT_NE(sheet.cells[1][1], nullptr);
+  EXPECT_TRUE(sheet.cells[1][1]->IsNumber());
+  EXPECT_EQ(sheet.cells[1][1]->Value(), 5);
+  ASSERT_NE(sheet.cells[2][1], nullptr);
+  EXPECT_TRUE(sheet.cells[2][1]->IsFormula());
+  EXPECT_EQ(sheet.cells[2][1]->Text(), "A1*2");
+  EXPECT_EQ(sheet.cells[2][1]->Value(), 10);
+  EXPECT_TRUE(sheet.cells[3][1]->IsText());
+  EXPECT_EQ(sheet.cells[3][1]->Text(), "hello");
+  EXPECT_EQ(sheet.cells[1][2], nullptr);  // an empty field leaves the cell alone
+  EXPECT_EQ(sheet.cells[2][2]->Value(), -300);
+  EXPECT_TRUE(sheet.cells[3][2]->ErrorMark());
+  EXPECT_EQ(sheet.cells[1][3]->Text(), "x;y");
+  EXPECT_EQ(sheet.cells[3][3]->Text(), std::string(79, 'w'));
+  EXPECT_TRUE(sheet.modified);
+  EXPECT_EQ(console.Pending(), 0u);  // no message
+}
+
+TEST_F(CsvCommandsTest, FieldsOutsideTheSheetAreSkippedAndReportedOnce) {
+  Spit(Path("in.csv"), "1,2,3\n4,5,6\n7,8,9\n");
+  ASSERT_TRUE(sheet::CreateTextCell(sheet, 11, 22, "keep"));
+  ui.view.curCol = 11;
+  ui.view.curRow = 23;
+  state.csvName = CpPath("in.csv");
+  Keys({key::kEnter, ' '});
+  files::ImportCommand(ui, state);
+  int messages = 0;
+  for (const auto& r : reads) messages += r.row3.find("Часть данных не поместилась в таблицу.") != std::string::npos;
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(sheet.cells[11][23]->Value(), 1);
+  EXPECT_EQ(sheet.cells[12][23]->Value(), 2);
+  EXPECT_EQ(sheet.cells[11][24]->Value(), 4);
+  EXPECT_EQ(sheet.cells[12][24]->Value(), 5);
+  EXPECT_EQ(sheet.cells[11][22]->Text(), "keep");
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+TEST_F(CsvCommandsTest, ImportOfAMissingFileCannotOpen) {
+  state.csvName = CpPath("none.csv");
+  Keys({key::kEnter, ' '});
+  files::ImportCommand(ui, state);
+  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
+  EXPECT_FALSE(sheet.modified);
+}
+
+TEST_F(CsvCommandsTest, ExportThenImportGivesTheSameValuesAndTexts) {
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1.0L / 3));
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 2, 1, -2.5e-300L));
+  ASSERT_TRUE(sheet::CreateTextCell(sheet, 3, 1, Cp("Сумма, руб.")));
+  ASSERT_TRUE(sheet::CreateFormulaCell(sheet, 1, 2, "A1*3", 1));
+  ASSERT_TRUE(sheet::CreateTextCell(sheet, 4, 3, "say \"hi\""));
+  // With no name yet the prompt offers the start directory mask; Esc there
+  // exports nothing.
+  Keys({key::kEsc});
+  files::ExportCommand(ui, state);
+  EXPECT_EQ(reads[0].row2, "Экспорт таблицы. Введите имя файла:");
+  EXPECT_EQ(reads[0].row3, dir + "*.CSV");
+  EXPECT_EQ(state.csvName, "");
+  state.csvName = CpPath("out.csv");
+  Keys({key::kEnter});
+  files::ExportCommand(ui, state);
+  const std::string csv = Slurp(Path("out.csv"));
+  EXPECT_EQ(csv, files::WriteCsv(sheet));
+  EXPECT_FALSE(sheet.modified);  // an export is no save
+
+  files::ClearTable(ui);
+  Keys({key::kEnter});
+  files::ImportCommand(ui, state);
+  EXPECT_EQ(sheet.cells[1][1]->Value(), 1.0L / 3);
+  EXPECT_EQ(sheet.cells[2][1]->Value(), -2.5e-300L);
+  EXPECT_EQ(sheet.cells[3][1]->Text(), Cp("Сумма, руб."));
+  EXPECT_TRUE(sheet.cells[1][2]->IsNumber());  // a formula's value comes back as a number
+  EXPECT_EQ(sheet.cells[1][2]->Value(), 1);
+  EXPECT_EQ(sheet.cells[4][3]->Text(), "say \"hi\"");
+}
+
+TEST_F(CsvCommandsTest, ExportAsksBeforeReplacingAFile) {
+  Spit(Path("out.csv"), "old");
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1));
+  state.csvName = CpPath("out.csv");
+  Keys({key::kEnter, 'n'});
+  files::ExportCommand(ui, state);
+  EXPECT_EQ(Slurp(Path("out.csv")), "old");
+  EXPECT_TRUE(SawPrompt("Файл существует.  Желаете ли Вы перезаписать его?"));
+}
+
+}  // namespace
