@@ -13,6 +13,12 @@
 
 namespace formula::blocks {
 
+// Corners come from cell addresses, so they lie in the sheet; a block that
+// does not is refused before any sweep over it.
+inline bool CornersInSheet(const Block& b) {
+  return sheet::InSheet(b.col1, b.row1) && sheet::InSheet(b.col2, b.row2);
+}
+
 inline bool Ordered(const Block& b) { return b.col2 >= b.col1 && b.row2 >= b.row1; }
 inline int RowCount(const Block& b) { return b.row2 - b.row1 + 1; }
 inline int ColCount(const Block& b) { return b.col2 - b.col1 + 1; }

@@ -30,7 +30,7 @@ Real Determinant(const sheet::Sheet& s, const Block& b, EvalFlags& flags) {
 }  // namespace
 
 Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags) {
-  if (number < kSum || number > kDet) {
+  if (number < kSum || number > kDet || !blocks::CornersInSheet(b)) {
     flags.syntaxError = true;
     return 0;
   }

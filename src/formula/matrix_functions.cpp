@@ -229,22 +229,27 @@ Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c
 
 }  // namespace
 
-Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* blocks, int count,
+Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* args, int count,
                           bool recording, EvalFlags& flags) {
   const int expected = number == kTransm ? 2 : 3;
-  if (number < kTransm || number > kApprox || blocks == nullptr || count != expected) {
+  if (number < kTransm || number > kApprox || args == nullptr || count != expected) {
     flags.syntaxError = true;
     return 0;
   }
+  for (int k = 0; k < count; ++k)
+    if (!blocks::CornersInSheet(args[k])) {
+      flags.syntaxError = true;
+      return 0;
+    }
   // Set as the action starts, whatever the checks find.
   s.modified = true;
   switch (number) {
-    case kTransm: return Transpose(s, blocks[0], blocks[1], recording, flags);
-    case kMulmat: return MultiplyBlocks(s, blocks[0], blocks[1], blocks[2], recording, flags);
-    case kGauss: return SolveSystem(s, blocks[0], blocks[1], blocks[2], recording, flags);
-    case kMatrm1: return Invert(s, blocks[0], blocks[1], blocks[2], recording, flags);
-    case kIntrpl: return Interpolate(s, blocks[0], blocks[1], blocks[2], recording, flags);
-    case kApprox: return Approximate(s, blocks[0], blocks[1], blocks[2], recording, flags);
+    case kTransm: return Transpose(s, args[0], args[1], recording, flags);
+    case kMulmat: return MultiplyBlocks(s, args[0], args[1], args[2], recording, flags);
+    case kGauss: return SolveSystem(s, args[0], args[1], args[2], recording, flags);
+    case kMatrm1: return Invert(s, args[0], args[1], args[2], recording, flags);
+    case kIntrpl: return Interpolate(s, args[0], args[1], args[2], recording, flags);
+    case kApprox: return Approximate(s, args[0], args[1], args[2], recording, flags);
     default: return 0;
   }
 }
