@@ -1,12 +1,107 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/session.h"
+#include "platform/headless_console.h"
+#include "platform/key_script.h"
+#include "platform/paths.h"
+#include "platform/screen_dump.h"
+#include "platform/terminal_ncurses.h"
+#include "platform/text_screen.h"
 
 namespace app {
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kRunError = 1;
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  text = buffer.str();
+  return true;
+}
+
+// Loads --keys before anything starts, so a faulty script never half runs.
+bool LoadScript(const std::string& path, platform::HeadlessConsole& console) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    std::cerr << "kaldimo: cannot read the key script " << path << "\n";
+    return false;
+  }
+  std::vector<int> keys;
+  std::string error;
+  if (!platform::ParseKeyScript(text, keys, error)) {
+    std::cerr << "kaldimo: " << path << ": " << error << "\n";
+    return false;
+  }
+  for (int k : keys) console.Push(k);
+  return true;
+}
+
+int WriteDump(const Options& options, const platform::TextScreen& screen, int code) {
+  if (options.dumpFile.empty()) return code;
+  std::string error;
+  if (platform::WriteScreenDump(screen, options.dumpFile, error)) return code;
+  std::cerr << "kaldimo: cannot write the screen dump: " << error << "\n";
+  return kRunError;
+}
+
+}  // namespace
 
 int Main(int argc, char** argv) {
-  std::puts("KALDIMO: not assembled yet");
-  return 0;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  CommandLine cl = ParseCommandLine(args);
+  switch (cl.action) {
+    case CommandLine::Action::kHelp:
+      std::cout << UsageText();
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::cout << platform::VersionText() << "\n";
+      return 0;
+    case CommandLine::Action::kError:
+      std::cerr << "kaldimo: " << cl.error << "\n\n" << UsageText();
+      return kUsageError;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  Options& options = cl.options;
+  options.programDir = platform::ProgramDirectory();
+
+  // The screen outlives the console: the dump is written after the
+  // terminal has been given back.
+  auto screen = std::make_unique<platform::TextScreen>();
+  if (!options.keysScript.empty()) {
+    platform::HeadlessConsole console(!options.mono);
+    if (!LoadScript(options.keysScript, console)) return kUsageError;
+    const int code = RunSession(options, *screen, console);
+    return WriteDump(options, *screen, code);
+  }
+
+  std::string error;
+  int code = 0;
+  {
+    std::unique_ptr<platform::TerminalConsole> console =
+        platform::TerminalConsole::Open(*screen, options.mono, error);
+    if (!console) {
+      std::cerr << "kaldimo: " << error << "\n";
+      return kRunError;
+    }
+    code = RunSession(options, *screen, *console);
+  }
+  return WriteDump(options, *screen, code);
 }
 
 }  // namespace app

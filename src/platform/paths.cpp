@@ -1,0 +1,45 @@
+#include "platform/paths.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#ifndef KALDIMO_DATA_DIR
+#define KALDIMO_DATA_DIR "/usr/local/share/kaldimo"
+#endif
+#ifndef KALDIMO_VERSION
+#define KALDIMO_VERSION "2.0.0"
+#endif
+
+namespace platform {
+
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+std::string ProgramDirectory() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  const std::string path(buffer, static_cast<std::size_t>(n));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+std::string DataDirectory() { return WithSlash(KALDIMO_DATA_DIR); }
+
+std::string VersionText() {
+  std::string text = "KALDIMO 2.0 (build " KALDIMO_VERSION ", ";
+  text += sizeof(long double) > 8 ? "80-bit extended reals" : "double reals";
+#if defined(__clang__)
+  text += ", clang " __clang_version__;
+#elif defined(__GNUC__)
+  text += ", g++ " __VERSION__;
+#endif
+  text += ")";
+  return text;
+}
+
+}  // namespace platform

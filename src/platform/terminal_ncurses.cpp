@@ -1,0 +1,332 @@
+#include "platform/terminal_ncurses.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+#undef lines
+#undef columns
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp866.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Signal handlers can only reach plain globals. Everything here is set up
+// before the handlers are installed and never changes while they are.
+volatile std::sig_atomic_t gHangup = 0;
+volatile std::sig_atomic_t gResized = 0;
+bool gOpen = false;
+SCREEN* gScreen = nullptr;
+termios gSavedMode{};
+bool gHaveSavedMode = false;
+char gRestore[512];  // terminfo strings that give the terminal back
+std::size_t gRestoreLength = 0;
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// endwin() is not safe in a signal handler; writing the saved strings and
+// the saved terminal mode is, and leaves the terminal just as usable.
+void RestoreFromSignal() {
+  if (gRestoreLength > 0) {
+    ssize_t ignored = ::write(kOutputFd, gRestore, gRestoreLength);
+    (void)ignored;
+  }
+  if (gHaveSavedMode) ::tcsetattr(kInputFd, TCSANOW, &gSavedMode);
+}
+
+extern "C" void OnFatalSignal(int sig) {
+  RestoreFromSignal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);  // delivered with the default action once we return
+}
+
+extern "C" void OnHangup(int) { gHangup = 1; }
+extern "C" void OnResize(int) { gResized = 1; }
+
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a resize must wake up a waiting poll()
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void AppendCap(const char* name) {
+  char* cap = tigetstr(const_cast<char*>(name));
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
+  const std::size_t n = std::strlen(cap);
+  if (gRestoreLength + n >= sizeof gRestore) return;
+  std::memcpy(gRestore + gRestoreLength, cap, n);
+  gRestoreLength += n;
+}
+
+// ncurses draws wide characters only in a UTF-8 locale; an unset or
+// non-UTF-8 locale falls back to C.UTF-8. Numbers keep the C conventions:
+// the program reads and writes "1.5", never "1,5".
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+bool NoColorAsked() {
+  const char* v = std::getenv("NO_COLOR");
+  return v != nullptr && *v != '\0';
+}
+
+void WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(kOutputFd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool mono, std::string& error) {
+  if (gOpen) {
+    error = "the terminal is already open";
+    return nullptr;
+  }
+  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
+    error = "standard input and output must be a terminal (or run headless with --keys SCRIPT)";
+    return nullptr;
+  }
+  ChooseLocale();
+  gHaveSavedMode = ::tcgetattr(kInputFd, &gSavedMode) == 0;
+  // Our handlers go in first: ncurses then leaves SIGWINCH and SIGTERM to us.
+  for (int sig : kFatalSignals) Install(sig, OnFatalSignal);
+  Install(SIGHUP, OnHangup);
+  Install(SIGWINCH, OnResize);
+
+  gScreen = newterm(nullptr, stdout, stdin);
+  if (gScreen == nullptr) {
+    for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    std::signal(SIGWINCH, SIG_DFL);
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
+    return nullptr;
+  }
+  gOpen = true;
+  raw();  // Ctrl+C, Ctrl+S, Ctrl+Z ... are keys, not signals or flow control
+  noecho();
+  nonl();
+  meta(stdscr, TRUE);
+  keypad(stdscr, FALSE);  // raw bytes: KeyDecoder does the sequences
+  typeahead(-1);          // ncurses must never read or peek at our input
+  leaveok(stdscr, FALSE);
+  curs_set(0);
+
+  ColourDepth depth = ColourDepth::kMono;
+  if (!mono && !NoColorAsked() && has_colors()) {
+    start_color();
+    if (COLORS >= 8 && COLOR_PAIRS >= 16) depth = COLORS >= 16 ? ColourDepth::kColour16 : ColourDepth::kColour8;
+  }
+
+  gRestoreLength = 0;
+  AppendCap("Se");  // the terminal's own cursor style
+  AppendCap("sgr0");
+  AppendCap("cnorm");
+  AppendCap("rmcup");
+
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(screen, depth));
+  if (char* ss = tigetstr(const_cast<char*>("Ss")); ss != nullptr && ss != reinterpret_cast<char*>(-1))
+    console->cursorStyleCap_ = ss;
+  console->tooSmall_ = LINES < TextScreen::kRows || COLS < TextScreen::kCols;
+  return console;
+}
+
+TerminalConsole::TerminalConsole(TextScreen& screen, ColourDepth depth) : screen_(screen), depth_(depth) {}
+
+TerminalConsole::~TerminalConsole() {
+  if (cursorLook_ > 0 && !closed_ && !gHangup) {
+    if (char* se = tigetstr(const_cast<char*>("Se")); se != nullptr && se != reinterpret_cast<char*>(-1))
+      WriteAll(se);
+  }
+  endwin();
+  delscreen(gScreen);
+  gScreen = nullptr;
+  if (gHaveSavedMode) ::tcsetattr(kInputFd, TCSANOW, &gSavedMode);
+  for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
+  gRestoreLength = 0;
+  gOpen = false;
+}
+
+short TerminalConsole::PairFor(int fg, int bg) {
+  short& pair = pairs_[fg & 15][bg & 7];
+  if (pair != 0) return pair;
+  if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: default colours
+  if (init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg)) == ERR) return 0;
+  pair = nextPair_++;
+  return pair;
+}
+
+void TerminalConsole::DrawScreen() {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int col = 1; col <= TextScreen::kCols; ++col) {
+      const ScreenCell& cell = screen_.At(row, col);
+      const CellStyle style = StyleFor(cell.attr, depth_);
+      attr_t attrs = A_NORMAL;
+      if (style.bold) attrs |= A_BOLD;
+      if (style.blink) attrs |= A_BLINK;
+      if (style.reverse) attrs |= A_REVERSE;
+      if (style.underline) attrs |= A_UNDERLINE;
+      const short pair = style.fg >= 0 ? PairFor(style.fg, style.bg) : 0;
+      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(cell.ch)), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, text, attrs, pair, nullptr);
+      // The bottom-right cell reports ERR (the cursor cannot move past
+      // it) but is drawn all the same.
+      mvwadd_wch(stdscr, row - 1, col - 1, &cc);
+    }
+  }
+}
+
+void TerminalConsole::DrawTooSmall() {
+  werase(stdscr);
+  std::u32string text = U"Увеличьте окно терминала до 80x25";
+  std::wstring wide(text.begin(), text.end());
+  if (static_cast<int>(wide.size()) > COLS) wide.resize(COLS > 0 ? COLS : 0);
+  mvwaddnwstr(stdscr, 0, 0, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+void TerminalConsole::PlaceCursor() {
+  const CursorLook look = tooSmall_ ? CursorLook::kHidden : CursorLookFor(screen_.CursorShape());
+  if (look == CursorLook::kHidden) {
+    curs_set(0);
+    return;
+  }
+  wmove(stdscr, screen_.CursorRow() - 1, screen_.CursorCol() - 1);
+  curs_set(1);
+}
+
+void TerminalConsole::Show(bool force) {
+  const auto now = Clock::now();
+  if (force)
+    limiter_.Mark(now);
+  else if (!limiter_.Due(now))
+    return;
+  if (tooSmall_)
+    DrawTooSmall();
+  else
+    DrawScreen();
+  PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+  const CursorLook look = tooSmall_ ? CursorLook::kHidden : CursorLookFor(screen_.CursorShape());
+  if (look != CursorLook::kHidden && static_cast<int>(look) != cursorLook_ && !cursorStyleCap_.empty()) {
+    // DECSCUSR 2 = steady block, 4 = steady underline.
+    const char* seq = tiparm(cursorStyleCap_.c_str(), look == CursorLook::kBlock ? 2 : 4);
+    if (seq != nullptr) WriteAll(seq);
+    cursorLook_ = static_cast<int>(look);
+  }
+}
+
+void TerminalConsole::HandleResize() {
+  if (!gResized) return;
+  gResized = 0;
+  winsize ws{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resizeterm(ws.ws_row, ws.ws_col);
+  tooSmall_ = LINES < TextScreen::kRows || COLS < TextScreen::kCols;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  Show(true);
+}
+
+void TerminalConsole::Pump(int waitMs) {
+  pollfd pfd{kInputFd, POLLIN, 0};
+  const int ready = ::poll(&pfd, 1, waitMs);
+  if (ready < 0) return;  // a signal (resize, hang-up): the caller looks
+  if (ready == 0) return;
+  if ((pfd.revents & POLLIN) == 0) {
+    if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) closed_ = true;
+    return;
+  }
+  unsigned char buffer[256];
+  const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    closed_ = true;
+    return;
+  }
+  lastByte_ = Clock::now();
+  decoded_.clear();
+  for (ssize_t i = 0; i < n; ++i) decoder_.Feed(buffer[i], decoded_);
+  // Keys typed while the request to enlarge the window is up were typed
+  // blind: they are dropped.
+  if (!tooSmall_) keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+}
+
+void TerminalConsole::DecoderTimeout() {
+  decoded_.clear();
+  decoder_.Timeout(decoded_);
+  if (!tooSmall_) keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+}
+
+int TerminalConsole::ReadKey() {
+  Show(true);
+  for (;;) {
+    HandleResize();
+    if (gHangup || closed_) throw ScriptEnded();
+    if (!keys_.empty()) {
+      const int key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    int waitMs = -1;
+    if (decoder_.Pending()) {
+      const auto left = kEscapeDelay - (Clock::now() - lastByte_);
+      if (left <= Clock::duration::zero()) {
+        DecoderTimeout();
+        continue;
+      }
+      waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    }
+    Pump(waitMs);
+  }
+}
+
+bool TerminalConsole::KeyWaiting() {
+  // A lost terminal "has a key": whoever polls (a running search) then
+  // reads it, and the read ends the session.
+  if (gHangup || closed_) return true;
+  HandleResize();
+  Pump(0);
+  if (decoder_.Pending() && Clock::now() - lastByte_ >= kEscapeDelay) DecoderTimeout();
+  return !keys_.empty() || closed_;
+}
+
+void TerminalConsole::Refresh() {
+  HandleResize();
+  Show(false);
+}
+
+void TerminalConsole::Bell() { beep(); }
+
+}  // namespace platform

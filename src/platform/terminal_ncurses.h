@@ -1,0 +1,74 @@
+#pragma once
+// The terminal back end: shows the text screen through ncurses (wide build)
+// and reads the keyboard as raw bytes through KeyDecoder.
+//
+// Only one can be open at a time: it owns the terminal's mode, and its
+// signal handlers restore the terminal on SIGTERM, SIGINT, SIGQUIT and the
+// crash signals before the signal takes its course. A hang-up or the end of
+// input ends the program as a used-up key script does (ReadKey throws
+// ScriptEnded), so the session closes as at Quit without saving.
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_style.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+class TerminalConsole : public Console {
+ public:
+  // Puts the terminal in raw mode. Returns null with `error` set when
+  // standard input and output are not a usable terminal. `mono` forces the
+  // monochrome scheme (as do NO_COLOR and a terminal without colours).
+  static std::unique_ptr<TerminalConsole> Open(TextScreen& screen, bool mono, std::string& error);
+  ~TerminalConsole() override;  // gives the terminal back as it was
+
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  int ReadKey() override;
+  bool KeyWaiting() override;
+  void Refresh() override;
+  void Bell() override;
+  bool HasColour() const override { return depth_ != ColourDepth::kMono; }
+
+  // How long a lone ESC waits for the rest of a sequence before it counts
+  // as the Esc key.
+  static constexpr std::chrono::milliseconds kEscapeDelay{80};
+  // Refresh() flushes at most this often (~30 per second).
+  static constexpr std::chrono::milliseconds kRefreshInterval{33};
+
+ private:
+  TerminalConsole(TextScreen& screen, ColourDepth depth);
+
+  void Show(bool force);
+  void DrawScreen();
+  void DrawTooSmall();
+  void PlaceCursor();
+  // Waits up to `waitMs` (-1: no limit) for input and decodes what came.
+  void Pump(int waitMs);
+  void DecoderTimeout();
+  void HandleResize();
+  short PairFor(int fg, int bg);
+
+  TextScreen& screen_;
+  ColourDepth depth_;
+  KeyDecoder decoder_;
+  std::deque<int> keys_;
+  std::vector<int> decoded_;
+  RateLimiter limiter_{kRefreshInterval};
+  std::chrono::steady_clock::time_point lastByte_{};
+  bool closed_ = false;     // end of input or a read error
+  bool tooSmall_ = false;   // smaller than 80x25: the request is shown instead
+  int cursorLook_ = -1;     // CursorLook last sent to the terminal, -1 none
+  short pairs_[16][8] = {};  // colour pair of (fg, bg), 0 = not made yet
+  short nextPair_ = 1;
+  std::string cursorStyleCap_;  // terminfo "Ss" (DECSCUSR), empty when absent
+};
+
+}  // namespace platform
