@@ -1,0 +1,164 @@
+// Safe file replacement and reading: what is left on the disk after every
+// kind of failure.
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ReadResult;
+using platform::WriteResult;
+
+class FileIoTest : public ::testing::Test {
+ protected:
+  FileIoTest() {
+    char pattern[] = "/tmp/kaldimo-io-XXXXXX";
+    dir = mkdtemp(pattern);
+    dir += '/';
+  }
+  ~FileIoTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // Names in the directory other than `except`: leftover temporary files.
+  int Others(const std::string& except) const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename() != except;
+    return n;
+  }
+
+  std::string dir;
+};
+
+TEST_F(FileIoTest, CreatesAndReplacesWholeFiles) {
+  const std::string path = dir + "t.kmr";
+  ASSERT_EQ(platform::ReplaceFile(path, "first, longer contents"), WriteResult::kOk);
+  EXPECT_EQ(Slurp(path), "first, longer contents");
+  ASSERT_EQ(platform::ReplaceFile(path, std::string("a\0b", 3)), WriteResult::kOk);
+  EXPECT_EQ(Slurp(path), std::string("a\0b", 3));
+  EXPECT_EQ(Others("t.kmr"), 0);
+}
+
+TEST_F(FileIoTest, AReplacedFileKeepsItsPermissions) {
+  const std::string path = dir + "t.kmr";
+  Spit(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kOk);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileIoTest, ADirectoryInTheWayIsLeftAlone) {
+  const std::string path = dir + "t.kmr";
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  EXPECT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kCannotWrite);
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(Others("t.kmr"), 0);
+}
+
+TEST_F(FileIoTest, AMissingDirectoryCannotBeCreatedIn) {
+  EXPECT_EQ(platform::ReplaceFile(dir + "none/t.kmr", "new"), WriteResult::kCannotCreate);
+  EXPECT_EQ(platform::ReplaceFile("", "new"), WriteResult::kCannotCreate);
+}
+
+TEST_F(FileIoTest, AFifoIsNeverReplacedNorOpenedForReading) {
+  const std::string path = dir + "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  EXPECT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kCannotCreate);
+  EXPECT_TRUE(fs::is_fifo(path));
+  platform::InputFile in;
+  EXPECT_FALSE(in.Open(path));  // would block otherwise
+  EXPECT_EQ(Others("pipe"), 0);
+}
+
+TEST_F(FileIoTest, SavingThroughALinkUpdatesTheFileItPointsTo) {
+  Spit(dir + "real.kmr", "old");
+  fs::create_symlink(dir + "real.kmr", dir + "link.kmr");
+  ASSERT_EQ(platform::ReplaceFile(dir + "link.kmr", "new"), WriteResult::kOk);
+  EXPECT_TRUE(fs::is_symlink(dir + "link.kmr"));
+  EXPECT_EQ(Slurp(dir + "real.kmr"), "new");
+}
+
+// A write that fails half-way (the file size limit makes write() fail with
+// EFBIG even for root) must leave the old file exactly as it was.
+TEST_F(FileIoTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
+  const std::string path = dir + "t.kmr";
+  const std::string old(5000, 'o');
+  Spit(path, old);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const WriteResult r = platform::ReplaceFile(path, std::string(4000, 'n'));
+    _exit(r == WriteResult::kCannotWrite ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Slurp(path), old);
+  EXPECT_EQ(Others("t.kmr"), 0);
+}
+
+TEST_F(FileIoTest, ExistenceMeansAFileThatIsNoDirectory) {
+  Spit(dir + "f", "x");
+  EXPECT_TRUE(platform::FileExists(dir + "f"));
+  EXPECT_FALSE(platform::FileExists(dir));
+  EXPECT_FALSE(platform::FileExists(dir + "missing"));
+  EXPECT_FALSE(platform::FileExists(""));
+  EXPECT_TRUE(platform::IsDirectory(dir));
+  EXPECT_FALSE(platform::IsDirectory(dir + "f"));
+}
+
+TEST_F(FileIoTest, ReadsWholeFilesUpToALimit) {
+  Spit(dir + "f", "0123456789");
+  std::string got;
+  EXPECT_EQ(platform::ReadWholeFile(dir + "f", 10, got), ReadResult::kOk);
+  EXPECT_EQ(got, "0123456789");
+  EXPECT_EQ(platform::ReadWholeFile(dir + "f", 9, got), ReadResult::kTooLarge);
+  EXPECT_EQ(platform::ReadWholeFile(dir + "missing", 9, got), ReadResult::kCannotOpen);
+  EXPECT_EQ(platform::ReadWholeFile(dir, 9, got), ReadResult::kCannotOpen);
+}
+
+TEST_F(FileIoTest, InputFileReadsToTheEndWithoutError) {
+  Spit(dir + "f", "abc");
+  platform::InputFile in;
+  ASSERT_TRUE(in.Open(dir + "f"));
+  std::uint8_t buf[8];
+  EXPECT_EQ(in.Read(buf, 2), 2u);
+  EXPECT_EQ(in.Read(buf, 8), 1u);
+  EXPECT_EQ(in.Read(buf, 8), 0u);
+  EXPECT_FALSE(in.Failed());
+  EXPECT_FALSE(in.Open(dir));
+}
+
+TEST(CurrentDirectory, EndsInASlash) {
+  const std::string d = platform::CurrentDirectory();
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.back(), '/');
+  EXPECT_EQ(d.front(), '/');
+}
+
+}  // namespace
