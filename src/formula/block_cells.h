@@ -44,13 +44,14 @@ inline const sheet::CellRecord* RecordAt(const sheet::Sheet& s, int col, int row
 // The value a matrix argument's cell gives: after the numeric-block check it
 // holds a number or a formula, and this is its raw value. While a
 // translation is recorded that check is skipped, so an empty position reads
-// as the 0 the check would have put there and a text cell, whose record has
-// no value field, is an evaluation error.
-inline Real MatrixValue(const sheet::Sheet& s, int col, int row, bool& evalError) {
+// as the 0 the check would have put there, and a text cell, whose record has
+// no value field, sets `unfit`: the same table's unrecorded evaluation
+// refused that block.
+inline Real MatrixValue(const sheet::Sheet& s, int col, int row, bool& unfit) {
   const sheet::CellRecord* rec = RecordAt(s, col, row);
   if (rec == nullptr) return 0;
   if (rec->IsText()) {
-    evalError = true;
+    unfit = true;
     return 0;
   }
   return rec->Value();
@@ -84,19 +85,19 @@ inline void Store(sheet::Sheet& s, int col, int row, Real value, bool& evalError
 }
 
 // The block as a matrix (row i, column j is column col1 + j, row row1 + i).
-inline linalg::Matrix ReadMatrix(const sheet::Sheet& s, const Block& b, bool& evalError) {
+inline linalg::Matrix ReadMatrix(const sheet::Sheet& s, const Block& b, bool& unfit) {
   linalg::Matrix m(std::max(0, RowCount(b)), std::max(0, ColCount(b)));
   for (int i = 0; i < m.rows; ++i)
-    for (int j = 0; j < m.cols; ++j) m(i, j) = MatrixValue(s, b.col1 + j, b.row1 + i, evalError);
+    for (int j = 0; j < m.cols; ++j) m(i, j) = MatrixValue(s, b.col1 + j, b.row1 + i, unfit);
   return m;
 }
 
-inline std::vector<Real> ReadLine(const sheet::Sheet& s, const Block& b, bool& evalError) {
+inline std::vector<Real> ReadLine(const sheet::Sheet& s, const Block& b, bool& unfit) {
   std::vector<Real> v(static_cast<std::size_t>(std::max(0, LineLength(b))));
   for (int k = 0; k < static_cast<int>(v.size()); ++k) {
     int c = 0, r = 0;
     LineCell(b, k, c, r);
-    v[k] = MatrixValue(s, c, r, evalError);
+    v[k] = MatrixValue(s, c, r, unfit);
   }
   return v;
 }

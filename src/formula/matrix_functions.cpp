@@ -4,9 +4,12 @@
 //
 // The block checks are made only when no translation is being recorded; a
 // failed check is a syntax error. While recording, TRANSM and MULMAT run
-// their loops over whatever the corners give; the solvers cannot compute
-// anything from blocks of the wrong shape, so there such blocks are an
-// evaluation error and nothing is written.
+// their loops over whatever the corners give, and the solvers skip the
+// numeric-block check. A translation is recorded right after an unrecorded
+// pass over the same table, so whatever that pass refused (a text cell in a
+// matrix, a solver's blocks of the wrong shape, which nothing could be
+// computed from) is a syntax error here too: the formula stays the value-0,
+// unmarked cell the unrecorded pass left.
 #include <cmath>
 #include <vector>
 
@@ -27,11 +30,8 @@ using blocks::RowCount;
 enum Whole { kTransm = 1, kMulmat, kGauss, kMatrm1, kIntrpl, kApprox };
 
 // A solver's blocks do not fit; the formula's value is then of no use.
-Real Refuse(bool recording, EvalFlags& flags) {
-  if (recording)
-    flags.evalError = true;
-  else
-    flags.syntaxError = true;
+Real Refuse(EvalFlags& flags) {
+  flags.syntaxError = true;
   return 0;
 }
 
@@ -54,12 +54,14 @@ Real Transpose(sheet::Sheet& s, const Block& src, const Block& tgt, bool recordi
     return 0;
   }
   Real last = 0;
+  bool unfit = false;
   for (int c = src.col1; c <= src.col2; ++c)
     for (int r = src.row1; r <= src.row2; ++r) {
-      last = blocks::MatrixValue(s, c, r, flags.evalError);
+      last = blocks::MatrixValue(s, c, r, unfit);
       blocks::Store(s, tgt.col1 + (r - src.row1), tgt.row1 + (c - src.col1), last,
                     flags.evalError);
     }
+  if (unfit) flags.syntaxError = true;
   return last;
 }
 
@@ -75,35 +77,37 @@ Real MultiplyBlocks(sheet::Sheet& s, const Block& a, const Block& b, const Block
   }
   const int m = RowCount(a), n = ColCount(a), p = ColCount(b);
   Real sum = 0;
+  bool unfit = false;
   for (int j = 1; j <= p; ++j)
     for (int i = 1; i <= m; ++i) {
       sum = 0;
       for (int k = 1; k <= n; ++k)
-        sum += blocks::MatrixValue(s, b.col1 + j - 1, b.row1 + k - 1, flags.evalError) *
-               blocks::MatrixValue(s, a.col1 + k - 1, a.row1 + i - 1, flags.evalError);
+        sum += blocks::MatrixValue(s, b.col1 + j - 1, b.row1 + k - 1, unfit) *
+               blocks::MatrixValue(s, a.col1 + k - 1, a.row1 + i - 1, unfit);
       if (!std::isfinite(sum)) {
         flags.evalError = true;  // overflow: that cell keeps what it held
         continue;
       }
       blocks::Store(s, c.col1 + j - 1, c.row1 + i - 1, sum, flags.evalError);
     }
+  if (unfit) flags.syntaxError = true;
   return std::isfinite(sum) ? sum : 0;
 }
 
-// Reads a matrix argument; false (an evaluation error) when a cell has no
-// value, which only a recording pass lets through.
+// Reads a matrix argument; false (a syntax error) when a cell is a text,
+// which only a recording pass lets through.
 bool Read(const sheet::Sheet& s, const Block& b, linalg::Matrix& m, EvalFlags& flags) {
-  bool bad = false;
-  m = blocks::ReadMatrix(s, b, bad);
-  if (bad) flags.evalError = true;
-  return !bad;
+  bool unfit = false;
+  m = blocks::ReadMatrix(s, b, unfit);
+  if (unfit) flags.syntaxError = true;
+  return !unfit;
 }
 
 bool ReadLine(const sheet::Sheet& s, const Block& b, std::vector<Real>& v, EvalFlags& flags) {
-  bool bad = false;
-  v = blocks::ReadLine(s, b, bad);
-  if (bad) flags.evalError = true;
-  return !bad;
+  bool unfit = false;
+  v = blocks::ReadLine(s, b, unfit);
+  if (unfit) flags.syntaxError = true;
+  return !unfit;
 }
 
 // Factors A for GAUSS and MATRM1; a singular matrix is an evaluation error.
@@ -122,8 +126,8 @@ Real SolveSystem(sheet::Sheet& s, const Block& a, const Block& b, const Block& x
                  EvalFlags& flags) {
   const bool shapes = Ordered(a) && Ordered(b) && Ordered(x) && RowCount(a) == ColCount(a) &&
                       RowCount(b) == RowCount(a);
-  if (!shapes) return Refuse(recording, flags);
-  if (!recording && !(NumericBlock(s, a) && NumericBlock(s, b))) return Refuse(recording, flags);
+  if (!shapes) return Refuse(flags);
+  if (!recording && !(NumericBlock(s, a) && NumericBlock(s, b))) return Refuse(flags);
   linalg::Matrix ma, mb;
   if (!Read(s, a, ma, flags) || !Read(s, b, mb, flags)) return 0;
   linalg::LuFactors f;
@@ -143,8 +147,8 @@ Real SolveSystem(sheet::Sheet& s, const Block& a, const Block& b, const Block& x
 Real Invert(sheet::Sheet& s, const Block& a, const Block& b, const Block& c, bool recording,
             EvalFlags& flags) {
   const bool shapes = Ordered(a) && Ordered(b) && Ordered(c) && RowCount(a) == ColCount(a);
-  if (!shapes) return Refuse(recording, flags);
-  if (!recording && !NumericBlock(s, a)) return Refuse(recording, flags);
+  if (!shapes) return Refuse(flags);
+  if (!recording && !NumericBlock(s, a)) return Refuse(flags);
   linalg::Matrix ma;
   if (!Read(s, a, ma, flags)) return 0;
   linalg::LuFactors f;
@@ -170,9 +174,9 @@ Real Interpolate(sheet::Sheet& s, const Block& x, const Block& y, const Block& t
   const Block abscissas{t.col1, t.row1, t.col1, t.row2};
   const bool shapes = IsLine(x) && IsLine(y) && LineLength(x) == LineLength(y) &&
                       LineLength(x) >= 2 && Ordered(t) && ColCount(t) == 2;
-  if (!shapes) return Refuse(recording, flags);
+  if (!shapes) return Refuse(flags);
   if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y) && NumericBlock(s, abscissas)))
-    return Refuse(recording, flags);
+    return Refuse(flags);
   std::vector<Real> kx, ky, at;
   if (!ReadLine(s, x, kx, flags) || !ReadLine(s, y, ky, flags) ||
       !ReadLine(s, abscissas, at, flags))
@@ -200,8 +204,8 @@ Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c
                  EvalFlags& flags) {
   const bool shapes = IsLine(x) && IsLine(y) && LineLength(x) == LineLength(y) && IsLine(c) &&
                       LineLength(c) <= LineLength(x);
-  if (!shapes) return Refuse(recording, flags);
-  if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y))) return Refuse(recording, flags);
+  if (!shapes) return Refuse(flags);
+  if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y))) return Refuse(flags);
   std::vector<Real> px, py;
   if (!ReadLine(s, x, px, flags) || !ReadLine(s, y, py, flags)) return 0;
   std::vector<Real> coef;

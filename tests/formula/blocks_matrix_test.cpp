@@ -108,8 +108,9 @@ TEST_F(TransmTest, ResultsOutsideTheSheetAreErrorsOthersWritten) {
 }
 
 // While a translation is recorded the checks are skipped: reversed corners
-// just give no cells to visit, empty cells are read as 0 without being
-// created, and a text cell is an evaluation error rather than a crash.
+// just give no cells to visit, and empty cells are read as 0 without being
+// created. A text cell, which has no value to read, is refused as the
+// unrecorded pass refused it.
 TEST_F(TransmTest, RecordingSkipsTheChecks) {
   Setup("A1=1 A3=3");
   Whole(TRANSM, {"A3:A1", "C1:C1"}, /*recording=*/true);
@@ -125,8 +126,8 @@ TEST_F(TransmTest, RecordingSkipsTheChecks) {
 
   Setup("A2='x");
   Whole(TRANSM, {"A1:A3", "C1:C1"}, true);
-  EXPECT_TRUE(flags.evalError);
-  EXPECT_FALSE(flags.syntaxError);
+  EXPECT_TRUE(flags.syntaxError);
+  EXPECT_FALSE(flags.evalError);
 }
 
 TEST_F(TransmTest, WrongBlockCountIsASyntaxError) {

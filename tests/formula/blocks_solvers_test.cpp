@@ -369,27 +369,38 @@ TEST_F(ApproxTest, UnfitBlocksAreSyntaxErrors) {
   }
 }
 
-// While recording the checks are skipped; blocks a solver cannot work on
-// then give an evaluation error instead, and write nothing.
-TEST_F(SolverTest, RecordingTurnsUnfitBlocksIntoEvaluationErrors) {
+// While recording the numeric check is skipped (empty cells are read as 0
+// and not created), but blocks a solver cannot work on, and text cells, are
+// still refused as the unrecorded pass refused them, and nothing is written.
+TEST_F(SolverTest, RecordingRefusesWhatTheUnrecordedPassRefused) {
   const struct {
     int number;
     const char* blocks[3];
   } cases[] = {
       {GAUSS, {"A1:C2", "D1:D2", "G1:G1"}},
+      {GAUSS, {"A1:B2", "C1:C2", "G1:G1"}},  // C1 holds a text
       {MATRM1, {"A1:B1", "G1:G1", "G5:G5"}},
       {INTRPL, {"A1:A3", "B1:B2", "G1:H2"}},
       {APPROX, {"A1:A3", "B1:B3", "G1:G4"}},
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0");
+    Setup("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 C1='x");
     Whole(c.number, {c.blocks[0], c.blocks[1], c.blocks[2]}, /*recording=*/true);
-    EXPECT_TRUE(flags.evalError) << c.number;
-    EXPECT_FALSE(flags.syntaxError) << c.number;
+    EXPECT_TRUE(flags.syntaxError) << c.number;
+    EXPECT_FALSE(flags.evalError) << c.number;
     EXPECT_TRUE(Empty("G1")) << c.number;
     EXPECT_TRUE(Empty("H1")) << c.number;
   }
+}
+
+TEST_F(SolverTest, RecordingReadsEmptyCellsAsZeroWithoutCreatingThem) {
+  Setup("A1=2 B2=4 C1=1 C2=1");
+  Whole(GAUSS, {"A1:B2", "C1:C2", "E1:E1"}, /*recording=*/true);
+  EXPECT_FALSE(flags.syntaxError);
+  EXPECT_TRUE(Empty("B1"));
+  EXPECT_EQ(Val("E1"), 0.5L);
+  EXPECT_EQ(Val("E2"), 0.25L);
 }
 
 }  // namespace
