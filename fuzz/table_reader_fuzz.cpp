@@ -1,0 +1,59 @@
+// libFuzzer target for the table file reader (not built by default):
+//
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src \
+//     fuzz/table_reader_fuzz.cpp src/files/table_file.cpp src/files/real80.cpp \
+//     src/sheet/sheet.cpp src/sheet/spill.cpp src/platform/heap.cpp \
+//     src/platform/file_io.cpp src/platform/cp866.cpp -o table_reader_fuzz
+//
+// Whatever the bytes, reading must not crash, must account every record on
+// the heap, must leave the spill marks only on empty cells, and what it
+// loaded must survive a write and a second read unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "files/table_file.h"
+#include "platform/file_io.h"
+#include "platform/heap.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::size_t RecordBytes(const sheet::Sheet& s) {
+  std::size_t total = 0;
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
+      const sheet::CellRecord* rec = s.cells[c][r];
+      if (rec != nullptr) total += rec->Size();
+      Check(rec == nullptr || (s.format[c][r] & sheet::kSpillBit) == 0);
+    }
+  return total;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A small heap now and then, so the no-room path is exercised as well.
+  const std::size_t budget = (size > 0 && data[0] == 0xFF) ? 200 : platform::Heap::kDefaultBudget;
+  platform::Heap heap(budget);
+  sheet::Sheet s(heap);
+  platform::MemorySource in(std::string_view(reinterpret_cast<const char*>(data), size));
+  files::ReadTable(s, in);
+  Check(heap.Used() == RecordBytes(s));
+  Check(s.usedCols >= 1 && s.usedCols <= sheet::kCols && s.usedRows >= 1 && s.usedRows <= sheet::kRows);
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c) Check(s.width[c] >= 3 && s.width[c] <= 77);
+
+  const std::string written = files::WriteTable(s);
+  platform::Heap heap2;
+  sheet::Sheet again(heap2);
+  platform::MemorySource in2(written);
+  Check(files::ReadTable(again, in2) == files::ReadOutcome::kOk);
+  Check(files::WriteTable(again) == written);
+  return 0;
+}
