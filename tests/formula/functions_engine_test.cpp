@@ -1,0 +1,78 @@
+// The functions reached through formula texts: the names map to the right
+// numbers and the blocks arrive in the order they are written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine_fixture.h"
+
+namespace formula::testing {
+namespace {
+
+struct TextCase {
+  const char* text;
+  int code;
+  Real value;
+};
+
+// A1:B2 = 4 7 / 2 6, C1:C2 = 1 2, D1:D3 = 0 1 2, E1:E3 = 0 1 0.
+const TextCase kCases[] = {
+    {"LOG10(1000)", kResultNumber, 3},
+    {"ASIN(2)", kResultNumber + kResultFailed, 0},
+    {"ROUND(2.5)+ROUND(3.5)", kResultNumber, 6},
+    {"DET(A1:B2)*2", kResultFormula, 20},
+    {"DET(A1:C1)", kResultText, 0},
+    {"GAUSS(A1:B2,C1:C2,G1:G1)", kResultFormula, 10},
+    {"MATRM1(A1:B2,G5:G5,G1:G1)", kResultFormula, 10},
+    {"INTRPL(D1:D3,E1:E3,F1:G1)", kResultFormula, 0},  // F1 empty: the knot 0
+    {"APPROX(D1:D3,E1:E3,G1:G1)", kResultFormula, std::sqrt(2.0L) / 3},
+    {"GAUSS(A1:B1,C1:C2,G1:G1)", kResultText, 0},
+    {"APPROX(D1:D3,E1:E3,G1:G4)", kResultText, 0},
+    {"2*GAUSS(A1:B2,C1:C2,G1:G1)", kResultText, 0},
+};
+
+class FunctionTextTest : public EngineTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(FunctionTextTest, CodeAndValue) {
+  Number("A1", 4);
+  Number("B1", 7);
+  Number("A2", 2);
+  Number("B2", 6);
+  Number("C1", 1);
+  Number("C2", 2);
+  for (int k = 0; k < 3; ++k) {
+    Number(std::string("D") + char('1' + k), k);
+    Number(std::string("E") + char('1' + k), k == 1 ? 1 : 0);
+  }
+  const EvalResult r = Eval(GetParam().text);
+  EXPECT_EQ(r.code, GetParam().code) << GetParam().text;
+  EXPECT_NEAR(static_cast<double>(r.value - GetParam().value), 0.0, 1e-15) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FunctionTextTest, ::testing::ValuesIn(kCases));
+
+using FunctionEngineTest = EngineTest;
+
+// GAUSS's solution lands at its third block's corner, and a recalculation
+// reaching a formula below it in the same column uses it.
+TEST_F(FunctionEngineTest, SolutionFeedsLaterFormulas) {
+  Number("A1", 4);
+  Number("B1", 7);
+  Number("A2", 2);
+  Number("B2", 6);
+  Number("C1", 1);
+  Number("C2", 2);
+  Formula("F1", "GAUSS(A1:B2,C1:C2,G1:G1)");
+  Formula("G3", "G1+G2");
+  engine.RecalculateTable();
+  EXPECT_NEAR(static_cast<double>(Value("G1") - -0.8L), 0.0, 1e-17);
+  EXPECT_NEAR(static_cast<double>(Value("G2") - 0.6L), 0.0, 1e-17);
+  EXPECT_NEAR(static_cast<double>(Value("G3") - -0.2L), 0.0, 1e-17);
+  EXPECT_NEAR(static_cast<double>(Value("F1") - 10), 0.0, 1e-16);
+  EXPECT_FALSE(Marked("F1"));
+  ASSERT_FALSE(host.redraws.empty());
+  EXPECT_FALSE(host.redraws.back()) << "a whole-formula function redraws everything";
+}
+
+}  // namespace
+}  // namespace formula::testing
