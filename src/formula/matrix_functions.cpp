@@ -40,7 +40,8 @@ Real Refuse(EvalFlags& flags) {
 // are an evaluation error; the others are still written.
 void WriteMatrix(sheet::Sheet& s, const Block& at, const linalg::Matrix& m, EvalFlags& flags) {
   for (int j = 0; j < m.cols; ++j)
-    for (int i = 0; i < m.rows; ++i) blocks::Store(s, at.col1 + j, at.row1 + i, m(i, j), flags.evalError);
+    for (int i = 0; i < m.rows; ++i)
+      blocks::Store(s, at.col1 + j, at.row1 + i, m(i, j), flags.evalError);
 }
 
 // TRANSM(source, target): the source transposed, its top-left at the

@@ -91,7 +91,8 @@ Real ScalarFunction(int number, Real x, EvalFlags& flags) {
   }
   // A non-finite argument can only come from a damaged value; no function
   // gives it a meaning.
-  const Real result = std::isfinite(x) ? Compute(number, x) : std::numeric_limits<Real>::quiet_NaN();
+  const Real result =
+      std::isfinite(x) ? Compute(number, x) : std::numeric_limits<Real>::quiet_NaN();
   if (!std::isfinite(result)) {
     flags.evalError = true;
     return 0;
