@@ -1,0 +1,260 @@
+// The real binary on a real (tmux) terminal: title screen, menu, quit,
+// colours, a window too small, and the command line's exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+// Runs a shell command; returns its exit status and (optionally) stdout.
+int Shell(const std::string& command, std::string* output = nullptr) {
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  std::string text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
+  const int status = ::pclose(p);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool HaveTmux() { return Shell("command -v tmux >/dev/null 2>&1") == 0; }
+
+// One detached tmux server of its own, running the program in an 80x25
+// (or other) window; the server goes when the test does.
+class Tmux {
+ public:
+  Tmux(const std::string& env, const std::string& args, int cols = 80, int rows = 25) {
+    static int counter = 0;
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    socket_ = "kaldimo-e2e-" + tag;
+    rcFile_ = ::testing::TempDir() + "kaldimo-e2e-rc-" + tag;
+    std::remove(rcFile_.c_str());
+    const std::string program = "env TERM=xterm-256color " + env + " " + Quote(KALDIMO_BINARY) + " " +
+                                args + "; echo $? > " + Quote(rcFile_);
+    Run("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s main " +
+        Quote(program));
+  }
+  ~Tmux() { Run("kill-server"); }
+
+  int Run(const std::string& tmuxArgs, std::string* output = nullptr) {
+    return Shell("env -u TMUX tmux -f /dev/null -L " + socket_ + " " + tmuxArgs + " 2>/dev/null", output);
+  }
+  std::string Capture(bool escapes = false) {
+    std::string out;
+    Run(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t main", &out);
+    return out;
+  }
+  void Keys(const std::string& keys) { Run("send-keys -t main " + keys); }
+
+  // Polls the screen for up to ten seconds until `ok` holds.
+  bool WaitFor(const std::function<bool(const std::string&)>& ok) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      last_ = Capture();
+      if (ok(last_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  // The exit code of the program once it has ended, or -1 after ten seconds.
+  int ExitCode() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string rc = ReadFile(rcFile_);
+      if (!rc.empty() && rc.back() == '\n') return std::atoi(rc.c_str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+  const std::string& Last() const { return last_; }
+
+ private:
+  std::string socket_;
+  std::string rcFile_;
+  std::string last_;
+};
+
+std::string Line(const std::string& screen, int row) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int r = 1; r <= row && std::getline(in, line); ++r) {
+  }
+  return line;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST(Terminal, TitleMenuAndQuit) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("", "");
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  EXPECT_NE(Line(t.Last(), 4).find("KALDIMORET - 2"), std::string::npos) << t.Last();
+  EXPECT_NE(Line(t.Last(), 6).find("Электронная таблица для решения задач оптимизации"), std::string::npos);
+  EXPECT_EQ(Line(t.Last(), 2).rfind("╒═", 0), 0u) << Line(t.Last(), 2);
+
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  t.Keys("/");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) {
+    const std::string bar = Line(s, 2);
+    return bar.find("Sheet") != std::string::npos && bar.find("Quit") != std::string::npos;
+  })) << t.Last();
+  t.Keys("Q");
+  EXPECT_EQ(t.ExitCode(), 0) << t.Last();
+}
+
+TEST(Terminal, CyrillicTypedAndArrowsAndEscDecoded) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("", "");
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  // Right, Down: cell B2; a Cyrillic entry; F10 opens the menu and a lone
+  // Esc (after the escape delay) closes it again.
+  t.Keys("Right Down Жук Enter");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Line(s, 1).rfind("B2", 0) == 0 && Trim(Line(s, 2)) == "Жук"; }))
+      << t.Last();
+  t.Keys("F10");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Line(s, 2).find("Quit") != std::string::npos; }))
+      << t.Last();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Trim(Line(s, 2)) == "Жук"; })) << t.Last();
+  t.Keys("/ Q");
+  // The table was changed: Quit asks whether to save it first.
+  ASSERT_TRUE(t.WaitForText("Сохранить данную таблицу?")) << t.Last();
+  t.Keys("N");
+  EXPECT_EQ(t.ExitCode(), 0) << t.Last();
+}
+
+TEST(Terminal, ColourUnlessNoColor) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // The title is light cyan (bright 6) on blue in colour; plain with NO_COLOR.
+  {
+    Tmux t("", "");
+    ASSERT_TRUE(t.WaitForText("KALDIMORET - 2")) << t.Last();
+    const std::string coloured = t.Capture(true);
+    EXPECT_NE(coloured.find("44m"), std::string::npos) << "blue background expected";
+    EXPECT_NE(coloured.find("96m"), std::string::npos) << "light cyan expected";
+  }
+  {
+    Tmux t("NO_COLOR=1", "");
+    ASSERT_TRUE(t.WaitForText("KALDIMORET - 2")) << t.Last();
+    const std::string plain = t.Capture(true);
+    EXPECT_EQ(plain.find("44m"), std::string::npos) << plain;
+  }
+}
+
+TEST(Terminal, SmallWindowAsksToBeEnlarged) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("", "", 60, 20);
+  ASSERT_TRUE(t.WaitForText("Увеличьте окно терминала до 80x25")) << t.Last();
+  t.Run("resize-window -t main -x 90 -y 30");
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  // A larger window shows the screen at the top left.
+  EXPECT_NE(Line(t.Last(), 4).find("KALDIMORET - 2"), std::string::npos) << t.Last();
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  t.Keys("/ Q");
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
+TEST(Terminal, HangUpEndsTheProgramAndStillWritesTheDump) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string dump = ::testing::TempDir() + "kaldimo-e2e-hup-" + std::to_string(::getpid()) + ".txt";
+  std::remove(dump.c_str());
+  {
+    Tmux t("", "--dump " + Quote(dump));
+    ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  }  // the server goes away: the terminal hangs up
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string text;
+  while (std::chrono::steady_clock::now() < end && (text = ReadFile(dump)).empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(text.find("KALDIMORET - 2"), std::string::npos) << text;
+  std::remove(dump.c_str());
+}
+
+// The command line without a terminal.
+struct CommandCase {
+  const char* name;
+  std::string args;
+  int exitCode;
+  const char* output;  // expected in stdout + stderr
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, ExitCodeAndMessage) {
+  const CommandCase& c = GetParam();
+  std::string out;
+  const int rc = Shell(Quote(KALDIMO_BINARY) + " " + c.args + " 2>&1 </dev/null", &out);
+  EXPECT_EQ(rc, c.exitCode) << c.name << "\n" << out;
+  EXPECT_NE(out.find(c.output), std::string::npos) << c.name << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(CommandCase{"help", "--help", 0, "Usage: kaldimo [options] [TABLE]"},
+                      CommandCase{"version", "--version", 0, "KALDIMO 2.0"},
+                      CommandCase{"unknown option", "--colour", 2, "unknown option --colour"},
+                      CommandCase{"missing value", "--keys", 2, "Usage:"},
+                      CommandCase{"bad heap", "--heap 12k", 2, "--heap"},
+                      CommandCase{"missing script", "--keys /nonexistent/script.txt", 2, "cannot read"},
+                      CommandCase{"no terminal", "", 1, "terminal"}));
+
+TEST(Headless, ScriptRunsAndTheDumpShowsTheEnd) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "kaldimo-e2e-script-" + std::to_string(::getpid()) + ".txt";
+  const std::string dump = dir + "kaldimo-e2e-dump-" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(script) << "x{Right}{Down}\nЖук{Enter}\n";
+  std::string out;
+  // The script runs dry in the key loop: the end is as at Quit, exit 0.
+  EXPECT_EQ(Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(script) + " --dump " + Quote(dump) + " 2>&1", &out), 0)
+      << out;
+  const std::string text = ReadFile(dump);
+  EXPECT_EQ(Line(text, 1).rfind("B2", 0), 0u) << text;
+  EXPECT_EQ(Line(text, 2).rfind("Жук", 0), 0u) << text;
+
+  std::ofstream(script) << "x{Rigth}";
+  EXPECT_EQ(Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(script) + " 2>&1", &out), 2);
+  EXPECT_NE(out.find("line 1: unknown key {Rigth}"), std::string::npos) << out;
+  std::remove(script.c_str());
+  std::remove(dump.c_str());
+}
+
+}  // namespace
