@@ -34,6 +34,8 @@ bool gOpen = false;
 SCREEN* gScreen = nullptr;
 termios gSavedMode{};
 bool gHaveSavedMode = false;
+sigset_t gOldMask;       // the signal mask before Open
+sigset_t gWaitMask;      // the mask while waiting for input: hang-up and resize let through
 char gRestore[512];  // terminfo strings that give the terminal back
 std::size_t gRestoreLength = 0;
 
@@ -65,7 +67,7 @@ void Install(int sig, void (*handler)(int)) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a resize must wake up a waiting poll()
+  sa.sa_flags = 0;  // no SA_RESTART: a resize must wake up a waiting ppoll()
   ::sigaction(sig, &sa, nullptr);
 }
 
@@ -120,12 +122,23 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   for (int sig : kFatalSignals) Install(sig, OnFatalSignal);
   Install(SIGHUP, OnHangup);
   Install(SIGWINCH, OnResize);
+  // Hang-up and resize stay blocked except inside ppoll(), so neither can
+  // slip in between looking at the flags and starting to wait.
+  sigset_t block;
+  sigemptyset(&block);
+  sigaddset(&block, SIGHUP);
+  sigaddset(&block, SIGWINCH);
+  ::sigprocmask(SIG_BLOCK, &block, &gOldMask);
+  gWaitMask = gOldMask;
+  sigdelset(&gWaitMask, SIGHUP);
+  sigdelset(&gWaitMask, SIGWINCH);
 
   gScreen = newterm(nullptr, stdout, stdin);
   if (gScreen == nullptr) {
     for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
     std::signal(SIGWINCH, SIG_DFL);
+    ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
     const char* term = std::getenv("TERM");
     error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
     return nullptr;
@@ -171,8 +184,11 @@ TerminalConsole::~TerminalConsole() {
   gScreen = nullptr;
   if (gHaveSavedMode) ::tcsetattr(kInputFd, TCSANOW, &gSavedMode);
   for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
+  // After a hang-up more SIGHUPs may be pending; the program still has its
+  // dump to write, so they must not kill it once unblocked.
+  std::signal(SIGHUP, gHangup || closed_ ? SIG_IGN : SIG_DFL);
   std::signal(SIGWINCH, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
   gRestoreLength = 0;
   gOpen = false;
 }
@@ -261,7 +277,8 @@ void TerminalConsole::HandleResize() {
 
 void TerminalConsole::Pump(int waitMs) {
   pollfd pfd{kInputFd, POLLIN, 0};
-  const int ready = ::poll(&pfd, 1, waitMs);
+  timespec limit{waitMs / 1000, (waitMs % 1000) * 1000000L};
+  const int ready = ::ppoll(&pfd, 1, waitMs < 0 ? nullptr : &limit, &gWaitMask);
   if (ready < 0) return;  // a signal (resize, hang-up): the caller looks
   if (ready == 0) return;
   if ((pfd.revents & POLLIN) == 0) {
