@@ -161,6 +161,21 @@ TEST(Terminal, CyrillicTypedAndArrowsAndEscDecoded) {
   EXPECT_EQ(t.ExitCode(), 0) << t.Last();
 }
 
+TEST(Terminal, CursorShownOnlyWhileEditing) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("", "");
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  std::string cursor;
+  t.Run("display -p -t main '#{cursor_flag}'", &cursor);
+  EXPECT_EQ(cursor, "0\n");
+  t.Keys("ab");  // an entry: the line editor on row 3, cursor after "ab"
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Trim(Line(s, 3)) == "ab"; })) << t.Last();
+  t.Run("display -p -t main '#{cursor_flag} #{cursor_x},#{cursor_y}'", &cursor);
+  EXPECT_EQ(cursor, "1 2,2\n");
+}
+
 TEST(Terminal, ColourUnlessNoColor) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   // The title is light cyan (bright 6) on blue in colour; plain with NO_COLOR.
