@@ -58,18 +58,6 @@ std::string Centred(const std::string& text, std::size_t width) {
   return sheet::PadRight(sheet::Spaces(before) + text, width);
 }
 
-void DrawFrame(platform::TextScreen& screen, int left, int top, int right, int bottom,
-               std::uint8_t attr) {
-  const std::string horizontal(static_cast<std::size_t>(right - left - 1), Cp("═")[0]);
-  screen.Write(top, left, Cp("╒") + horizontal + Cp("╕"), attr);
-  screen.Write(bottom, left, Cp("╘") + horizontal + Cp("╛"), attr);
-  const std::string vertical = Cp("│");
-  for (int row = top + 1; row < bottom; ++row) {
-    screen.Write(row, left, vertical, attr);
-    screen.Write(row, right, vertical, attr);
-  }
-}
-
 void Recalculate(Session& s) { s.engine.RecalculateTable(); }
 
 void DeleteCurrentCell(Session& s) {
@@ -112,7 +100,7 @@ void ShowTitleScreen(Session& s) {
   line(6, "Электронная таблица для решения задач оптимизации", 18);
   line(17, "Версия 2.0  1994", 17);
   line(22, "Нажмите любую клавишу.", 18);
-  DrawFrame(screen, 1, 2, 80, 24, s.ui.Colour(18));
+  screen.Frame(1, 2, 80, 24, s.ui.Colour(18));
   screen.PlaceCursor(25, 80);
   ui::GetKey(s.ui);
   ClearWholeScreen(s);

@@ -13,22 +13,12 @@
 namespace files {
 namespace {
 
-constexpr int kMessageRow = 3;
 // A CSV for twelve columns and 24 rows of at most 79 characters is far
 // smaller; anything larger is not worth reading into memory.
 constexpr std::size_t kMaxCsvBytes = 1 << 20;
 
 std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
 
-void ShowProgress(ui::Ui& ui, std::string_view utf8) {
-  const std::string text = Cp(utf8);
-  ui.screen.Write(kMessageRow, 1, text, ui.Colour(18));
-  ui.screen.PlaceCursor(kMessageRow, static_cast<int>(text.size()) + 1);
-}
-
-void ClearProgress(ui::Ui& ui) {
-  ui.screen.Clear(1, kMessageRow, platform::TextScreen::kCols, kMessageRow, ui.Colour(24));
-}
 
 // A field as a line typed into the cell: only characters that can be typed
 // (codes 32 to 254), at most 79 of them.
@@ -82,7 +72,7 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
       return;
     case platform::ReadResult::kOk: break;
   }
-  ShowProgress(ui, "Импорт...");
+  ui::ShowProgress(ui, Cp("Импорт..."));
   const std::string text = CsvBytesToCp866(bytes);
   const CsvRecords records = ParseCsv(text, DetectSeparator(text));
 
@@ -110,7 +100,7 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
   if (ui.engine != nullptr) ui.engine->RecalculateTable();
   ui::RedrawSheet(ui, false);
   ui::ShowFreeMemory(ui);
-  ClearProgress(ui);
+  ui::ClearProgress(ui);
   if (noMemory) ui::ShowError(ui, Cp("Нет памяти для размещения клетки."));
   if (outside) ui::ShowError(ui, Cp("Часть данных не поместилась в таблицу."));
 }
@@ -125,13 +115,13 @@ void ExportCommand(ui::Ui& ui, FileState& state) {
         answer != 'Y')
       return;
   }
-  ShowProgress(ui, "Экспорт...");
+  ui::ShowProgress(ui, Cp("Экспорт..."));
   switch (platform::ReplaceFile(path, WriteCsv(ui.sheet))) {
     case platform::WriteResult::kCannotCreate: ui::ShowError(ui, Cp("Не могу открыть файл.")); return;
     case platform::WriteResult::kCannotWrite: ui::ShowError(ui, Cp("Не могу записать файл.")); return;
     case platform::WriteResult::kOk: break;
   }
-  ClearProgress(ui);
+  ui::ClearProgress(ui);
 }
 
 }  // namespace files

@@ -11,21 +11,9 @@ namespace files {
 namespace {
 
 constexpr std::size_t kMaxName = 79;
-constexpr int kMessageRow = 3;
 
 std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
 
-// The progress text on the message line, the cursor just behind it.
-void ShowProgress(ui::Ui& ui, std::string_view utf8) {
-  const std::string text = Cp(utf8);
-  ui.screen.Write(kMessageRow, 1, text, ui.Colour(18));
-  ui.screen.PlaceCursor(kMessageRow, static_cast<int>(text.size()) + 1);
-}
-
-// Row 3 after a save or a load: blank in the edit-line colour.
-void ClearProgress(ui::Ui& ui) {
-  ui.screen.Clear(1, kMessageRow, platform::TextScreen::kCols, kMessageRow, ui.Colour(24));
-}
 
 }  // namespace
 
@@ -98,7 +86,7 @@ bool SaveTable(ui::Ui& ui, std::string_view name) {
         answer != 'Y')
       return false;
   }
-  ShowProgress(ui, "Сохранение...");
+  ui::ShowProgress(ui, Cp("Сохранение..."));
   switch (platform::ReplaceFile(path, WriteTable(ui.sheet))) {
     case platform::WriteResult::kCannotCreate:
       ui::ShowError(ui, Cp("Не могу открыть файл."));
@@ -109,7 +97,7 @@ bool SaveTable(ui::Ui& ui, std::string_view name) {
     case platform::WriteResult::kOk:
       break;
   }
-  ClearProgress(ui);
+  ui::ClearProgress(ui);
   ui.sheet.modified = false;
   return true;
 }
@@ -131,7 +119,7 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
     ui::ShowError(ui, ReadOutcomeMessage(head));
     return false;
   }
-  ShowProgress(ui, "Загрузка...");
+  ui::ShowProgress(ui, Cp("Загрузка..."));
   ClearTable(ui);
   const ReadOutcome body = ReadTableBody(ui.sheet, in);
   if (body != ReadOutcome::kOk) ui::ShowError(ui, ReadOutcomeMessage(body));
@@ -143,7 +131,7 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
   ui.view.curRow = 1;
   ui::LayoutFromLeft(ui);
   ui::RedrawSheet(ui, false);
-  ClearProgress(ui);
+  ui::ClearProgress(ui);
   ui.sheet.modified = false;
   return true;
 }

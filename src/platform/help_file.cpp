@@ -329,14 +329,4 @@ std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char*
   return dirs;
 }
 
-std::string RunningProgramDir() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
-}
-
 }  // namespace platform

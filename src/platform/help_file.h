@@ -78,8 +78,4 @@ std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char*
 // The install data directory (set at build time), without a final "/".
 std::string_view HelpDataDir();
 
-// The directory of the running executable, ending in "/", or "" when the
-// system does not tell.
-std::string RunningProgramDir();
-
 }  // namespace platform

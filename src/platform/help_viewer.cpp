@@ -11,13 +11,6 @@ namespace platform {
 
 namespace {
 
-// CP866 frame characters.
-constexpr char kUpperLeft = '\xD5';   // ╒
-constexpr char kUpperRight = '\xB8';  // ╕
-constexpr char kLowerLeft = '\xD4';   // ╘
-constexpr char kLowerRight = '\xBE';  // ╛
-constexpr char kHorizontal = '\xCD';  // ═
-constexpr char kVertical = '\xB3';    // │
 constexpr char kArrowUp = '\x18';     // ↑
 constexpr char kArrowDown = '\x19';   // ↓
 
@@ -74,14 +67,7 @@ void DrawFrame(TextScreen& screen, const Geometry& g, const HelpWindow& w, const
   const std::uint8_t frame = w.colours[kHelpFrame];
   const int inner = g.right - g.left - 1;
   screen.Clear(g.left + 1, g.top + 1, g.right - 1, g.bottom - 1, w.colours[kHelpText]);
-  screen.Write(g.top, g.left, std::string(1, kUpperLeft) + std::string(inner, kHorizontal) + kUpperRight,
-               frame);
-  screen.Write(g.bottom, g.left,
-               std::string(1, kLowerLeft) + std::string(inner, kHorizontal) + kLowerRight, frame);
-  for (int r = g.top + 1; r < g.bottom; ++r) {
-    screen.Write(r, g.left, std::string(1, kVertical), frame);
-    screen.Write(r, g.right, std::string(1, kVertical), frame);
-  }
+  screen.Frame(g.left, g.top, g.right, g.bottom, frame);
   std::string t = " " + title + " ";
   if (static_cast<int>(t.size()) > inner) t.resize(inner);
   screen.Write(g.top, g.left + 1 + (inner - static_cast<int>(t.size())) / 2, t, w.colours[kHelpTitle]);

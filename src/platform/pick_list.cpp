@@ -11,14 +11,6 @@
 namespace platform {
 namespace {
 
-// CP866 frame characters, as in the program's other windows.
-constexpr char kUpperLeft = '\xD5';   // ╒
-constexpr char kUpperRight = '\xB8';  // ╕
-constexpr char kLowerLeft = '\xD4';   // ╘
-constexpr char kLowerRight = '\xBE';  // ╛
-constexpr char kHorizontal = '\xCD';  // ═
-constexpr char kVertical = '\xB3';    // │
-
 constexpr int kNameWidth = 12;  // characters of a name shown in its column
 constexpr int kColumnStep = kNameWidth + 1;
 constexpr char kCutMark = '~';  // last character of a name too long to show whole
@@ -92,13 +84,7 @@ class Picker {
     const std::uint8_t header = w_.colours[kPickHeader];
     const int inner = right_ - left_ - 1;
     screen_.Clear(left_, top_, right_, bottom_, text);
-    const std::string line(inner, kHorizontal);
-    screen_.Write(top_, left_, std::string(1, kUpperLeft) + line + kUpperRight, frame);
-    screen_.Write(bottom_, left_, std::string(1, kLowerLeft) + line + kLowerRight, frame);
-    for (int r = top_ + 1; r < bottom_; ++r) {
-      screen_.Write(r, left_, std::string(1, kVertical), frame);
-      screen_.Write(r, right_, std::string(1, kVertical), frame);
-    }
+    screen_.Frame(left_, top_, right_, bottom_, frame);
     screen_.Write(top_, left_ + 2, Caption(dir.empty() ? std::string("./") : dir, inner - 2), header);
     if (sel >= 0 && sel < static_cast<int>(entries.size()))
       screen_.Write(bottom_, left_ + 2, Caption(Shown(entries[sel]), inner - 2), header);

@@ -28,6 +28,17 @@ void TextScreen::Clear(int left, int top, int right, int bottom, std::uint8_t at
     for (int c = left; c <= right; ++c) cells_[Index(r, c)] = {' ', attr};
 }
 
+void TextScreen::Frame(int left, int top, int right, int bottom, std::uint8_t attr) {
+  if (right - left < 1 || bottom - top < 1) return;
+  const std::string horizontal(static_cast<std::size_t>(right - left - 1), '\xCD');  // ═
+  Write(top, left, "\xD5" + horizontal + "\xB8", attr);     // ╒ ╕
+  Write(bottom, left, "\xD4" + horizontal + "\xBE", attr);  // ╘ ╛
+  for (int r = top + 1; r < bottom; ++r) {
+    Write(r, left, "\xB3", attr);  // │
+    Write(r, right, "\xB3", attr);
+  }
+}
+
 void TextScreen::Scroll(int direction, int amount, int left, int top, int right,
                         int bottom, std::uint8_t attr) {
   left = std::max(left, 1);

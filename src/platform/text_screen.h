@@ -33,6 +33,9 @@ class TextScreen {
   void SetAttr(int row, int col, int count, std::uint8_t attr);
   // Fills the rectangle with spaces in `attr` (inclusive bounds).
   void Clear(int left, int top, int right, int bottom, std::uint8_t attr);
+  // Draws the frame of the program's windows ("╒═╕│╘═╛") on the rectangle's
+  // edge (inclusive bounds), leaving the inside as it is.
+  void Frame(int left, int top, int right, int bottom, std::uint8_t attr);
   // Moves the rectangle's contents: direction 0 left, 1 right, 2 up, 3 down,
   // by `amount`, then clears what was uncovered; amount 0 clears it all.
   void Scroll(int direction, int amount, int left, int top, int right,

@@ -57,6 +57,10 @@ void ShowFormDisplay(Ui& ui, bool on);
 void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing);
 void ShowKeyLine(Ui& ui, std::string_view text);  // CP866
 void ClearMessageLine(Ui& ui);
+// A progress text on row 3 ("Сохранение..."), the cursor just behind it;
+// cleared again in the edit-line colour when the work is done.
+void ShowProgress(Ui& ui, std::string_view text);  // CP866
+void ClearProgress(Ui& ui);
 
 void SetCursorShape(Ui& ui, std::uint16_t shape);
 std::uint16_t GetCursorShape(const Ui& ui);

@@ -127,4 +127,13 @@ void SetEditCursor(Ui& ui, bool insert) {
   SetCursorShape(ui, insert ? ui.cursors.insert : ui.cursors.edit);
 }
 
+void ShowProgress(Ui& ui, std::string_view text) {
+  ui.screen.Write(3, 1, text, ui.Colour(18));
+  ui.screen.PlaceCursor(3, static_cast<int>(text.size()) + 1);
+}
+
+void ClearProgress(Ui& ui) {
+  ui.screen.Clear(1, 3, platform::TextScreen::kCols, 3, ui.Colour(24));
+}
+
 }  // namespace ui

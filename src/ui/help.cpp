@@ -6,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
+#include "platform/paths.h"
 #include "ui/prompts.h"
 
 namespace ui {
@@ -43,7 +44,7 @@ void InitHelp(Ui& ui, std::string_view baseName, std::string_view programDir) {
 }
 
 void InitHelp(Ui& ui, std::string_view baseName) {
-  InitHelp(ui, baseName, platform::RunningProgramDir());
+  InitHelp(ui, baseName, platform::ProgramDirectory());
 }
 
 void ShowHelpTopic(Ui& ui, int topic) {

@@ -241,12 +241,5 @@ TEST(HelpSearchDirs, CurrentProgramDataThenPath) {
   EXPECT_EQ(HelpSearchDirs("/p/", ""), (std::vector<std::string>{"./", "/p/", data}));
 }
 
-TEST(HelpSearchDirs, RunningProgramDirIsADirectory) {
-  const std::string dir = RunningProgramDir();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '/');
-  EXPECT_TRUE(fs::is_directory(dir));
-}
-
 }  // namespace
 }  // namespace platform
