@@ -50,6 +50,17 @@ TEST(TextScreen, ClearedCellsTakeTheAttributeAndWritesClipAtTheEdge) {
   s.Write(26, 1, "x", 0x70);  // off screen: ignored
 }
 
+TEST(TextScreen, FrameDrawsTheEdgeAndLeavesTheInside) {
+  TextScreen s;
+  s.Write(2, 2, "x", 0x07);
+  s.Frame(1, 1, 4, 3, 0x1E);
+  EXPECT_EQ(platform::ToUtf8(s.Text(1, 1, 4)), "╒══╕");
+  EXPECT_EQ(platform::ToUtf8(s.Text(2, 1, 4)), "│x │");
+  EXPECT_EQ(platform::ToUtf8(s.Text(3, 1, 4)), "╘══╛");
+  EXPECT_EQ(s.At(2, 1).attr, 0x1E);
+  EXPECT_EQ(s.At(2, 2).attr, 0x07);
+}
+
 TEST(Heap, RefusesWhatItCannotMeetAndAccountsExactly) {
   platform::Heap heap(100);
   void* a = heap.Allocate(60);
