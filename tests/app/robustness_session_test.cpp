@@ -29,12 +29,14 @@
 #include "app/session.h"
 #include "app/session_state.h"
 #include "files/table_file.h"
+#include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "sheet/address.h"
 #include "sheet/sheet.h"
+#include "sheet/text_utils.h"
 #include "ui/display.h"
 #include "ui/ui.h"
 
@@ -446,6 +448,278 @@ TEST(RandomKeysRunSession, EndsWithExitCodeZero) {
     while (console.Pending() > 0) EXPECT_EQ(app::RunSession(options, screen, console), 0);
   }
 }
+
+// ---------------------------------------------------------------------------
+// Wild formula texts typed into cells.
+
+class NullHost : public formula::EngineHost {
+ public:
+  void ShowError(std::string_view) override {}
+  void RedrawSheet(bool) override {}
+};
+
+// What the translator makes of a line on an empty sheet: 0 text, 1 number,
+// 2 formula. Whether a line parses and refers to a cell does not depend on
+// what the cells hold.
+int KindOfLine(std::uint16_t col, std::uint16_t row, std::string_view line) {
+  platform::Heap heap;
+  sheet::Sheet scratch(heap);
+  NullHost host;
+  formula::Engine engine(scratch, heap, host);
+  return engine.Evaluate(col, row, line, false).code & 3;
+}
+
+class WildFormulas {
+ public:
+  explicit WildFormulas(std::uint32_t seed) : rng_(seed) {}
+
+  std::vector<std::string> All() {
+    std::vector<std::string> out;
+    // Nesting around the stack's limit, and past it.
+    for (int n = 14; n <= 22; ++n) {
+      out.push_back(std::string(n, '(') + "A1" + std::string(n, ')'));
+      out.push_back(std::string(n, '-') + "1");
+      std::string f;
+      for (int i = 0; i < n / 3; ++i) f += "SIN(";
+      out.push_back(f + "B1" + std::string(n / 3, ')'));
+      out.push_back("1" + Repeat("+(2*(3", n / 2) + std::string(2 * (n / 2), ')'));
+    }
+    // Long lines: at the 79-character limit, and typed past it.
+    out.push_back(Repeat("A1+", 26) + "1");
+    out.push_back(Repeat("A1+", 40) + "1");
+    out.push_back(Repeat("9", 78));
+    out.push_back(Repeat("9", 120));
+    out.push_back("1." + Repeat("0", 80) + "1");
+    // Every function with odd arguments.
+    const char* const scalars[] = {"ABS",  "ATAN", "COSH", "EXP",   "LN", "ROUND", "SINH",
+                                   "SQRT", "SQR",  "TRUNC", "ACOS", "ASIN", "LOG10", "LT",
+                                   "LE",   "EQ",   "EQEPS", "GE",   "GT", "NEEPS", "NOT",
+                                   "IF",   "SIN",  "COS",  "TANH"};
+    const char* const oddArgs[] = {"",      "A1",       "A1,B1",  "A1,B1,C1", "A1:B2",
+                                   "1E9999", "-0",      "M1",     "A0",       "A25",
+                                   "L24",   "(",        "A1,",    ",A1",      "\"X\"",
+                                   "A1:A1", "SIN",      "A1 B1",  "1E4931",   "A1,,B1"};
+    for (const char* f : scalars)
+      for (const char* a : oddArgs) out.push_back(std::string(f) + "(" + a + ")");
+    const char* const blockFns[] = {"SUM", "COUNT", "AVERAGE", "MIN", "MAX", "DET"};
+    const char* const blocks[] = {"A1:A5", "A5:A1", "C3:A1", "A1:C3", "L24:A1", "A1:L24",
+                                  "B2:B2", "A1",    "A1:M1", "A0:A3", "A1:B2:C3", ""};
+    for (const char* f : blockFns)
+      for (const char* b : blocks) out.push_back(std::string(f) + "(" + b + ")");
+    // Whole-formula functions, with blocks out of order, overlapping each
+    // other, and covering the cell being entered (entries go into column E
+    // onwards, so E..L blocks reach it).
+    const char* const wholeFns[] = {"TRANSM", "MULMAT", "GAUSS", "MATRM1", "INTRPL", "APPROX"};
+    const char* const wholeArgs[] = {
+        "A1:B2,E1:F2",       "B2:A1,F2:E1",         "A1:B2,A1:B2",        "A1:C3,A1:C3,A1:C3",
+        "A1:B2,C1:D2,E1:F2", "B2:A1,D2:C1,F2:E1",   "A1:A3,B1:B3,E1:E3",  "A1:D4,A1:D4,E1:H4",
+        "A1:L24,A1:L24",     "A1:A1,B1:B1,E1:E1",   "A1:B2,C1:D2",        "A1:B2,C1:D2,E1:F2,G1:H2",
+        "A1:B2,,E1:F2",      "E1:L24,A1:H24",       "A1:A24,B1:B24,E1:E24", "A3:A1,B3:B1,L3:L1"};
+    for (const char* f : wholeFns)
+      for (const char* a : wholeArgs) out.push_back(std::string(f) + "(" + a + ")");
+    out.push_back("TRANSM(A1:B2,E1:F2)+1");
+    out.push_back("2*MULMAT(A1:B2,C1:D2,E1:F2)");
+    // Token soup.
+    static const char* const pieces[] = {"+",   "-",   "*",   "/",  "^",  ":",   "(",   ")",
+                                         ",",   " ",   ".",   "E",  "1",  "0",   "9",   "A1",
+                                         "B2",  "L24", "M1",  "SUM", "IF", "DET", "TRANSM",
+                                         "1E4000", "A1:B3", "\xE0", "\xA0", "\"", "'", "%"};
+    for (int i = 0; i < 300; ++i) {
+      std::string t;
+      for (int n = Range(1, 16); n > 0; --n) t += pieces[Range(0, std::size(pieces) - 1)];
+      out.push_back(t);
+    }
+    // Huge values come last: drawing one in fixed notation is slow, and the
+    // sheet redraws often.
+    for (const char* n : {"1E9999", "1E4932", "1E4931*10", "1E-4950", "1E-4940/1E10", "1E",
+                          "1E+", "1E-", ".", "..", "1..2", "0.0000000000000000000001",
+                          "99999999999999999999999999", "1E4000*A1", "-1E4000-A1",
+                          "A1/0", "0^0", "0^(-1)", "(-8)^(1/3)", "2^16384", "2^-16446",
+                          "LN(0)", "LN(-1)", "SQRT(-1)", "SQR(1E2465)", "SQR(1E2466)",
+                          "EXP(11356)", "EXP(11357)", "EXP(-11357)", "ACOS(2)", "ASIN(-1.5)",
+                          "LOG10(0)", "ROUND(1E4000)", "TRUNC(-1E4931)", "COSH(1E4)",
+                          "SINH(-1E4)", "TANH(1E4000)", "ATAN(1E4931)", "IF(A1,1E4932)"})
+      out.push_back(n);
+    // A line must not start with "/", which opens the menu instead.
+    for (std::string& t : out)
+      if (!t.empty() && t[0] == '/') t[0] = '(';
+    return out;
+  }
+
+ private:
+  static std::string Repeat(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  }
+  int Range(std::size_t low, std::size_t high) {
+    return static_cast<int>(std::uniform_int_distribution<std::size_t>(low, high)(rng_));
+  }
+  std::mt19937 rng_;
+};
+
+bool IsWholeFormulaName(std::string_view name) {
+  for (std::string_view w : {"TRANSM", "MULMAT", "GAUSS", "MATRM1", "INTRPL", "APPROX"})
+    if (sheet::UpperCase(name) == w) return true;
+  return false;
+}
+
+struct Entry {
+  std::uint16_t col, row;
+  std::string line;  // as it reaches the cell: at most 79 characters
+};
+
+struct WildCase {
+  bool autoCalc;
+  std::size_t heap;
+};
+
+class WildFormulaTest : public ::testing::TestWithParam<WildCase> {};
+
+TEST_P(WildFormulaTest, EveryEntryBecomesTheCellItsTextSays) {
+  Sandbox box;
+  ASSERT_TRUE(box.ok());
+  app::Options options;
+  // With the help file found no message waits for a key at start.
+  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  options.heap = GetParam().heap;
+  const bool autoCalc = GetParam().autoCalc;
+  SessionRunner runner(options);
+  // The random-key sessions look at the screen; here it is the cells.
+  runner.checkScreen = false;
+  GuardedConsole& con = runner.console();
+  const auto type = [&](std::string_view text) {
+    for (unsigned char c : text) con.Push(c);
+  };
+  con.Push(key::kEsc);  // the title screen
+  if (!GetParam().autoCalc) type("/SM");
+  // Numbers for the formulas to work on in A1:D6.
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 4; ++c) {
+      con.Push({key::kF5});
+      type(CellName(c, r));
+      con.Push(key::kEnter);
+      type(std::to_string((c * 7 + r * 3) % 11 - 4) + "." + std::to_string(r));
+      con.Push({key::kEnter, key::kEsc});
+    }
+
+  // Each entry: Goto its cell, type, Enter, three Esc for any error windows
+  // (ignored by the key loop otherwise), then F9 (which does nothing) as
+  // the moment to look at the cell.
+  // Entries go row by row over E..L: Goto at the start of a row, Right
+  // from there (a Goto redraws the whole view each time).
+  std::vector<Entry> entries;
+  int n = 0;
+  for (const std::string& text : WildFormulas(77).All()) {
+    const std::uint16_t col = static_cast<std::uint16_t>(5 + n % 8);
+    const std::uint16_t row = static_cast<std::uint16_t>(1 + (n / 8) % sheet::kRows);
+    ++n;
+    if (col == 5) {
+      con.Push(key::kF5);
+      type(CellName(col, row));
+      con.Push(key::kEnter);
+    } else {
+      con.Push(key::kRight);
+    }
+    type(text);
+    con.Push({key::kEnter, key::kEsc, key::kEsc, key::kEsc, key::kF9});
+    entries.push_back({col, row, text.substr(0, std::min<std::size_t>(text.size(), 79))});
+  }
+  if (!GetParam().autoCalc) con.Push({key::kF7, key::kEsc, key::kEsc});
+
+  std::size_t next = 0;
+  std::vector<std::string> mismatches;
+  runner.atLoopKey = [&](app::Session& s, int k) {
+    if (k != key::kF9 || next >= entries.size()) return;
+    const Entry& e = entries[next++];
+    const std::string what = "entry " + std::to_string(next) + " '" + e.line + "' at " +
+                             CellName(e.col, e.row) + ": ";
+    if (s.ui.view.curCol != e.col || s.ui.view.curRow != e.row) {
+      mismatches.push_back(what + "cursor at " + CellName(s.ui.view.curCol, s.ui.view.curRow));
+      next = entries.size();  // out of step from here on
+      return;
+    }
+    const sheet::CellRecord* cell = sheet::CellAt(s.sheet, e.col, e.row);
+    if (cell == nullptr) {
+      if (s.heap.Free() > 200) mismatches.push_back(what + "empty with memory left");
+      return;
+    }
+    const std::string found = std::string(" (found kind ") + std::to_string(cell->Bytes()[1]) +
+                              " '" + std::string(cell->Text()) + "')";
+    // Under AutoCalc a whole-formula cell entered before may have stored a
+    // number over this one since; and whether a whole-formula line passes its
+    // checks depends on what its blocks hold.
+    if (autoCalc && cell->IsNumber()) return;
+    const bool whole = KindOfLine(e.col, e.row, e.line) == 2 &&
+                       std::string_view(e.line).find_first_of("(") != std::string_view::npos &&
+                       IsWholeFormulaName(std::string_view(e.line).substr(0, e.line.find('(')));
+    if (whole && cell->IsText() && cell->Text() == e.line) return;
+    switch (KindOfLine(e.col, e.row, e.line)) {
+      case 0:
+        if (!cell->IsText() || cell->Text() != e.line) mismatches.push_back(what + "not that text" + found);
+        break;
+      case 1:
+        if (!cell->IsNumber()) mismatches.push_back(what + "not a number cell" + found);
+        break;
+      default:
+        if (!cell->IsFormula() || cell->Text() != sheet::UpperCase(e.line))
+          mismatches.push_back(what + "not that formula" + found);
+        break;
+    }
+  };
+  const Outcome out = runner.Run(1);
+  EXPECT_TRUE(out.problems.empty()) << Describe(out);
+  EXPECT_EQ(next, entries.size()) << "entries looked at";
+  for (std::size_t i = 0; i < mismatches.size() && i < 10; ++i) ADD_FAILURE() << mismatches[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WildFormulaTest,
+                         ::testing::Values(WildCase{true, platform::Heap::kDefaultBudget},
+                                           WildCase{false, platform::Heap::kDefaultBudget},
+                                           WildCase{true, 2500}),
+                         [](const ::testing::TestParamInfo<WildCase>& p) {
+                           return std::string(p.param.autoCalc ? "AutoCalc" : "ManualCalc") +
+                                  "Heap" + std::to_string(p.param.heap);
+                         });
+
+// A whole-formula function whose numeric block covers the cell being
+// entered: the block check gives the (just emptied) cell a number 0 before
+// the formula cell is created there. Storing the line must release that
+// number record, not leave it orphaned on the heap (today 12 bytes are
+// lost per entry: the cell store is handed a position that is no longer
+// empty). Disabled until the entry stores over what evaluation put there.
+struct OwnCellCase {
+  const char* cell;
+  const char* line;
+};
+
+class OwnCellInBlockTest : public ::testing::TestWithParam<OwnCellCase> {};
+
+TEST_P(OwnCellInBlockTest, DISABLED_EntryLeavesOneRecordAndNoLostBytes) {
+  Sandbox box;
+  ASSERT_TRUE(box.ok());
+  app::Options options;
+  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  SessionRunner runner(options);
+  GuardedConsole& con = runner.console();
+  const auto type = [&](std::string_view text) {
+    for (unsigned char c : text) con.Push(c);
+  };
+  con.Push(key::kEsc);
+  type("/SM");
+  con.Push(key::kF5);
+  type(GetParam().cell);
+  con.Push(key::kEnter);
+  type(GetParam().line);
+  con.Push({key::kEnter, key::kF9});
+  const Outcome out = runner.Run(1);
+  EXPECT_TRUE(out.problems.empty()) << Describe(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnCellInBlockTest,
+                         ::testing::Values(OwnCellCase{"E1", "TRANSM(E1:E2,G1:G2)"},
+                                           OwnCellCase{"E1", "MULMAT(E1:E1,F1:F1,G1:G1)"},
+                                           OwnCellCase{"F2", "MULMAT(E1:F2,E1:F2,H1:I2)"}));
 
 }  // namespace
 }  // namespace kaldimo_test
