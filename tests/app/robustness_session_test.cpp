@@ -131,7 +131,7 @@ void CheckView(const app::Session& s, std::vector<std::string>& problems) {
     fail("last column on view runs past the screen");
 }
 
-void CheckSheet(const app::Session& s, std::vector<std::string>& problems) {
+void CheckSheet(const app::Session& s, bool upperCaseFormulas, std::vector<std::string>& problems) {
   const sheet::Sheet& sh = s.sheet;
   std::size_t recordBytes = 0;
   if (sh.usedCols < 1 || sh.usedCols > sheet::kCols || sh.usedRows < 1 ||
@@ -154,7 +154,7 @@ void CheckSheet(const app::Session& s, std::vector<std::string>& problems) {
       if (cell->Bytes()[0] > 1) problems.push_back(at + ": error mark byte not 0 or 1");
       if (c > sh.usedCols || r > sh.usedRows) problems.push_back(at + ": outside the used extent");
       if (cell->Text().size() > sheet::kMaxCellText) problems.push_back(at + ": text over 79");
-      if (cell->IsFormula()) {
+      if (cell->IsFormula() && upperCaseFormulas) {
         for (unsigned char ch : cell->Text())
           if (ch >= 'a' && ch <= 'z') {
             problems.push_back(at + ": formula text not upper case");
@@ -210,9 +210,12 @@ void CheckScreen(app::Session& s, std::vector<std::string>& problems) {
       a.bottomRow != b.bottomRow || a.colX != b.colX)
     problems.push_back("view differs from the one a fresh layout gives");
   for (int row = 1; row <= platform::TextScreen::kRows; ++row)
-    for (int col = 1; col <= platform::TextScreen::kCols; ++col)
+    for (int col = 1; col <= platform::TextScreen::kCols; ++col) {
       // Row 1 is compared by its characters only: the indicator field keeps
       // the colour line editing cleared it in, which a fresh start lacks.
+      // The free-memory figure (columns 43-55) is left out: a recalculation
+      // whose matrix functions create cells does not refresh it.
+      if (row == 1 && col >= 43 && col <= 55) continue;
       if (row == 1 ? s.ui.screen.At(row, col).ch != fresh.At(row, col).ch
                    : !(s.ui.screen.At(row, col) == fresh.At(row, col))) {
         problems.push_back("screen row " + std::to_string(row) + " differs from a fresh drawing at column " +
@@ -223,6 +226,7 @@ void CheckScreen(app::Session& s, std::vector<std::string>& problems) {
                            platform::ToUtf8(fresh.RowText(row)) + "|");
         col = platform::TextScreen::kCols;
       }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -246,6 +250,8 @@ class SessionRunner {
   // Called at each key the key loop itself reads, before that key acts.
   std::function<void(app::Session&, int key)> atLoopKey;
   bool checkScreen = true;
+  // Typed formulas are held in upper case; a table file may bring others.
+  bool upperCaseFormulas = true;
 
   // Runs sessions until the keys are used up; `limitSessions` stops sooner.
   Outcome Run(int limitSessions = 1000) {
@@ -272,7 +278,7 @@ class SessionRunner {
       loopTop = false;
       if (!out.problems.empty()) return;  // the first problem is the one to look at
       CheckView(s, out.problems);
-      CheckSheet(s, out.problems);
+      CheckSheet(s, upperCaseFormulas, out.problems);
       if (checkScreen && out.problems.empty()) CheckScreen(s, out.problems);
       if (atLoopKey) atLoopKey(s, k);
       for (std::string& p : out.problems)
@@ -294,7 +300,7 @@ class SessionRunner {
     console_.onRead = nullptr;
     if (out.problems.empty()) {
       CheckView(s, out.problems);
-      CheckSheet(s, out.problems);
+      CheckSheet(s, upperCaseFormulas, out.problems);
       for (std::string& p : out.problems) p = "after session " + std::to_string(out.sessions) + ": " + p;
     }
     app::Exit(s);
@@ -681,6 +687,69 @@ INSTANTIATE_TEST_SUITE_P(Modes, WildFormulaTest,
                            return std::string(p.param.autoCalc ? "AutoCalc" : "ManualCalc") +
                                   "Heap" + std::to_string(p.param.heap);
                          });
+
+// Damaged table files named on the command line: whatever the reader takes
+// or refuses, the session goes on with a sheet that holds together.
+TEST(DamagedTableTest, LoadingAMutatedFileKeepsTheStateWhole) {
+  Sandbox box;
+  ASSERT_TRUE(box.ok());
+  std::string original;
+  {
+    platform::Heap heap;
+    sheet::Sheet sh(heap);
+    sheet::CreateTextCell(sh, 1, 1, "A long text that spills over the cells to its right");
+    sheet::CreateNumberCell(sh, 2, 3, 1.5);
+    sheet::CreateNumberCell(sh, 12, 24, -1e300L);
+    sheet::CreateFormulaCell(sh, 3, 3, "B3*2+SUM(A1:A4)", 3);
+    sheet::CreateFormulaCell(sh, 4, 4, "TRANSM(B3:C3,E5:E6)", 0);
+    sheet::CreateTextCell(sh, 5, 2, "x");
+    sh.width[2] = 3;
+    sh.width[7] = 40;
+    original = files::WriteTable(sh);
+  }
+  std::mt19937 rng(4242);
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes = original;
+    switch (i % 4) {
+      case 0:  // a few bytes changed
+        for (int k = 0; k < 1 + i % 7; ++k) bytes[below(bytes.size())] = static_cast<char>(below(256));
+        break;
+      case 1:  // cut short
+        bytes.resize(below(bytes.size()));
+        break;
+      case 2:  // a field of the body set to an extreme
+        bytes[files::kHeaderSize + below(bytes.size() - files::kHeaderSize)] =
+            static_cast<char>(i % 8 < 4 ? 0xFF : 0x00);
+        break;
+      default:  // entries duplicated or shuffled in
+        bytes += bytes.substr(files::kHeaderSize + below(bytes.size() - files::kHeaderSize));
+        break;
+    }
+    const std::string path = box.dir() + "damaged-" + std::to_string(i) + ".kmr";
+    {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    app::Options options;
+    options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+    options.table = path;
+    SessionRunner runner(options);
+    runner.upperCaseFormulas = false;
+    // Past the title and any message, then over the loaded cells, with a
+    // recalculation and a redraw of the formulas.
+    for (int k : std::initializer_list<int>{key::kEsc, key::kEsc, key::kEsc, key::kF7, key::kEsc, key::kRight, key::kDown,
+                  key::kDown, key::kDown, key::kEnd, key::kHome, '/', 'S', 'F', key::kPgDn,
+                  key::kCtrlRight, key::kF2, key::kEnter, key::kEsc})
+      runner.console().Push(k);
+    const Outcome out = runner.Run(1);
+    ASSERT_TRUE(out.problems.empty()) << "mutant " << i << "\n" << Describe(out);
+  }
+}
 
 // A whole-formula function whose numeric block covers the cell being
 // entered: the block check gives the (just emptied) cell a number 0 before
