@@ -33,8 +33,9 @@ locale_t CLocale() {
 }  // namespace
 
 bool ConvertNumber(std::string_view text, Real& value) {
-  if (text.empty() || text.size() > 64) return false;
-  char buf[80];
+  // A number text is at most the whole formula; "0" may go in front.
+  if (text.empty() || text.size() > kMaxFormulaText) return false;
+  char buf[kMaxFormulaText + 2];
   std::size_t n = 0;
   if (text.front() == '.') buf[n++] = '0';
   std::memcpy(buf + n, text.data(), text.size());
