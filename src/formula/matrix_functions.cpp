@@ -8,8 +8,7 @@
 // numeric-block check. A translation is recorded right after an unrecorded
 // pass over the same table, so whatever that pass refused (a text cell in a
 // matrix, a solver's blocks of the wrong shape, which nothing could be
-// computed from) is a syntax error here too: the formula stays the value-0,
-// unmarked cell the unrecorded pass left.
+// computed from) is a syntax error here too, as it was there.
 #include <cmath>
 #include <vector>
 
