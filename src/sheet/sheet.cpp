@@ -112,6 +112,7 @@ void StoreNumber(Sheet& s, std::uint16_t col, std::uint16_t row, Real value, boo
   CellRecord* rec = s.cells[col][row];
   if (rec != nullptr && rec->IsNumber()) {
     rec->SetValue(value);
+    rec->SetErrorMark(false);  // the value is no longer that of a failed entry
     return;
   }
   FreeCell(s, col, row);

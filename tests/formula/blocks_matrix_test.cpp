@@ -38,6 +38,19 @@ TEST_F(TransmTest, TargetOverwritesTextAndFormulaCells) {
   EXPECT_EQ(Val("D2"), 2);
 }
 
+// A number cell left by an entry that failed (1/0 typed) holds a good value
+// once a result is written into it, so it must stop showing the error.
+TEST_F(TransmTest, ResultClearsTheErrorMarkOfANumberCell) {
+  Setup("A1=1 B1=2 D1=0");
+  s.cells[4][1]->SetErrorMark(true);
+  const sheet::CellRecord* d1 = Cell("D1");
+  Whole(TRANSM, {"A1:B1", "D1:D1"});
+  EXPECT_EQ(Cell("D1"), d1);  // the record is kept
+  EXPECT_EQ(Val("D1"), 1);
+  EXPECT_FALSE(d1->ErrorMark());
+  EXPECT_FALSE(flags.evalError);
+}
+
 // Each source cell is read just before its image is written, so an
 // overlapping target feeds written values back: B1 is overwritten by A2
 // before it is read for A2's own image.
