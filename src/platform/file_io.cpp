@@ -65,9 +65,13 @@ WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
       std::free(real);
     }
   }
-  // A device, FIFO or socket is never replaced by a plain file.
+  // Only a regular file is ever replaced: a directory, device, FIFO or
+  // socket of that name could not have been created as the file either.
+  // Neither is a file the user may not write: the rename would get past
+  // the protection that refusing to open it for writing gives.
   struct stat target {};
-  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+  if (::stat(path.c_str(), &target) == 0 &&
+      (!S_ISREG(target.st_mode) || ::access(path.c_str(), W_OK) != 0))
     return WriteResult::kCannotCreate;
   const std::string dir = DirectoryOf(path);
   std::string temp = (dir == "/" ? std::string() : dir) + "/.kaldimo-XXXXXX";

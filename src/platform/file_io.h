@@ -19,14 +19,16 @@ bool IsDirectory(const std::string& path);
 
 enum class WriteResult {
   kOk,
-  kCannotCreate,  // the temporary file could not be created
+  kCannotCreate,  // the temporary file could not be created, or the name is
+                  // no regular file this user may write
   kCannotWrite,   // writing, flushing or the final rename failed
 };
 
 // Writes `bytes` as the whole new contents of `path`: into a temporary file
 // in the same directory, flushed to the disk, then renamed over the target.
 // On any failure the temporary file is removed and an existing file of
-// that name is left exactly as it was. A new file gets the usual
+// that name is left exactly as it was. A directory, a device or a file
+// without write permission is never replaced. A new file gets the usual
 // permissions (0666 less the umask); a replaced one keeps its own.
 WriteResult ReplaceFile(const std::string& path, std::string_view bytes);
 

@@ -134,9 +134,11 @@ class Picker {
 
 }  // namespace
 
-bool MatchesMask(std::string_view name, std::string_view pattern) {
-  // Iterative matching with one back-track point: linear in practice and
-  // never recursive, whatever the pattern.
+namespace {
+
+// Iterative matching with one back-track point: linear in practice and
+// never recursive, whatever the pattern.
+bool Glob(std::string_view name, std::string_view pattern) {
   std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
@@ -156,6 +158,17 @@ bool MatchesMask(std::string_view name, std::string_view pattern) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view pattern) {
+  if (Glob(name, pattern)) return true;
+  // As on DOS, ".*" also stands for no extension at all: "*.*" lists
+  // every file, "REPORT.*" finds "REPORT" too.
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         name.find('.') == std::string_view::npos &&
+         Glob(name, pattern.substr(0, pattern.size() - 2));
 }
 
 void SplitMask(std::string_view mask, std::string& directory, std::string& pattern) {

@@ -45,6 +45,7 @@ struct PickEntry {
 
 // True when `name` matches `pattern` ("*" any run, "?" one character),
 // letters compared without regard to case (Latin and Cyrillic of CP866).
+// A pattern ending in ".*" also matches a name without any ".".
 bool MatchesMask(std::string_view name, std::string_view pattern);
 
 // The directory part of a mask (through its last "/", or empty) and the

@@ -162,13 +162,13 @@ TEST_F(TableCommandsTest, ASmallTableSavedOverALargeOneReloadsAsTheSmallOne) {
   EXPECT_EQ(sheet.cells[12][24], nullptr);
 }
 
-TEST_F(TableCommandsTest, SavingOntoADirectoryFailsAndLeavesItAlone) {
+TEST_F(TableCommandsTest, SavingOntoADirectoryCannotOpenAndLeavesItAlone) {
   ASSERT_EQ(mkdir(Path("t.kmr").c_str(), 0755), 0);
   Spit(Path("t.kmr/inside"), "keep");
   SmallTable();
   Keys({kAnyKey});
   EXPECT_FALSE(files::SaveTable(ui, CpPath("t.kmr")));
-  EXPECT_TRUE(SawMessage("Не могу записать файл.  Нажмите любую клавишу."));
+  EXPECT_TRUE(SawMessage("Не могу открыть файл.  Нажмите любую клавишу."));
   EXPECT_EQ(Slurp(Path("t.kmr/inside")), "keep");
   EXPECT_TRUE(sheet.modified);
   // No temporary file is left behind.

@@ -71,8 +71,18 @@ TEST_F(FileIoTest, AReplacedFileKeepsItsPermissions) {
 TEST_F(FileIoTest, ADirectoryInTheWayIsLeftAlone) {
   const std::string path = dir + "t.kmr";
   ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-  EXPECT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kCannotWrite);
+  EXPECT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kCannotCreate);
   EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(Others("t.kmr"), 0);
+}
+
+TEST_F(FileIoTest, AFileWithoutWritePermissionIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const std::string path = dir + "t.kmr";
+  Spit(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kCannotCreate);
+  EXPECT_EQ(Slurp(path), "old");
   EXPECT_EQ(Others("t.kmr"), 0);
 }
 

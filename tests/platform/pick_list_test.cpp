@@ -36,6 +36,10 @@ TEST(PickMask, MatchesWildcardsWithoutRegardToCase) {
       {"abc", "a*b*c", true},
       {"ac", "a*b*c", false},
       {"report1.kmr", "report?.*", true},
+      {"README", "*.*", true},
+      {"report1", "report?.*", true},
+      {"report12", "report?.*", false},
+      {"plan", "*.KMR", false},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*b", false},
   };
   for (const auto& c : cases)
