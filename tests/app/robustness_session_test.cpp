@@ -31,6 +31,7 @@
 #include "files/table_file.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
+#include "platform/file_io.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -80,23 +81,34 @@ class Sandbox {
   bool ok_ = false;
 };
 
-// The headless console with one change: a yes to the question whether to
-// replace an existing file is read as a no.
+// The headless console with a guard: a yes to the question whether to
+// replace an existing file is read as a no, and a file name that leaves the
+// current directory (absolute, or with "..") is abandoned with Esc.
 class GuardedConsole : public platform::HeadlessConsole {
  public:
   explicit GuardedConsole(const platform::TextScreen& screen, bool colour = true)
       : HeadlessConsole(colour), screen_(screen) {}
   int ReadKey() override {
     const int k = HeadlessConsole::ReadKey();
-    if ((k == 'Y' || k == 'y') &&
-        screen_.RowText(2).find(replaceQuestion_) != std::string::npos)
-      return 'N';
+    const std::string prompt = screen_.RowText(2);
+    if ((k == 'Y' || k == 'y') && prompt.find(replaceQuestion_) != std::string::npos) return 'N';
+    const bool endsLine = k == key::kEnter || k == key::kUp || k == key::kDown;
+    if (endsLine && prompt.find(namePrompt_) != std::string::npos && !Inside()) return key::kEsc;
     return k;
   }
 
  private:
+  bool Inside() const {
+    std::string name = screen_.RowText(3);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.find("..") != std::string::npos) return false;
+    const std::string here = platform::CurrentDirectory();
+    return name.empty() || name[0] != '/' || name.rfind(here, 0) == 0;
+  }
+
   const platform::TextScreen& screen_;
   const std::string replaceQuestion_ = platform::FromUtf8("Файл существует.");
+  const std::string namePrompt_ = platform::FromUtf8("Введите имя файла:");
 };
 
 // ---------------------------------------------------------------------------
@@ -415,26 +427,25 @@ TEST_P(RandomKeysTest, StateHoldsTogetherAtEveryKey) {
   options.heap = c.heap;
   options.programDir = c.helpFound ? std::string(KALDIMO_SOURCE_DIR) + "/data/" : box.dir();
   SessionRunner runner(options);
-  for (int k : KeyGenerator(c.seed).Keys(2500)) runner.console().Push(k);
+  for (int k : KeyGenerator(c.seed).Keys(3000)) runner.console().Push(k);
   const Outcome out = runner.Run();
   EXPECT_TRUE(out.problems.empty()) << "seed " << c.seed << "\n" << Describe(out);
-  EXPECT_GT(out.keys, 2000u);
+  EXPECT_GE(out.keys, 3000u);
+}
+
+// Most seeds with the default heap, the rest with budgets that run out
+// early (0 refuses every cell); the help file found for every other seed.
+std::vector<RandomCase> RandomCases() {
+  const std::size_t heaps[] = {platform::Heap::kDefaultBudget, platform::Heap::kDefaultBudget,
+                               platform::Heap::kDefaultBudget, 600, 2000, 150, 0};
+  std::vector<RandomCase> cases;
+  for (std::uint32_t seed = 1; seed <= 28; ++seed)
+    cases.push_back({seed, heaps[seed % std::size(heaps)], seed % 2 == 1});
+  return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Seeds, RandomKeysTest,
-    ::testing::Values(RandomCase{1, platform::Heap::kDefaultBudget, true},
-                      RandomCase{2, platform::Heap::kDefaultBudget, false},
-                      RandomCase{3, platform::Heap::kDefaultBudget, true},
-                      RandomCase{4, platform::Heap::kDefaultBudget, false},
-                      RandomCase{5, platform::Heap::kDefaultBudget, true},
-                      RandomCase{6, platform::Heap::kDefaultBudget, false},
-                      RandomCase{7, 600, true},
-                      RandomCase{8, 600, false},
-                      RandomCase{9, 2000, true},
-                      RandomCase{10, 2000, false},
-                      RandomCase{11, 150, false},
-                      RandomCase{12, 0, true}),
+    Seeds, RandomKeysTest, ::testing::ValuesIn(RandomCases()),
     [](const ::testing::TestParamInfo<RandomCase>& p) {
       return "Seed" + std::to_string(p.param.seed) + "Heap" + std::to_string(p.param.heap) +
              (p.param.helpFound ? "Help" : "NoHelp");
@@ -754,9 +765,7 @@ TEST(DamagedTableTest, LoadingAMutatedFileKeepsTheStateWhole) {
 // A whole-formula function whose numeric block covers the cell being
 // entered: the block check gives the (just emptied) cell a number 0 before
 // the formula cell is created there. Storing the line must release that
-// number record, not leave it orphaned on the heap (today 12 bytes are
-// lost per entry: the cell store is handed a position that is no longer
-// empty). Disabled until the entry stores over what evaluation put there.
+// number record, not leave it orphaned on the heap.
 struct OwnCellCase {
   const char* cell;
   const char* line;
@@ -764,7 +773,7 @@ struct OwnCellCase {
 
 class OwnCellInBlockTest : public ::testing::TestWithParam<OwnCellCase> {};
 
-TEST_P(OwnCellInBlockTest, DISABLED_EntryLeavesOneRecordAndNoLostBytes) {
+TEST_P(OwnCellInBlockTest, EntryLeavesOneRecordAndNoLostBytes) {
   Sandbox box;
   ASSERT_TRUE(box.ok());
   app::Options options;

@@ -1,0 +1,130 @@
+// libFuzzer target for the formula translator (built with -DKALDIMO_FUZZ=ON,
+// see docs/fuzzing.md).
+//
+// The input is a formula text (the first byte picks the heap and the cell
+// that owns the formula). Over a sheet with numbers, a text, an
+// error-marked cell and a formula, it is evaluated plainly and while
+// recording; then it is stored as a formula cell and the whole table is
+// translated, and where a translation exists its check replay must agree
+// with the recorded values and a run replay must give a finite value.
+// Throughout: a known result code, a finite value, the heap holding exactly
+// the cell records once the translation is released.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "formula/engine.h"
+#include "platform/heap.h"
+#include "sheet/sheet.h"
+#include "sheet/text_utils.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+class QuietHost : public formula::EngineHost {
+ public:
+  void ShowError(std::string_view) override { ++errors; }
+  void RedrawSheet(bool) override {}
+  int errors = 0;
+};
+
+std::size_t RecordBytes(const sheet::Sheet& s) {
+  std::size_t total = 0;
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
+      if (const sheet::CellRecord* cell = sheet::CellAt(s, c, r)) total += cell->Size();
+  return total;
+}
+
+void CheckResult(const formula::EvalResult& r) {
+  const int code = r.code;
+  Check(code == 0 || code == 1 || code == 2 || code == 5 || code == 6);
+  Check(std::isfinite(r.value));
+  if (code == 0 || code > 3) Check(r.value == 0);
+}
+
+void CheckCells(const sheet::Sheet& s) {
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
+      const sheet::CellRecord* cell = sheet::CellAt(s, c, r);
+      if (cell == nullptr) continue;
+      Check(cell->Bytes()[1] <= 2);
+      Check(c <= s.usedCols && r <= s.usedRows);
+      if (!cell->IsText()) Check(std::isfinite(cell->Value()));
+    }
+}
+
+void Fill(sheet::Sheet& s) {
+  const platform::Real numbers[] = {2, 0, -1, 3.5, 1e-300L, 1e300L, 7, -4, 0.5};
+  int i = 0;
+  for (std::uint16_t c = 1; c <= 3; ++c)
+    for (std::uint16_t r = 1; r <= 3; ++r) sheet::CreateNumberCell(s, c, r, numbers[i++]);
+  sheet::CreateTextCell(s, 4, 1, "TEXT");
+  sheet::CreateNumberCell(s, 4, 2, 9);
+  sheet::CellAt(s, 4, 2)->SetErrorMark(true);
+  sheet::CreateFormulaCell(s, 4, 3, "A1+A2*C3", 0);  // reads neither B2 nor L24
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t mode = data[0];
+  std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (text.size() > 255) text = text.substr(0, 255);  // texts are at most 255 characters
+
+  platform::Heap heap((mode & 1) != 0 ? 700 : platform::Heap::kDefaultBudget);
+  sheet::Sheet s(heap);
+  QuietHost host;
+  formula::Engine engine(s, heap, host);
+  Fill(s);
+  const std::uint16_t col = (mode & 2) != 0 ? 2 : 12;  // B2 is one of the cells it may read
+  const std::uint16_t row = (mode & 2) != 0 ? 2 : 24;
+
+  CheckResult(engine.Evaluate(col, row, text, false));
+  CheckCells(s);
+  if (engine.BeginTranslation()) {
+    CheckResult(engine.Evaluate(col, row, text, true));
+    CheckCells(s);
+  }
+  engine.ReleaseTranslation();
+  Check(heap.Used() == RecordBytes(s));
+
+  // As a formula cell of the table, translated for a search.
+  const std::string formula = sheet::UpperCase(text.substr(0, sheet::kMaxCellText));
+  sheet::FreeCell(s, col, row);
+  if (!formula.empty() && sheet::CreateFormulaCell(s, col, row, formula, 0)) {
+    if (engine.BeginTranslation()) {
+      const formula::TranslationResult t = engine.Translate();
+      CheckCells(s);
+      if (t.status == formula::TranslationStatus::kDone) {
+        // A formula that reads itself (directly or through what it writes)
+        // changes when evaluated once more; a replay may then differ.
+        const sheet::CellRecord* own = sheet::CellAt(s, col, row);
+        const platform::Real recorded = own != nullptr ? own->Value() : 0;
+        const formula::EvalResult again = engine.Evaluate(col, row, formula, false);
+        own = sheet::CellAt(s, col, row);
+        const bool stable = own != nullptr && own->IsFormula() && (again.code & 3) == 2 &&
+                            std::fabs(again.value - recorded) <= 1e-6L;
+        const int errorsBefore = host.errors;
+        const bool agreed = engine.ReplayCheck();
+        // Otherwise a replay that differs from the evaluation it recorded is
+        // the translator's fault ("Ошибка в трансляторе.").
+        if (stable) Check(agreed && host.errors == errorsBefore);
+        engine.SetReplayBinding({1, 1, 1, 3, col, row});
+        const platform::Real x[] = {1, -2, 3};
+        Check(std::isfinite(engine.ReplayRun(x)));
+        CheckCells(s);
+      }
+    }
+    engine.ReleaseTranslation();
+  }
+  Check(heap.Used() == RecordBytes(s));
+  return 0;
+}
