@@ -42,6 +42,9 @@ bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::str
     code = r.code;
     value = r.value;
   }
+  // A result block of the formula may take in this very cell: evaluating
+  // it then put a record here that the field's own record replaces.
+  sheet::FreeCell(ui.sheet, col, row);
   const bool failed = (code & formula::kResultFailed) != 0;
   bool created = false;
   switch (code & ~formula::kResultFailed) {
