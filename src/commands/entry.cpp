@@ -59,6 +59,9 @@ void StoreLine(ui::Ui& ui, std::string_view typed) {
   formula::EvalResult result;
   if (ui.engine != nullptr) result = ui.engine->Evaluate(col, row, line, false);
   const bool failed = (result.code & formula::kResultFailed) != 0;
+  // A numeric block of the formula may cover this very cell: the block
+  // check then gave it a 0 that the new contents replace.
+  sheet::FreeCell(ui.sheet, col, row);
 
   bool created = false;
   switch (result.code & ~formula::kResultFailed) {

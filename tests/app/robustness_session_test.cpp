@@ -783,9 +783,7 @@ TEST_P(OwnCellInBlockTest, EntryLeavesOneRecordAndNoLostBytes) {
   const auto type = [&](std::string_view text) {
     for (unsigned char c : text) con.Push(c);
   };
-  con.Push(key::kEsc);
-  type("/SM");
-  con.Push(key::kF5);
+  con.Push({key::kEsc, key::kF5});
   type(GetParam().cell);
   con.Push(key::kEnter);
   type(GetParam().line);

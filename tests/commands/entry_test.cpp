@@ -203,6 +203,35 @@ TEST_F(CommandsTest, FreeMemoryFollowsTheEntry) {
   EXPECT_EQ(heap.Free(), platform::Heap::kDefaultBudget - 12);
 }
 
+// Every byte taken from the heap belongs to a cell record.
+std::size_t RecordBytes(const sheet::Sheet& sh) {
+  std::size_t bytes = 0;
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
+      if (const sheet::CellRecord* rec = sheet::CellAt(sh, c, r)) bytes += rec->Size();
+  return bytes;
+}
+
+// A matrix function whose argument or result block covers the cell being
+// entered puts a number there while the line is evaluated; the formula
+// must take its place without leaving that record behind.
+class EntryOverOwnBlock : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EntryOverOwnBlock, LeavesNoRecordBehind) {
+  CommandsRig rig;
+  // A recalculation would let the result block overwrite the formula.
+  rig.sheet.autoCalc = false;
+  Enter(rig, GetParam());
+  const sheet::CellRecord* rec = sheet::CellAt(rig.sheet, 1, 1);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(rec->IsFormula());
+  EXPECT_EQ(platform::Heap::kDefaultBudget - rig.heap.Free(), RecordBytes(rig.sheet));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EntryOverOwnBlock,
+                         ::testing::Values("TRANSM(A1:A2,C1:C2)",      // argument block
+                                           "TRANSM(C1:C2,A1:B1)"));    // result block
+
 TEST(EntryNoMemory, CellStaysEmptyWithAMessage) {
   CommandsRig rig(11);  // too small for a 12-byte number record
   std::string message;
