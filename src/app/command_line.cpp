@@ -5,11 +5,18 @@
 namespace app {
 namespace {
 
+// The free-memory figure on row 1 has twelve places before the mode
+// indicators; a larger budget would run into them.
+constexpr std::size_t kLargestHeap = 999'999'999'999;
+
 bool ParseBytes(const std::string& text, std::size_t& out) {
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  std::size_t value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value > kLargestHeap) return false;
+  out = value;
+  return true;
 }
 
 }  // namespace
@@ -73,7 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (name == "--mono") {
       cl.options.mono = true;
     } else if (name == "--heap") {
-      if (!ParseBytes(value, cl.options.heap)) return fail("--heap needs a whole number of bytes, not \"" + value + "\"");
+      if (!ParseBytes(value, cl.options.heap))
+        return fail("--heap needs a whole number of bytes up to 999999999999, not \"" + value + "\"");
     } else if (name == "--keys") {
       cl.options.keysScript = value;
     } else if (name == "--dump") {

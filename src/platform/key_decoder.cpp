@@ -185,6 +185,15 @@ void KeyDecoder::Csi(std::uint8_t byte, std::vector<int>& keys) {
     state_ = State::kLinuxFn;
     return;
   }
+  // rxvt ends its Shift+editing keys with "$", which is otherwise an
+  // intermediate byte: after a lone number it finishes the key.
+  if (byte == '$' && !overlong_ && !params_.empty() &&
+      params_.find_first_not_of("0123456789") == std::string::npos) {
+    const int k = TildeKey(Param(0, 0));
+    Reset();
+    if (k != 0) keys.push_back(k);
+    return;
+  }
   if (byte >= 0x20 && byte <= 0x3F) {  // parameter and intermediate bytes
     if (params_.size() < kMaxParams)
       params_.push_back(static_cast<char>(byte));
@@ -205,7 +214,7 @@ void KeyDecoder::Csi(std::uint8_t byte, std::vector<int>& keys) {
     const int modifier = Param(1, 1);
     const bool ctrl = modifier >= 2 && ((modifier - 1) & 4) != 0;
     switch (final) {
-      case '~': case '$': case '@': k = TildeKey(Param(0, 0)); break;
+      case '~': case '@': k = TildeKey(Param(0, 0)); break;
       case '^': k = TildeKey(Param(0, 0)); break;  // rxvt: Ctrl held
       case 'a': k = key::kUp; break;               // rxvt: Shift held
       case 'b': k = key::kDown; break;

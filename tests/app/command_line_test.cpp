@@ -62,7 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{{"--mono=1"}, Action::kError, "takes no value"},
                       ActionCase{{"--heap", "-5"}, Action::kError, "--heap"},
                       ActionCase{{"--heap", "12k"}, Action::kError, "--heap"},
-                      ActionCase{{"--heap", "99999999999999999999999"}, Action::kError, "--heap"}));
+                      ActionCase{{"--heap", "99999999999999999999999"}, Action::kError, "--heap"},
+                      ActionCase{{"--heap", "18446744073709551615"}, Action::kError, "--heap"},
+                      ActionCase{{"--heap", "1000000000000"}, Action::kError, "--heap"}));
+
+TEST(CommandLine, LargestHeapStillFitsTheMemoryFigure) {
+  const CommandLine cl = ParseCommandLine({"--heap", "999999999999"});
+  ASSERT_EQ(cl.action, Action::kRun) << cl.error;
+  EXPECT_EQ(cl.options.heap, 999999999999u);
+}
 
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = app::UsageText();

@@ -250,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"missing value", "--keys", 2, "Usage:"},
                       CommandCase{"bad heap", "--heap 12k", 2, "--heap"},
                       CommandCase{"missing script", "--keys /nonexistent/script.txt", 2, "cannot read"},
+                      CommandCase{"script is a directory", "--keys /", 2, "cannot read"},
                       CommandCase{"no terminal", "", 1, "terminal"}));
 
 TEST(Headless, ScriptRunsAndTheDumpShowsTheEnd) {
