@@ -58,6 +58,9 @@ void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,
                  std::string_view extension, std::string& name) {
   if (name.empty()) {
     name = state.startDirectory + "*." + std::string(extension);
+    // Cut to the line, the mask would name some other file in a directory
+    // above; the start directory is the current one, so name it relatively.
+    if (name.size() > kMaxName) name = "./*." + std::string(extension);
     if (name.size() > kMaxName) name.resize(kMaxName);
   }
   ui::ShowPrompt(ui, std::string(title) + Cp("Введите имя файла:"));

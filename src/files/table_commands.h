@@ -31,7 +31,8 @@ void InitFileState(FileState& state);
 bool AskSaveTable(ui::Ui& ui);
 
 // Edits `name` on row 3 after `title` + "Введите имя файла:"; an empty name
-// starts as the start directory + "*." + `extension`. A name whose base or
+// starts as the start directory + "*." + `extension` ("./*." + `extension`
+// when that would not fit in the line). A name whose base or
 // extension is "*" (and that names no existing file) opens the pick list.
 // Esc, here or in the list, leaves `name` empty.
 void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,

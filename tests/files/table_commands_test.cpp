@@ -78,6 +78,20 @@ TEST_F(TableCommandsTest, AnEmptyNameOffersTheStartDirectoryMaskAndEnterOpensThe
   EXPECT_EQ(name, "");  // Esc in the list
 }
 
+TEST_F(TableCommandsTest, AStartDirectoryTooLongForTheLineIsOfferedRelatively) {
+  state.startDirectory = "/" + std::string(75, 'd') + "/";  // 82 with "*.KMR"
+  Spit(Path("plan.kmr"), "x");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::string name;
+  Keys({key::kEnter, key::kRight, key::kEnter});
+  files::AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", name);
+  std::filesystem::current_path(was);
+  ASSERT_FALSE(reads.empty());
+  EXPECT_EQ(reads[0].row3, "./*.KMR");
+  EXPECT_EQ(name, "./plan.kmr");
+}
+
 TEST_F(TableCommandsTest, EscAtTheNameEmptiesIt) {
   std::string name = CpPath("old.kmr");
   Keys({key::kEsc});
