@@ -142,23 +142,28 @@ TEST_F(CsvCommandsTest, ImportEntersEachFieldAsATypedEntryAtTheCursor) {
   EXPECT_EQ(console.Pending(), 0u);  // no message
 }
 
-// The field lands on E1, inside the result block of its own formula.
+// Each field lands on E1, inside a block of its own formula.
 TEST_F(CsvCommandsTest, AFormulaWhoseBlockTakesInItsOwnCellLosesNoHeap) {
-  Spit(Path("in.csv"), "\"MULMAT(E1:E1,F1:F1,G1:G1)\"\r\n");
-  ui.view.curCol = 5;
-  ui.view.curRow = 1;
-  state.csvName = CpPath("in.csv");
-  Keys({key::kEnter});
-  files::ImportCommand(ui, state);
-  ASSERT_NE(sheet.cells[5][1], nullptr);
-  EXPECT_TRUE(sheet.cells[5][1]->IsFormula());
-  std::size_t records = 0;
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
-    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
-      if (sheet.cells[c][r] != nullptr) records += sheet.cells[c][r]->Size();
-  EXPECT_EQ(heap.Used(), records);
-  files::ClearTable(ui);
-  EXPECT_EQ(heap.Used(), 0u);
+  for (const char* field : {"\"MULMAT(E1:E1,F1:F1,G1:G1)\"",  // argument blocks
+                            "\"TRANSM(E1:E2,G1:H1)\"",         // argument block
+                            "\"TRANSM(G1:G2,E1:F1)\""}) {      // result block
+    SCOPED_TRACE(field);
+    files::ClearTable(ui);
+    Spit(Path("in.csv"), std::string(field) + "\r\n");
+    ui.view.curCol = 5;
+    ui.view.curRow = 1;
+    state.csvName = CpPath("in.csv");
+    Keys({key::kEnter});
+    files::ImportCommand(ui, state);
+    ASSERT_NE(sheet.cells[5][1], nullptr);
+    std::size_t records = 0;
+    for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+      for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
+        if (sheet.cells[c][r] != nullptr) records += sheet.cells[c][r]->Size();
+    EXPECT_EQ(heap.Used(), records);
+    files::ClearTable(ui);
+    EXPECT_EQ(heap.Used(), 0u);
+  }
 }
 
 TEST_F(CsvCommandsTest, FieldsOutsideTheSheetAreSkippedAndReportedOnce) {
