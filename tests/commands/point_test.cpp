@@ -111,6 +111,30 @@ TEST_F(CommandsTest, PointCellByMovingEchoesTheAddress) {
   EXPECT_EQ(Attr(7, 16), Colour(12));
 }
 
+// A shorter address after a longer one must not leave the longer one's
+// tail on row 3; the echo is in the edit-line colour.
+TEST_F(CommandsTest, PointEchoWipesALongerAddress) {
+  RowRecorder rec(*this);
+  for (int i = 0; i < 9; ++i) Keys({key::kDown});
+  Keys({key::kUp, key::kEnter, key::kEnter});
+  CellBlock block;
+  ASSERT_TRUE(commands::PointBlock(ui, kTitle, block));
+  ASSERT_EQ(rec.rows.size(), 12u);
+  EXPECT_EQ(Echo(rec.rows[9]), "A10:");
+  EXPECT_EQ(Echo(rec.rows[10]), "A9:");
+  EXPECT_EQ(Echo(rec.rows[11]), "A9:A9");
+  EXPECT_EQ(block, (CellBlock{{1, 9}, {1, 9}}));
+}
+
+TEST_F(CommandsTest, PointEchoIsInTheEditLineColour) {
+  std::uint8_t echoAttr = 0;
+  console.onRead = [&](int) { echoAttr = Attr(3, 1); };
+  Keys({key::kEnter});
+  CellPos cell;
+  ASSERT_TRUE(commands::PointCell(ui, kTitle, cell));
+  EXPECT_EQ(echoAttr, Colour(24));
+}
+
 TEST_F(CommandsTest, PointCellByTyping) {
   RowRecorder rec(*this);
   Type("c4");
