@@ -40,8 +40,12 @@ TEST_P(Entry, StoresWhatTheLineIs) {
   const sheet::CellRecord* rec = sheet::CellAt(rig.sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->Kind(), c.kind);
-  if (c.kind != sheet::CellKind::kText) EXPECT_EQ(rec->Value(), c.value);
-  if (c.kind != sheet::CellKind::kNumber) EXPECT_EQ(std::string(rec->Text()), CommandsRig::Cp(c.storedText));
+  if (c.kind != sheet::CellKind::kText) {
+    EXPECT_EQ(rec->Value(), c.value);
+  }
+  if (c.kind != sheet::CellKind::kNumber) {
+    EXPECT_EQ(std::string(rec->Text()), CommandsRig::Cp(c.storedText));
+  }
   EXPECT_FALSE(rec->ErrorMark());
   EXPECT_TRUE(rig.sheet.modified);
   EXPECT_EQ(rig.console.Pending(), 0u);
