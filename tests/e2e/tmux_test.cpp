@@ -2,6 +2,7 @@
 // colours, a window too small, and the command line's exit codes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,21 +51,39 @@ std::string ReadFile(const std::string& path) {
 bool HaveTmux() { return Shell("command -v tmux >/dev/null 2>&1") == 0; }
 
 // One detached tmux server of its own, running the program in an 80x25
-// (or other) window; the server goes when the test does.
+// (or other) window; the server goes when the test does. The program runs
+// under a time limit, so a test process that dies half-way leaves no server
+// (and no program waiting for keys) behind for long.
 class Tmux {
  public:
-  Tmux(const std::string& env, const std::string& args, int cols = 80, int rows = 25) {
+  // `env` is put in front of the program as arguments of env(1), such as
+  // "NO_COLOR=1" or "-u LANG".
+  Tmux(const std::string& env, const std::string& args, int cols = 80, int rows = 25,
+       const std::string& term = "xterm-256color") {
     static int counter = 0;
     const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++counter);
     socket_ = "kaldimo-e2e-" + tag;
-    rcFile_ = ::testing::TempDir() + "kaldimo-e2e-rc-" + tag;
-    std::remove(rcFile_.c_str());
-    const std::string program = "env TERM=xterm-256color " + env + " " + Quote(KALDIMO_BINARY) + " " +
-                                args + "; echo $? > " + Quote(rcFile_);
-    Run("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s main " +
-        Quote(program));
+    const std::string files = ::testing::TempDir() + "kaldimo-e2e-" + tag;
+    rcFile_ = files + "-rc";
+    pidFile_ = files + "-pid";
+    modeBefore_ = files + "-stty-before";
+    modeAfter_ = files + "-stty-after";
+    for (const std::string* f : {&rcFile_, &pidFile_, &modeBefore_, &modeAfter_}) std::remove(f->c_str());
+    const std::string program = "echo $$ > " + Quote(pidFile_) + "; exec env " + env + " TERM=" + term + " " +
+                                Quote(KALDIMO_BINARY) + " " + args;
+    const std::string pane = "stty -g > " + Quote(modeBefore_) + "; timeout --foreground 60 sh -c " +
+                             Quote(program) + "; rc=$?; stty -g > " + Quote(modeAfter_) + "; echo $rc > " +
+                             Quote(rcFile_);
+    started_ = Run("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s main " +
+                   Quote(pane)) == 0;
   }
-  ~Tmux() { Run("kill-server"); }
+  ~Tmux() {
+    Run("kill-server");
+    for (const std::string* f : {&rcFile_, &pidFile_, &modeBefore_, &modeAfter_}) std::remove(f->c_str());
+  }
+
+  // False when tmux could not start a server here at all.
+  bool Started() const { return started_; }
 
   int Run(const std::string& tmuxArgs, std::string* output = nullptr) {
     return Shell("env -u TMUX tmux -f /dev/null -L " + socket_ + " " + tmuxArgs + " 2>/dev/null", output);
@@ -100,11 +120,77 @@ class Tmux {
   }
   const std::string& Last() const { return last_; }
 
+  // The program's process id, or 0 when it has not started yet.
+  int ProgramPid() const { return std::atoi(ReadFile(pidFile_).c_str()); }
+  // The terminal mode (stty -g) before the program started and after it
+  // ended; the second is there once ExitCode() has seen the end.
+  std::string ModeBefore() const { return ReadFile(modeBefore_); }
+  std::string ModeAfter() const { return ReadFile(modeAfter_); }
+
  private:
   std::string socket_;
   std::string rcFile_;
+  std::string pidFile_;
+  std::string modeBefore_;
+  std::string modeAfter_;
   std::string last_;
+  bool started_ = false;
 };
+
+#define START_OR_SKIP(t)                                                   \
+  do {                                                                     \
+    if (!(t).Started()) GTEST_SKIP() << "tmux cannot start a server here"; \
+  } while (false)
+
+// What capture-pane -e says about one screen cell.
+struct Look {
+  int fg = -1;  // 0..15, -1 the terminal's default
+  int bg = -1;
+  bool bold = false;
+  bool operator==(const Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Look& l) {
+  return out << "fg " << l.fg << " bg " << l.bg << (l.bold ? " bold" : "");
+}
+
+// The look of the cell at (row, col), counted from 1, from capture-pane -e
+// output; SGR state carries over from line to line as tmux writes it.
+Look LookAt(const std::string& capture, int row, int col) {
+  Look look;
+  int r = 1, c = 1;
+  for (std::size_t i = 0; i < capture.size();) {
+    if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      const std::size_t m = capture.find('m', i);
+      if (m == std::string::npos) break;
+      std::istringstream params(capture.substr(i + 2, m - i - 2));
+      std::string p;
+      while (std::getline(params, p, ';')) {
+        const int v = p.empty() ? 0 : std::atoi(p.c_str());
+        if (v == 0) look = Look{};
+        else if (v == 1) look.bold = true;
+        else if (v == 22) look.bold = false;
+        else if (v >= 30 && v <= 37) look.fg = v - 30;
+        else if (v == 39) look.fg = -1;
+        else if (v >= 40 && v <= 47) look.bg = v - 40;
+        else if (v == 49) look.bg = -1;
+        else if (v >= 90 && v <= 97) look.fg = v - 90 + 8;
+        else if (v >= 100 && v <= 107) look.bg = v - 100 + 8;
+      }
+      i = m + 1;
+      continue;
+    }
+    if (capture[i] == '\n') {
+      ++r, c = 1, ++i;
+      continue;
+    }
+    if (r == row && c == col) return look;
+    ++c;
+    ++i;
+    while (i < capture.size() && (static_cast<unsigned char>(capture[i]) & 0xC0) == 0x80) ++i;
+  }
+  return Look{-2, -2, false};  // no such cell
+}
 
 std::string Line(const std::string& screen, int row) {
   std::istringstream in(screen);
@@ -122,6 +208,7 @@ std::string Trim(std::string s) {
 TEST(Terminal, TitleMenuAndQuit) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
+  START_OR_SKIP(t);
   ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
   EXPECT_NE(Line(t.Last(), 4).find("KALDIMORET - 2"), std::string::npos) << t.Last();
   EXPECT_NE(Line(t.Last(), 6).find("Электронная таблица для решения задач оптимизации"), std::string::npos);
@@ -141,6 +228,7 @@ TEST(Terminal, TitleMenuAndQuit) {
 TEST(Terminal, CyrillicTypedAndArrowsAndEscDecoded) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
+  START_OR_SKIP(t);
   ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
   t.Keys("x");
   ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
@@ -164,6 +252,7 @@ TEST(Terminal, CyrillicTypedAndArrowsAndEscDecoded) {
 TEST(Terminal, CursorShownOnlyWhileEditing) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
+  START_OR_SKIP(t);
   ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
   t.Keys("x");
   ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
@@ -181,6 +270,7 @@ TEST(Terminal, ColourUnlessNoColor) {
   // The title is light cyan (bright 6) on blue in colour; plain with NO_COLOR.
   {
     Tmux t("", "");
+    START_OR_SKIP(t);
     ASSERT_TRUE(t.WaitForText("KALDIMORET - 2")) << t.Last();
     const std::string coloured = t.Capture(true);
     EXPECT_NE(coloured.find("44m"), std::string::npos) << "blue background expected";
@@ -188,6 +278,7 @@ TEST(Terminal, ColourUnlessNoColor) {
   }
   {
     Tmux t("NO_COLOR=1", "");
+    START_OR_SKIP(t);
     ASSERT_TRUE(t.WaitForText("KALDIMORET - 2")) << t.Last();
     const std::string plain = t.Capture(true);
     EXPECT_EQ(plain.find("44m"), std::string::npos) << plain;
@@ -197,6 +288,7 @@ TEST(Terminal, ColourUnlessNoColor) {
 TEST(Terminal, SmallWindowAsksToBeEnlarged) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "", 60, 20);
+  START_OR_SKIP(t);
   ASSERT_TRUE(t.WaitForText("Увеличьте окно терминала до 80x25")) << t.Last();
   t.Run("resize-window -t main -x 90 -y 30");
   ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
@@ -208,12 +300,81 @@ TEST(Terminal, SmallWindowAsksToBeEnlarged) {
   EXPECT_EQ(t.ExitCode(), 0);
 }
 
+// The same session on the terminal types people use, with the locale unset
+// (the program must still speak UTF-8 to the terminal).
+struct TermCase {
+  const char* term;
+  Look header;   // row 4: entry 11, black on cyan
+  Look keyLine;  // row 25: entry 18, yellow (bright brown) on blue
+};
+
+void PrintTo(const TermCase& c, std::ostream* out) { *out << c.term; }
+
+class TerminalTypes : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(TerminalTypes, ColoursCyrillicPseudographicsAndQuit) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const TermCase& c = GetParam();
+  Tmux t("-u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE", "", 80, 25, c.term);
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  const std::string coloured = t.Capture(true);
+  EXPECT_EQ(LookAt(coloured, 4, 20), c.header) << Line(coloured, 4);
+  EXPECT_EQ(LookAt(coloured, 25, 2), c.keyLine) << Line(coloured, 25);
+
+  // A Cyrillic text in A1; F3 then Q and W type the frame corners in B1.
+  t.Keys("'Ёж' Enter Right F3 q W Enter");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Line(s, 1).rfind("B1 Текст", 0) == 0; })) << t.Last();
+  EXPECT_EQ(Trim(Line(t.Last(), 2)), "┌┬");
+  EXPECT_NE(Line(t.Last(), 5).find("Ёж"), std::string::npos) << Line(t.Last(), 5);
+  EXPECT_NE(Line(t.Last(), 5).find("┌┬"), std::string::npos) << Line(t.Last(), 5);
+  t.Keys("/ Q");
+  ASSERT_TRUE(t.WaitForText("Сохранить данную таблицу?")) << t.Last();
+  t.Keys("N");
+  EXPECT_EQ(t.ExitCode(), 0) << t.Last();
+  EXPECT_EQ(t.ModeAfter(), t.ModeBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalTypes,
+                         // 16 colours give bright yellow as colour 11; 8 colours
+                         // give it as bold brown.
+                         ::testing::Values(TermCase{"xterm-256color", {0, 6, false}, {11, 4, false}},
+                                           TermCase{"screen", {0, 6, false}, {3, 4, true}},
+                                           TermCase{"linux", {0, 6, false}, {3, 4, true}}),
+                         [](const ::testing::TestParamInfo<TermCase>& info) {
+                           std::string name = info.param.term;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+TEST(Terminal, TerminateSignalGivesTheTerminalBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("", "");
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  t.Keys("x ab");  // in the line editor: raw mode, cursor shown
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Trim(Line(s, 3)) == "ab"; })) << t.Last();
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(t.ExitCode(), 128 + SIGTERM);
+  EXPECT_FALSE(t.ModeBefore().empty());
+  EXPECT_EQ(t.ModeAfter(), t.ModeBefore());
+  // The normal screen is back: the sheet is gone from the window.
+  EXPECT_TRUE(t.WaitFor([](const std::string& s) { return s.find("Остаток памяти:") == std::string::npos; }))
+      << t.Last();
+}
+
 TEST(Terminal, HangUpEndsTheProgramAndStillWritesTheDump) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const std::string dump = ::testing::TempDir() + "kaldimo-e2e-hup-" + std::to_string(::getpid()) + ".txt";
   std::remove(dump.c_str());
   {
     Tmux t("", "--dump " + Quote(dump));
+    START_OR_SKIP(t);
     ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
   }  // the server goes away: the terminal hangs up
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

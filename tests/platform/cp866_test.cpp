@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "platform/cp866.h"
 
@@ -45,6 +46,32 @@ TEST(Cp866, EveryCodeHasAGlyphAndTheLettersMapBothWays) {
   EXPECT_EQ(platform::UnicodeToCp866(U'\r'), 13);
   EXPECT_EQ(platform::UnicodeToCp866(0x20AC), -1);
   for (int code = 0; code < 256; ++code) EXPECT_NE(platform::Cp866ToUnicode(code), 0u) << code;
+}
+
+// The C library's own code page 866 table is an independent witness for
+// the printable codes (it maps the control codes to controls, where the
+// screen shows the PC glyphs instead).
+TEST(Cp866, PrintableCodesAgreeWithTheCLibrary) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP866");
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv has no CP866 here";
+  for (int code = 0x20; code < 0x100; ++code) {
+    if (code == 0x7F) continue;
+    char in = static_cast<char>(code);
+    unsigned char out[4] = {};
+    char* inp = &in;
+    char* outp = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1)) << code;
+    const char32_t expected = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    EXPECT_EQ(platform::Cp866ToUnicode(static_cast<std::uint8_t>(code)), expected) << "code " << code;
+  }
+  iconv_close(cd);
+}
+
+TEST(Cp866, EveryCodeButZeroComesBackFromItsGlyph) {
+  // Code 0 shows blank like the space, and a typed space is the space bar.
+  for (int code = 1; code < 256; ++code)
+    EXPECT_EQ(platform::UnicodeToCp866(platform::Cp866ToUnicode(static_cast<std::uint8_t>(code))), code) << code;
 }
 
 TEST(Cp866, MalformedUtf8BecomesQuestionMarks) {
