@@ -76,9 +76,13 @@ class Tmux {
                              Quote(rcFile_);
     started_ = Run("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s main " +
                    Quote(pane)) == 0;
+    if (started_ && Run("display -p '#{socket_path}'", &socketPath_) == 0 && !socketPath_.empty() &&
+        socketPath_.back() == '\n')
+      socketPath_.pop_back();
   }
   ~Tmux() {
     Run("kill-server");
+    if (!socketPath_.empty()) std::remove(socketPath_.c_str());  // tmux leaves it behind
     for (const std::string* f : {&rcFile_, &pidFile_, &modeBefore_, &modeAfter_}) std::remove(f->c_str());
   }
 
@@ -129,6 +133,7 @@ class Tmux {
 
  private:
   std::string socket_;
+  std::string socketPath_;
   std::string rcFile_;
   std::string pidFile_;
   std::string modeBefore_;
