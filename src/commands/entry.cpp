@@ -82,7 +82,13 @@ void StoreLine(ui::Ui& ui, std::string_view typed) {
     ui::FillUpkeep(ui, col, row, true);
     ui.sheet.usedCols = std::max(ui.sheet.usedCols, col);
     ui.sheet.usedRows = std::max(ui.sheet.usedRows, row);
-    if (ui.sheet.autoCalc && ui.engine != nullptr) ui.engine->RecalculateTable();
+    if (ui.sheet.autoCalc && ui.engine != nullptr) {
+      ui.engine->RecalculateTable();
+    } else if (result.wholeFormula) {
+      // Without a recalculation nothing else would show the cells the
+      // function has just written.
+      ui::RedrawSheet(ui, false);
+    }
   } else {
     ui::ShowError(ui, platform::FromUtf8("Нет памяти для размещения клетки."));
   }

@@ -188,6 +188,15 @@ TEST_F(CommandsTest, AutoCalcRecalculatesDependentsManualDoesNot) {
   EXPECT_EQ(sheet::CellAt(sheet, 2, 1)->Value(), 15);
 }
 
+TEST_F(CommandsTest, ManualCalcStillShowsWhatAMatrixFunctionWrote) {
+  Enter(*this, "4");
+  sheet.autoCalc = false;
+  ui.view.curCol = 2;
+  Enter(*this, "TRANSM(A1:A1,C1:C1)");
+  ASSERT_NE(sheet::CellAt(sheet, 3, 1), nullptr);
+  EXPECT_EQ(Text(5, 28, 12), "       4.000");
+}
+
 TEST_F(CommandsTest, TextSpillsAndANumberInTheWayCutsIt) {
   Enter(*this, "a text of thirty characters..");
   EXPECT_TRUE(sheet.format[2][1] & sheet::kSpillBit);
