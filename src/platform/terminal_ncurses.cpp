@@ -71,9 +71,17 @@ void Install(int sig, void (*handler)(int)) {
   ::sigaction(sig, &sa, nullptr);
 }
 
+// A terminfo string capability, or null when the terminal lacks it.
+const char* Cap(const char* name) {
+  const char* cap = tigetstr(const_cast<char*>(name));
+  return cap == reinterpret_cast<char*>(-1) ? nullptr : cap;
+}
+
+bool HasCap(const char* name) { return Cap(name) != nullptr; }
+
 void AppendCap(const char* name) {
-  char* cap = tigetstr(const_cast<char*>(name));
-  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
+  const char* cap = Cap(name);
+  if (cap == nullptr) return;
   const std::size_t n = std::strlen(cap);
   if (gRestoreLength + n >= sizeof gRestore) return;
   std::memcpy(gRestore + gRestoreLength, cap, n);
@@ -134,6 +142,14 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   sigdelset(&gWaitMask, SIGWINCH);
 
   gScreen = newterm(nullptr, stdout, stdin);
+  // ncurses takes a terminal that cannot place the cursor (such as "dumb")
+  // and then paints a stream of characters, not a screen.
+  if (gScreen != nullptr && !HasCap("cup")) {
+    endwin();
+    delscreen(gScreen);
+    gScreen = nullptr;
+    if (gHaveSavedMode) ::tcsetattr(kInputFd, TCSANOW, &gSavedMode);
+  }
   if (gScreen == nullptr) {
     for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
@@ -166,8 +182,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   AppendCap("rmcup");
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(screen, depth));
-  if (char* ss = tigetstr(const_cast<char*>("Ss")); ss != nullptr && ss != reinterpret_cast<char*>(-1))
-    console->cursorStyleCap_ = ss;
+  if (const char* ss = Cap("Ss")) console->cursorStyleCap_ = ss;
   console->tooSmall_ = LINES < TextScreen::kRows || COLS < TextScreen::kCols;
   return console;
 }
@@ -176,8 +191,7 @@ TerminalConsole::TerminalConsole(TextScreen& screen, ColourDepth depth) : screen
 
 TerminalConsole::~TerminalConsole() {
   if (cursorLook_ > 0 && !closed_ && !gHangup) {
-    if (char* se = tigetstr(const_cast<char*>("Se")); se != nullptr && se != reinterpret_cast<char*>(-1))
-      WriteAll(se);
+    if (const char* se = Cap("Se")) WriteAll(se);
   }
   endwin();
   delscreen(gScreen);

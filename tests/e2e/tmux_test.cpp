@@ -355,6 +355,17 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalTypes,
                            return name;
                          });
 
+TEST(Terminal, TerminalThatCannotPlaceTheCursorIsRefused) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string err = ::testing::TempDir() + "kaldimo-e2e-dumb-" + std::to_string(::getpid()) + ".txt";
+  Tmux t("", "2> " + Quote(err), 80, 25, "dumb");
+  START_OR_SKIP(t);
+  EXPECT_EQ(t.ExitCode(), 1);
+  EXPECT_NE(ReadFile(err).find("cannot use the terminal type \"dumb\""), std::string::npos) << ReadFile(err);
+  EXPECT_EQ(t.ModeAfter(), t.ModeBefore());
+  std::remove(err.c_str());
+}
+
 TEST(Terminal, TerminateSignalGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
