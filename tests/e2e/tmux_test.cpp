@@ -450,4 +450,42 @@ TEST(Headless, ScriptRunsAndTheDumpShowsTheEnd) {
   std::remove(dump.c_str());
 }
 
+// Wherever the script runs dry, the session ends as at Quit: exit code 0
+// and the dump shows the screen the program was waiting on.
+struct EndCase {
+  const char* name;
+  const char* script;
+  int row;
+  const char* text;  // what that row of the dump starts with
+};
+
+class ScriptRunsDry : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(ScriptRunsDry, InsideAPromptTheDumpShowsIt) {
+  const EndCase& c = GetParam();
+  const std::string dir = ::testing::TempDir();
+  static int counter = 0;
+  const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  const std::string script = dir + "kaldimo-e2e-dry-" + tag + ".txt";
+  const std::string dump = dir + "kaldimo-e2e-dry-dump-" + tag + ".txt";
+  std::ofstream(script) << c.script;
+  std::string out;
+  EXPECT_EQ(Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(script) + " --dump " + Quote(dump) + " 2>&1", &out), 0)
+      << c.name << "\n" << out;
+  const std::string text = ReadFile(dump);
+  EXPECT_EQ(Line(text, c.row).rfind(c.text, 0), 0u) << c.name << "\n" << text;
+  std::remove(script.c_str());
+  std::remove(dump.c_str());
+}
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, ScriptRunsDry,
+    ::testing::Values(EndCase{"title screen", "", 4, "│                               KALDIMORET - 2"},
+                      EndCase{"line editor", "xab", 3, "ab "},
+                      EndCase{"error message", "x{F5}zz{Enter}", 3, "Это не корректная клетка.  Нажмите любую клавишу."},
+                      EndCase{"menu bar", "x/", 2, "Sheet  Format"},
+                      EndCase{"yes/no question", "xa{Enter}/Q", 2, "Сохранить данную таблицу?"}));
+
 }  // namespace
