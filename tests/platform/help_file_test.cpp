@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TextAfterEnd", kSig + "@topic 1 A\nx\n@end\nmore\n", kHelpBadFormat},
         ParseCase{"EndWithArgument", kSig + "@topic 1 A\nx\n@end now\n", kHelpBadFormat},
         ParseCase{"TooLarge", kSig + std::string(kHelpMaxBytes, '#'), kHelpNoMemory}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(HelpParse, FailureLeavesTheFileAsItWas) {
   HelpFile file;

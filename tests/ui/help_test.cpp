@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Truncated", "KALDIMO HELP 1\n@topic 1 A\ntext\n", 100, "Нет конца файла KALDIMO.HLP"},
         FailureCase{"Foreign", "MZ this is no help\n", 106, "Файл KALDIMO.HLP имеет не верный формат"},
         FailureCase{"Huge", "KALDIMO HELP 1\n", 203, "Не хватает памяти для помощи"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HelpShell, WithoutAHelpFileEveryTopicIsMissing) {
   console_.Push({' ', ' '});
