@@ -54,12 +54,29 @@ std::string ScientificText(Real value, int decimals) {
   return (value >= 0 ? "+" : "-") + mantissa + mark + exponent;
 }
 
+// True when the integer part of `value` alone has more digits than `width`,
+// so that its fixed-notation text cannot fit a field of that width whatever
+// the decimals, sign or bar: such a value always shows as a row of "*", and
+// building its digits (thousands for the largest reals) is wasted work.
+// |value| >= 2^(e-1) gives at least floor((e-1) * log10 2) + 1 digits;
+// 30102 / 100000 lies just below log10 2, so the count never exceeds the truth.
+bool IntegerPartWiderThan(Real value, unsigned width) {
+  int e = 0;
+  std::frexp(value, &e);
+  if (e <= 1) return false;
+  const long digits = (static_cast<long>(e) - 1) * 30102 / 100000 + 1;
+  return digits > static_cast<long>(width);
+}
+
 }  // namespace
 
 std::string FixedText(Real value, int decimals) {
-  // Measured first: a huge value in fixed notation has thousands of digits.
-  const int length = std::snprintf(nullptr, 0, "%.*Lf", decimals, value);
+  // Converted once into a small buffer; only a value with more digits than
+  // that (a huge one has thousands) is converted a second time at its length.
+  char small[128];
+  const int length = std::snprintf(small, sizeof small, "%.*Lf", decimals, value);
   if (length <= 0) return {};
+  if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
   std::string out(static_cast<std::size_t>(length) + 1, '\0');
   std::snprintf(out.data(), out.size(), "%.*Lf", decimals, value);
   out.resize(static_cast<std::size_t>(length));
@@ -79,8 +96,10 @@ DisplayText NumberText(Real value, unsigned width, std::uint8_t format, bool fie
   if (!std::isfinite(value)) return {std::string(width, '*'), kColourError};
 
   const int decimals = format & kDecimalsMask;
-  std::string text = (format & kScientificBit) != 0 ? ScientificText(value, decimals)
-                                                    : FixedText(value, decimals);
+  const bool scientific = (format & kScientificBit) != 0;
+  if (!scientific && IntegerPartWiderThan(value, width))
+    return {std::string(width, '*'), kColourError};
+  std::string text = scientific ? ScientificText(value, decimals) : FixedText(value, decimals);
   const bool bar = (format & kBarBit) != 0;
   const std::size_t field = bar && width > 0 ? width - 1 : width;
   if (text.size() < field) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/cp866.h"
 
@@ -90,6 +92,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NumberCase{12.5L, 12, 67, false, "12.50000000", 8},
                       NumberCase{-0.125L, 3, kSci | kBar | 1, false, "-0.12500000", 8},
                       NumberCase{123456789012345.0L, 12, 0, false, "123456789012345.00000000", 8}));
+
+// The fixed-notation field built from the whole decimal text, with no
+// short-cut: what every value too wide for its column must still match.
+sheet::DisplayText WholeTextField(Real value, unsigned width, std::uint8_t format) {
+  std::string text = sheet::FixedText(value, format & sheet::kDecimalsMask);
+  const bool bar = (format & kBar) != 0;
+  const std::size_t field = bar ? width - 1 : width;
+  if (text.size() < field)
+    text = (format & kRight) != 0 ? std::string(field - text.size(), ' ') + text
+                                  : text + std::string(field - text.size(), ' ');
+  if (bar) text.insert(0, 1, sheet::kBarChar);
+  if (text.size() > width) return {std::string(width, '*'), sheet::kColourError};
+  return {text, sheet::kColourNumber};
+}
+
+TEST(NumberText, WideIntegerPartsMatchTheWholeTextAtEveryWidth) {
+  std::vector<Real> values;
+  Real ten = 1;
+  for (int k = 0; k <= 82; ++k, ten *= 10) {
+    for (Real v : {ten, std::nextafter(ten, Real{0}), std::nextafter(ten, ten * 10), ten * 9.5L}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  Real two = 1;
+  for (int n = 0; n <= 280; ++n, two *= 2) {
+    values.push_back(two);
+    values.push_back(std::nextafter(two, Real{0}));
+  }
+  const std::uint8_t formats[] = {67, 0, kRight | kBar | 15};
+  for (unsigned width = 3; width <= 77; ++width)
+    for (std::uint8_t format : formats)
+      for (Real v : values) {
+        // Far past the edge of the field nothing new happens (see below).
+        if (std::fabs(v) > std::pow(Real{10}, width + 4)) continue;
+        const sheet::DisplayText got = sheet::NumberText(v, width, format, true);
+        const sheet::DisplayText want = WholeTextField(v, width, format);
+        ASSERT_EQ(got.text, want.text) << static_cast<double>(v) << " width " << width
+                                       << " format " << int{format};
+        ASSERT_EQ(got.colour, want.colour);
+      }
+}
+
+TEST(NumberText, TheLargestRealsMatchTheWholeText) {
+  const Real huge[] = {1E500L, -1E1000L, 1E4931L, std::numeric_limits<Real>::max(),
+                       -std::numeric_limits<Real>::max()};
+  for (unsigned width : {3u, 12u, 77u})
+    for (Real v : huge) {
+      const sheet::DisplayText got = sheet::NumberText(v, width, kRight | kBar | 15, true);
+      EXPECT_EQ(got.text, WholeTextField(v, width, kRight | kBar | 15).text);
+      EXPECT_EQ(got.colour, sheet::kColourError);
+    }
+}
 
 TEST(NumberText, PlainModeOfAHugeValueIsWholeAndUnpadded) {
   const std::string text = sheet::NumberText(1E4000L, 12, 67, false).text;
