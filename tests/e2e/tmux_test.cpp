@@ -270,6 +270,33 @@ TEST(Terminal, CursorShownOnlyWhileEditing) {
   EXPECT_EQ(cursor, "1 2,2\n");
 }
 
+TEST(Terminal, InsertCursorIsABlockReplaceCursorAnUnderline) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string raw = ::testing::TempDir() + "kaldimo-e2e-raw-" + std::to_string(::getpid()) + ".txt";
+  std::remove(raw.c_str());
+  Tmux t("", "");
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  // What the program writes from here on (DECSCUSR: 2 steady block,
+  // 4 steady underline).
+  t.Run("pipe-pane -t main -o " + Quote("cat >> " + Quote(raw)));
+  t.Keys("a");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Line(s, 1).find("Вставка") != std::string::npos; }));
+  t.Keys("IC");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Line(s, 1).find("Замена") != std::string::npos; }));
+  // The pipe may lag behind the screen.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string out;
+  while ((out = ReadFile(raw)).find("\x1b[4 q") == std::string::npos && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::size_t block = out.find("\x1b[2 q");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_NE(out.find("\x1b[4 q", block), std::string::npos);
+  std::remove(raw.c_str());
+}
+
 TEST(Terminal, ColourUnlessNoColor) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   // The title is light cyan (bright 6) on blue in colour; plain with NO_COLOR.
