@@ -71,12 +71,14 @@ bool IntegerPartWiderThan(Real value, unsigned width) {
 }  // namespace
 
 std::string FixedText(Real value, int decimals) {
-  // Converted once into a small buffer; only a value with more digits than
-  // that (a huge one has thousands) is converted a second time at its length.
-  char small[128];
-  const int length = std::snprintf(small, sizeof small, "%.*Lf", decimals, value);
+  // The largest real has 4933 digits before the point, so one conversion
+  // into this buffer is enough for the decimals the program uses; only a
+  // longer text is converted a second time at its measured length.
+  char buffer[5120];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
   if (length <= 0) return {};
-  if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
+  if (static_cast<std::size_t>(length) < sizeof buffer)
+    return std::string(buffer, static_cast<std::size_t>(length));
   std::string out(static_cast<std::size_t>(length) + 1, '\0');
   std::snprintf(out.data(), out.size(), "%.*Lf", decimals, value);
   out.resize(static_cast<std::size_t>(length));

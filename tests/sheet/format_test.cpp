@@ -154,6 +154,19 @@ TEST(NumberText, PlainModeOfAHugeValueIsWholeAndUnpadded) {
   EXPECT_EQ(text.substr(text.size() - 9), ".00000000");
 }
 
+TEST(FixedText, TheLongestTextsAreWhole) {
+  const Real max = std::numeric_limits<Real>::max();
+  const std::string most = sheet::FixedText(-max, 15);
+  EXPECT_EQ(most.size(), 1u + 4933u + 1u + 15u);
+  EXPECT_EQ(most.substr(0, 3), "-11");
+  EXPECT_EQ(most.substr(most.size() - 16), "." + std::string(15, '0'));
+  // Far more decimals than any format has: longer than one conversion holds.
+  const std::string longer = sheet::FixedText(max, 400);
+  EXPECT_EQ(longer.size(), 4933u + 1u + 400u);
+  EXPECT_EQ(longer.substr(0, 4933), most.substr(1, 4933));
+  EXPECT_EQ(sheet::FixedText(-0.0L, 3), "-0.000");  // the sign of a negative zero stays
+}
+
 TEST(TextLayout, AlignsPadsAndCutsInFieldModeOnly) {
   EXPECT_EQ(sheet::TextLayout("abc", 5, kRight, true), "  abc");
   EXPECT_EQ(sheet::TextLayout("abc", 5, 0, true), "abc  ");
