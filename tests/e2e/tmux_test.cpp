@@ -375,8 +375,8 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalTypes,
                          ::testing::Values(TermCase{"xterm-256color", {0, 6, false}, {11, 4, false}},
                                            TermCase{"screen", {0, 6, false}, {3, 4, true}},
                                            TermCase{"linux", {0, 6, false}, {3, 4, true}}),
-                         [](const ::testing::TestParamInfo<TermCase>& info) {
-                           std::string name = info.param.term;
+                         [](const ::testing::TestParamInfo<TermCase>& param) {
+                           std::string name = param.param.term;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

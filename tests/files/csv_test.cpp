@@ -39,7 +39,9 @@ TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
   for (const auto& c : cases) {
     const std::string text = files::CsvNumber(c.value);
     SCOPED_TRACE(text);
-    if (c.text != nullptr) EXPECT_EQ(text, c.text);
+    if (c.text != nullptr) {
+      EXPECT_EQ(text, c.text);
+    }
     EXPECT_EQ(std::strtold(text.c_str(), nullptr), c.value);
     EXPECT_EQ(text.find_first_of("abcdefghijklmnopqrstuvwxyz,"), std::string::npos);
   }
