@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "platform/cp866.h"
+#include "platform/paths.h"
 
 #ifndef KALDIMO_DATA_DIR
 #define KALDIMO_DATA_DIR "/usr/local/share/kaldimo"
@@ -305,8 +306,6 @@ int OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs
   return kHelpNotFound;
 }
 
-std::string_view HelpDataDir() { return KALDIMO_DATA_DIR; }
-
 std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char* pathVariable) {
   auto withSlash = [](std::string_view d) {
     std::string s(d);
@@ -316,7 +315,7 @@ std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char*
   };
   std::vector<std::string> dirs{"./"};
   if (!programDir.empty()) dirs.push_back(withSlash(programDir));
-  dirs.push_back(withSlash(HelpDataDir()));
+  dirs.push_back(DataDirectory());
   if (pathVariable != nullptr && *pathVariable != '\0') {
     std::string_view path(pathVariable);
     for (;;) {

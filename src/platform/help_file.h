@@ -75,7 +75,4 @@ int OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs
 // means the current directory). Every entry ends in "/".
 std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char* pathVariable);
 
-// The install data directory (set at build time), without a final "/".
-std::string_view HelpDataDir();
-
 }  // namespace platform

@@ -112,6 +112,12 @@ class Tmux {
   bool WaitForText(const std::string& text) {
     return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
+  // Waits for the title screen, passes it with a key and waits for the sheet.
+  bool PassTitle() {
+    if (!WaitForText("Нажмите любую клавишу.")) return false;
+    Keys("x");
+    return WaitForText("Остаток памяти:");
+  }
   // The exit code of the program once it has ended, or -1 after ten seconds.
   int ExitCode() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -234,9 +240,7 @@ TEST(Terminal, CyrillicTypedAndArrowsAndEscDecoded) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
   START_OR_SKIP(t);
-  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
-  t.Keys("x");
-  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
   // Right, Down: cell B2; a Cyrillic entry; F10 opens the menu and a lone
   // Esc (after the escape delay) closes it again.
   t.Keys("Right Down Жук Enter");
@@ -258,9 +262,7 @@ TEST(Terminal, CursorShownOnlyWhileEditing) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
   START_OR_SKIP(t);
-  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
-  t.Keys("x");
-  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
   std::string cursor;
   t.Run("display -p -t main '#{cursor_flag}'", &cursor);
   EXPECT_EQ(cursor, "0\n");
@@ -276,9 +278,7 @@ TEST(Terminal, InsertCursorIsABlockReplaceCursorAnUnderline) {
   std::remove(raw.c_str());
   Tmux t("", "");
   START_OR_SKIP(t);
-  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
-  t.Keys("x");
-  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
   // What the program writes from here on (DECSCUSR: 2 steady block,
   // 4 steady underline).
   t.Run("pipe-pane -t main -o " + Quote("cat >> " + Quote(raw)));
@@ -349,9 +349,7 @@ TEST_P(TerminalTypes, ColoursCyrillicPseudographicsAndQuit) {
   const TermCase& c = GetParam();
   Tmux t("-u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE", "", 80, 25, c.term);
   START_OR_SKIP(t);
-  ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
-  t.Keys("x");
-  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
   const std::string coloured = t.Capture(true);
   EXPECT_EQ(LookAt(coloured, 4, 20), c.header) << Line(coloured, 4);
   EXPECT_EQ(LookAt(coloured, 25, 2), c.keyLine) << Line(coloured, 25);

@@ -15,6 +15,7 @@
 
 #include "platform/cp866.h"
 #include "platform/help_file.h"
+#include "platform/paths.h"
 
 namespace platform {
 namespace {
@@ -234,7 +235,7 @@ TEST_F(HelpLookup, UnreadableFileIsAnotherFailure) {
 }
 
 TEST(HelpSearchDirs, CurrentProgramDataThenPath) {
-  const std::string data = std::string(HelpDataDir()) + "/";
+  const std::string data = DataDirectory();
   EXPECT_EQ(HelpSearchDirs("/opt/k", "/a:/b/::/c"),
             (std::vector<std::string>{"./", "/opt/k/", data, "/a/", "/b/", "./", "/c/"}));
   EXPECT_EQ(HelpSearchDirs("", nullptr), (std::vector<std::string>{"./", data}));
