@@ -1,0 +1,45 @@
+#include "optimize/problem_check.h"
+
+#include <cmath>
+
+#include "platform/cp866.h"
+
+namespace optimize {
+
+Real RoundAccuracy(Real value) {
+  if constexpr (platform::Variant::kRoundHalfEven) {
+    // The default rounding mode rounds halves to even.
+    return std::nearbyint(value);
+  } else {
+    return std::round(value);
+  }
+}
+
+ProblemCheck CheckProblem(int n, const Real* lower, const Real* start, const Real* upper,
+                          const Real* accuracy, std::int16_t* bits) {
+  for (int i = 0; i < n; ++i)
+    if (!(lower[i] <= upper[i])) return ProblemCheck::kBadBounds;
+  for (int i = 0; i < n; ++i)
+    if (!(lower[i] <= start[i] && start[i] <= upper[i])) return ProblemCheck::kBadStart;
+  for (int i = 0; i < n; ++i) {
+    const Real k = RoundAccuracy(accuracy[i]);
+    if (!(k >= 1 && k <= kMaxBitsPerArg)) return ProblemCheck::kBadAccuracy;
+    bits[i] = static_cast<std::int16_t>(k);
+  }
+  return ProblemCheck::kOk;
+}
+
+std::string ProblemCheckMessage(ProblemCheck check) {
+  switch (check) {
+    case ProblemCheck::kOk: return {};
+    case ProblemCheck::kBadBounds:
+      return platform::FromUtf8("Ошибочны значения векторов границ области поиска.");
+    case ProblemCheck::kBadStart:
+      return platform::FromUtf8("Ошибочно значение вектора начальной точки поиска.");
+    case ProblemCheck::kBadAccuracy:
+      return platform::FromUtf8("Ошибочны значение вектора параметров дискретности.");
+  }
+  return {};
+}
+
+}  // namespace optimize

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "optimize/problem_check.h"
+#include "platform/cp866.h"
+
+namespace {
+
+using optimize::CheckProblem;
+using optimize::ProblemCheck;
+using optimize::Real;
+
+TEST(RoundAccuracy, HalvesGoToTheEvenInteger) {
+  const struct {
+    Real in, out;
+  } cases[] = {{2.5L, 2}, {3.5L, 4}, {0.4L, 0}, {15.4L, 15}, {-2.5L, -2}, {7.0L, 7}, {0.5L, 0}};
+  for (const auto& c : cases) EXPECT_EQ(optimize::RoundAccuracy(c.in), c.out) << static_cast<double>(c.in);
+}
+
+struct CheckCase {
+  const char* name;
+  Real lower[2], start[2], upper[2], accuracy[2];
+  ProblemCheck expected;
+};
+
+TEST(CheckProblem, FirstFailingCheckInOrder) {
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const CheckCase cases[] = {
+      {"valid", {0, -1}, {0, 1}, {7, 1}, {3, 15.4L}, ProblemCheck::kOk},
+      {"equal bounds", {2, 2}, {2, 2}, {2, 2}, {1, 1}, ProblemCheck::kOk},
+      {"bounds crossed", {1, 0}, {5, 0}, {0, 1}, {0, 3}, ProblemCheck::kBadBounds},
+      {"start below", {0, 0}, {-1, 0}, {1, 1}, {0, 3}, ProblemCheck::kBadStart},
+      {"start above", {0, 0}, {0, 2}, {1, 1}, {3, 3}, ProblemCheck::kBadStart},
+      {"accuracy 0.4", {0, 0}, {0, 0}, {1, 1}, {0.4L, 3}, ProblemCheck::kBadAccuracy},
+      {"accuracy 16", {0, 0}, {0, 0}, {1, 1}, {3, 16}, ProblemCheck::kBadAccuracy},
+      {"accuracy huge", {0, 0}, {0, 0}, {1, 1}, {3, 1e30L}, ProblemCheck::kBadAccuracy},
+      {"nan bound", {nan, 0}, {0, 0}, {1, 1}, {3, 3}, ProblemCheck::kBadBounds},
+      {"nan start", {0, 0}, {nan, 0}, {1, 1}, {3, 3}, ProblemCheck::kBadStart},
+      {"nan accuracy", {0, 0}, {0, 0}, {1, 1}, {nan, 3}, ProblemCheck::kBadAccuracy},
+  };
+  for (const CheckCase& c : cases) {
+    std::int16_t bits[2] = {0, 0};
+    EXPECT_EQ(CheckProblem(2, c.lower, c.start, c.upper, c.accuracy, bits), c.expected) << c.name;
+  }
+}
+
+TEST(CheckProblem, FillsTheRoundedBitCounts) {
+  const Real lower[] = {0, 0, 0}, start[] = {0, 0, 0}, upper[] = {1, 1, 1};
+  const Real accuracy[] = {2.5L, 3.5L, 15.4L};
+  std::int16_t bits[3] = {};
+  ASSERT_EQ(CheckProblem(3, lower, start, upper, accuracy, bits), ProblemCheck::kOk);
+  EXPECT_EQ(bits[0], 2);
+  EXPECT_EQ(bits[1], 4);
+  EXPECT_EQ(bits[2], 15);
+}
+
+TEST(CheckProblem, Messages) {
+  EXPECT_EQ(optimize::ProblemCheckMessage(ProblemCheck::kOk), "");
+  EXPECT_EQ(platform::ToUtf8(optimize::ProblemCheckMessage(ProblemCheck::kBadAccuracy)),
+            "Ошибочны значение вектора параметров дискретности.");
+}
+
+}  // namespace
