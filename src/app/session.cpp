@@ -3,6 +3,7 @@
 #include "app/session_state.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
+#include "optimize/data_command.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "sheet/text_utils.h"
@@ -34,6 +35,7 @@ enum Command : int {
   kNoFormDisplay = 23,
   kImport = 24,
   kExport = 25,
+  kData = 71,
   kGlobalSearch = 72,
   kLocalSearch = 73,
 };
@@ -187,6 +189,7 @@ void Dispatch(Session& s, int code) {
       ui::ShowFormDisplay(u, false);
       ui::RedrawSheet(u, true);
       break;
+    case kData: s.dataBound = optimize::DataCommand(u, s.problem); break;
     case kGlobalSearch: RunSearch(s, true); break;
     case kLocalSearch: RunSearch(s, false); break;
     default: break;

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "files/table_commands.h"
 #include "formula/engine.h"
+#include "optimize/problem_binding.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
@@ -32,6 +33,7 @@ struct Session : formula::EngineHost {
   files::FileState files;  // start directory, current table and CSV names
 
   bool quit = false;
+  optimize::ProblemBinding problem;  // positions only; replaced by the next Data
   bool dataBound = false;  // the last Data command bound a problem
 };
 
