@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 #include "platform/file_io.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
@@ -44,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::Heap heap(budget);
   sheet::Sheet s(heap);
   platform::MemorySource in(std::string_view(reinterpret_cast<const char*>(data), size));
-  files::ReadTable(s, in);
+  codecs::ReadTable(s, in);
   Check(heap.Used() == RecordBytes(s));
   Check(s.usedCols >= 1 && s.usedCols <= sheet::kCols && s.usedRows >= 1 && s.usedRows <= sheet::kRows);
   for (std::uint16_t c = 1; c <= sheet::kCols; ++c) Check(s.width[c] >= 3 && s.width[c] <= 77);
 
-  const std::string written = files::WriteTable(s);
+  const std::string written = codecs::WriteTable(s);
   platform::Heap heap2;
   sheet::Sheet again(heap2);
   platform::MemorySource in2(written);
-  Check(files::ReadTable(again, in2) == files::ReadOutcome::kOk);
-  Check(files::WriteTable(again) == written);
+  Check(codecs::ReadTable(again, in2) == codecs::ReadOutcome::kOk);
+  Check(codecs::WriteTable(again) == written);
   return 0;
 }

@@ -1,7 +1,7 @@
 // Import and Export of the Sheet menu.
 #include <algorithm>
 
-#include "files/csv.h"
+#include "codecs/csv.h"
 #include "files/table_commands.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
@@ -76,8 +76,8 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
     case platform::ReadResult::kOk: break;
   }
   ui::ShowProgress(ui, Cp("Импорт..."));
-  const std::string text = CsvBytesToCp866(bytes);
-  const CsvRecords records = ParseCsv(text, DetectSeparator(text));
+  const std::string text = codecs::CsvBytesToCp866(bytes);
+  const codecs::CsvRecords records = codecs::ParseCsv(text, codecs::DetectSeparator(text));
 
   bool outside = false;
   bool noMemory = false;
@@ -119,7 +119,7 @@ void ExportCommand(ui::Ui& ui, FileState& state) {
       return;
   }
   ui::ShowProgress(ui, Cp("Экспорт..."));
-  switch (platform::ReplaceFile(path, WriteCsv(ui.sheet))) {
+  switch (platform::ReplaceFile(path, codecs::WriteCsv(ui.sheet))) {
     case platform::WriteResult::kCannotCreate: ui::ShowError(ui, Cp("Не могу открыть файл.")); return;
     case platform::WriteResult::kCannotWrite: ui::ShowError(ui, Cp("Не могу записать файл.")); return;
     case platform::WriteResult::kOk: break;

@@ -1,9 +1,9 @@
 #include "files/table_commands.h"
 
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 #include "platform/cp866.h"
 #include "platform/file_io.h"
-#include "platform/pick_list.h"
+#include "toolkit/pick_list.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
@@ -73,10 +73,10 @@ void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,
   if (parts.base != "*" && parts.extension != "*") return;  // a new file
 
   ui::ShowPrompt(ui, std::string(title) + Cp("Выбирайте имя файла"));
-  platform::PickWindow window;
+  toolkit::PickWindow window;
   for (int i = 0; i < 6; ++i) window.colours[i] = ui.Colour(i);
-  name = platform::PickFile(
-      ui.screen, [&ui] { return ui::GetKey(ui); }, PickMask(parts), window);
+  ui::PromptKeys keys(ui);
+  name = toolkit::PickFile(ui.screen, keys, PickMask(parts), window);
   if (!name.empty() && name.back() == '.') name.pop_back();
 }
 
@@ -90,7 +90,7 @@ bool SaveTable(ui::Ui& ui, std::string_view name) {
       return false;
   }
   ui::ShowProgress(ui, Cp("Сохранение..."));
-  switch (platform::ReplaceFile(path, WriteTable(ui.sheet))) {
+  switch (platform::ReplaceFile(path, codecs::WriteTable(ui.sheet))) {
     case platform::WriteResult::kCannotCreate:
       ui::ShowError(ui, Cp("Не могу открыть файл."));
       return false;
@@ -117,16 +117,16 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
     ui::ShowError(ui, Cp("Не могу открыть файл."));
     return false;
   }
-  const ReadOutcome head = CheckTableHeader(in);
-  if (head != ReadOutcome::kOk) {
-    ui::ShowError(ui, ReadOutcomeMessage(head));
+  const codecs::ReadOutcome head = codecs::CheckTableHeader(in);
+  if (head != codecs::ReadOutcome::kOk) {
+    ui::ShowError(ui, codecs::ReadOutcomeMessage(head));
     return false;
   }
   ui::ShowProgress(ui, Cp("Загрузка..."));
   ClearTable(ui);
-  const ReadOutcome body = ReadTableBody(ui.sheet, in);
-  if (body != ReadOutcome::kOk) ui::ShowError(ui, ReadOutcomeMessage(body));
-  if (body == ReadOutcome::kHeaderOutOfRange) return true;  // the sheet stays cleared
+  const codecs::ReadOutcome body = codecs::ReadTableBody(ui.sheet, in);
+  if (body != codecs::ReadOutcome::kOk) ui::ShowError(ui, codecs::ReadOutcomeMessage(body));
+  if (body == codecs::ReadOutcome::kHeaderOutOfRange) return true;  // the sheet stays cleared
 
   ui::ShowFreeMemory(ui);
   in.Close();

@@ -3,6 +3,7 @@
 // terminal (ncurses) or the headless back end of tests and `--keys`.
 #include <stdexcept>
 
+#include "platform/key_source.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -13,13 +14,8 @@ struct ScriptEnded : std::exception {
   const char* what() const noexcept override { return "key script used up"; }
 };
 
-class Console {
+class Console : public KeySource {
  public:
-  virtual ~Console() = default;
-
-  // Shows the screen buffer, then waits for a key; returns 1..255 (extended
-  // keys as scan code + 128).
-  virtual int ReadKey() = 0;
   // True when a key is waiting; never blocks, never consumes it.
   virtual bool KeyWaiting() = 0;
   // Shows the buffer now (the search calls it at its reports, rate-limited

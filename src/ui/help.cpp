@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/cp866.h"
-#include "platform/help_file.h"
-#include "platform/help_viewer.h"
 #include "platform/paths.h"
+#include "toolkit/help_file.h"
+#include "toolkit/help_viewer.h"
 #include "ui/prompts.h"
 
 namespace ui {
@@ -14,13 +14,13 @@ namespace ui {
 std::string HelpOpenMessage(int result, std::string_view baseName) {
   const std::string file = std::string(baseName) + ".HLP";
   switch (result) {
-    case platform::kHelpNotFound:
+    case toolkit::kHelpNotFound:
       return platform::FromUtf8("Файл ") + file + platform::FromUtf8(" не найден");
-    case platform::kHelpTruncated:
+    case toolkit::kHelpTruncated:
       return platform::FromUtf8("Нет конца файла ") + file;
-    case platform::kHelpBadFormat:
+    case toolkit::kHelpBadFormat:
       return platform::FromUtf8("Файл ") + file + platform::FromUtf8(" имеет не верный формат");
-    case platform::kHelpNoMemory:
+    case toolkit::kHelpNoMemory:
       return platform::FromUtf8("Не хватает памяти для помощи");
     default:
       return platform::FromUtf8("Ошибка инициализации помощи ");
@@ -29,9 +29,9 @@ std::string HelpOpenMessage(int result, std::string_view baseName) {
 
 int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::string>& dirs) {
   ui.helpFile.reset();
-  std::shared_ptr<platform::HelpFile> file;
-  const int result = platform::OpenHelpFile(std::string(baseName) + ".HLP", dirs, file);
-  if (result == platform::kHelpOk) {
+  std::shared_ptr<toolkit::HelpFile> file;
+  const int result = toolkit::OpenHelpFile(std::string(baseName) + ".HLP", dirs, file);
+  if (result == toolkit::kHelpOk) {
     ui.helpFile = std::move(file);
     return result;
   }
@@ -40,7 +40,7 @@ int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::strin
 }
 
 void InitHelp(Ui& ui, std::string_view baseName, std::string_view programDir) {
-  InitHelpFrom(ui, baseName, platform::HelpSearchDirs(programDir, std::getenv("PATH")));
+  InitHelpFrom(ui, baseName, toolkit::HelpSearchDirs(programDir, std::getenv("PATH")));
 }
 
 void InitHelp(Ui& ui, std::string_view baseName) {
@@ -48,9 +48,9 @@ void InitHelp(Ui& ui, std::string_view baseName) {
 }
 
 void ShowHelpTopic(Ui& ui, int topic) {
-  platform::HelpWindow window;
+  toolkit::HelpWindow window;
   window.colours = ui.colours.help;
-  if (ui.helpFile && platform::ShowHelp(ui.screen, ui.console, *ui.helpFile, topic, window)) return;
+  if (ui.helpFile && toolkit::ShowHelp(ui.screen, ui.console, *ui.helpFile, topic, window)) return;
   std::string number = std::to_string(topic);
   if (number.size() < 6) number.insert(0, 6 - number.size(), ' ');
   ShowError(ui, platform::FromUtf8("Отсутствует тема Help номер ") + number);

@@ -7,7 +7,7 @@
 
 #include "platform/cp866.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
+#include "toolkit/menu.h"
 #include "ui/help.h"
 
 namespace ui {
@@ -81,15 +81,15 @@ const std::array<BarItem, 11> kBar{{
 constexpr int kBarRow = 2;
 constexpr int kPullDownRow = 3;
 // The bar's frame is six blanks (code 255): it has no visible frame.
-constexpr platform::MenuFrame kBlankFrame{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr toolkit::MenuFrame kBlankFrame{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-void BuildTree(platform::Menu& menu) {
-  menu.AddList(1, kBarRow, platform::MenuOrientation::kHorizontal, kBlankFrame, "");
+void BuildTree(toolkit::Menu& menu) {
+  menu.AddList(1, kBarRow, toolkit::MenuOrientation::kHorizontal, kBlankFrame, "");
   for (const BarItem& bar : kBar) {
     menu.AddItem(bar.name, bar.position, 1, bar.code, platform::FromUtf8(bar.help));
     if (bar.listCol == 0) continue;
-    menu.AddList(bar.listCol, kPullDownRow, platform::MenuOrientation::kVertical,
-                 platform::kPullDownFrame, bar.name);
+    menu.AddList(bar.listCol, kPullDownRow, toolkit::MenuOrientation::kVertical,
+                 toolkit::kPullDownFrame, bar.name);
     if (bar.listWidth > 0) menu.SetWidth(bar.listWidth);
     for (const PullDownItem& item : bar.items) {
       if (item.line == 0) break;
@@ -112,12 +112,12 @@ int HelpTopicOf(int code) {
 }
 
 int OpenMenu(Ui& ui) {
-  platform::Menu menu(ui.screen, ui.console, ui.colours.menu, {platform::key::kF1});
+  toolkit::Menu menu(ui.screen, ui.console, ui.colours.menu, {platform::key::kF1});
   BuildTree(menu);
   menu.Reset();
   int code = kNoCommand;
   for (;;) {
-    const platform::MenuStep step = menu.Choose();
+    const toolkit::MenuStep step = menu.Choose();
     // The toolkit hands back Esc only from the bar itself: leave the menu
     // without running anything, rather than running the highlighted item.
     if (step.key == platform::key::kEsc) break;

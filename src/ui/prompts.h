@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_source.h"
 #include "platform/real.h"
 #include "ui/ui.h"
 
@@ -13,6 +14,15 @@ namespace ui {
 // Reads one key (1..255); F1 shows the topic of the help context and is
 // never returned.
 int GetKey(Ui& ui);
+// GetKey as the key source of a toolkit window (the file pick list).
+class PromptKeys : public platform::KeySource {
+ public:
+  explicit PromptKeys(Ui& ui) : ui_(ui) {}
+  int ReadKey() override { return GetKey(ui_); }
+
+ private:
+  Ui& ui_;
+};
 // Edits `line` in place on row 3; `allowed` empty allows every character.
 // False when left with Esc (the line is then empty).
 bool EditLine(Ui& ui, std::string& line, std::string_view allowed, int maximum);

@@ -15,7 +15,7 @@
 namespace formula {
 class Engine;
 }
-namespace platform {
+namespace toolkit {
 class HelpFile;
 }
 
@@ -63,7 +63,7 @@ struct Ui {
   Colours colours;
   CursorShapes cursors;
   int helpContext = 1;                          // topic F1 shows
-  std::shared_ptr<platform::HelpFile> helpFile;  // none when opening failed
+  std::shared_ptr<toolkit::HelpFile> helpFile;  // none when opening failed
 
   std::uint8_t Colour(int entry) const { return colours.table[entry]; }
 };

@@ -28,7 +28,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/session_state.h"
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/file_io.h"
@@ -150,7 +150,7 @@ void CheckSheet(const app::Session& s, bool upperCaseFormulas, std::vector<std::
       sh.usedRows > sheet::kRows)
     problems.push_back("used extent out of the sheet");
   for (int c = 1; c <= sheet::kCols; ++c) {
-    if (sh.width[c] < files::kMinWidth || sh.width[c] > files::kMaxWidth)
+    if (sh.width[c] < codecs::kMinWidth || sh.width[c] > codecs::kMaxWidth)
       problems.push_back("width of column " + std::to_string(c) + " is " +
                          std::to_string(sh.width[c]));
     for (int r = 1; r <= sheet::kRows; ++r) {
@@ -716,7 +716,7 @@ TEST(DamagedTableTest, LoadingAMutatedFileKeepsTheStateWhole) {
     sheet::CreateTextCell(sh, 5, 2, "x");
     sh.width[2] = 3;
     sh.width[7] = 40;
-    original = files::WriteTable(sh);
+    original = codecs::WriteTable(sh);
   }
   std::mt19937 rng(4242);
   const auto below = [&](std::size_t n) {
@@ -732,11 +732,11 @@ TEST(DamagedTableTest, LoadingAMutatedFileKeepsTheStateWhole) {
         bytes.resize(below(bytes.size()));
         break;
       case 2:  // a field of the body set to an extreme
-        bytes[files::kHeaderSize + below(bytes.size() - files::kHeaderSize)] =
+        bytes[codecs::kHeaderSize + below(bytes.size() - codecs::kHeaderSize)] =
             static_cast<char>(i % 8 < 4 ? 0xFF : 0x00);
         break;
       default:  // entries duplicated or shuffled in
-        bytes += bytes.substr(files::kHeaderSize + below(bytes.size() - files::kHeaderSize));
+        bytes += bytes.substr(codecs::kHeaderSize + below(bytes.size() - codecs::kHeaderSize));
         break;
     }
     const std::string path = box.dir() + "damaged-" + std::to_string(i) + ".kmr";

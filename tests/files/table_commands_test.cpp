@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 #include "files_fixture.h"
 #include "sheet/sheet.h"
 
@@ -137,7 +137,7 @@ TEST_F(TableCommandsTest, ATrailingDotOfThePickedNameIsRemoved) {
 TEST_F(TableCommandsTest, SaveWritesTheFileAndResetsModified) {
   SmallTable();
   ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
-  EXPECT_EQ(Slurp(Path("t.kmr")), files::WriteTable(sheet));
+  EXPECT_EQ(Slurp(Path("t.kmr")), codecs::WriteTable(sheet));
   EXPECT_FALSE(sheet.modified);
   EXPECT_EQ(Row(3), Pad("", 80));
   for (int col = 1; col <= 80; ++col) ASSERT_EQ(Attr(3, col), Colour(24)) << col;
@@ -160,7 +160,7 @@ TEST_F(TableCommandsTest, AnExistingFileIsReplacedOnlyAfterYes) {
 
   Keys({'y'});
   EXPECT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
-  EXPECT_EQ(Slurp(Path("t.kmr")), files::WriteTable(sheet));
+  EXPECT_EQ(Slurp(Path("t.kmr")), codecs::WriteTable(sheet));
 }
 
 TEST_F(TableCommandsTest, ASmallTableSavedOverALargeOneReloadsAsTheSmallOne) {
@@ -168,11 +168,11 @@ TEST_F(TableCommandsTest, ASmallTableSavedOverALargeOneReloadsAsTheSmallOne) {
   ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
   files::ClearTable(ui);
   SmallTable();
-  const std::string small = files::WriteTable(sheet);
+  const std::string small = codecs::WriteTable(sheet);
   Keys({'Y'});
   ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
   ASSERT_TRUE(files::LoadTable(ui, CpPath("t.kmr")));
-  EXPECT_EQ(files::WriteTable(sheet), small);
+  EXPECT_EQ(codecs::WriteTable(sheet), small);
   EXPECT_EQ(sheet.cells[12][24], nullptr);
 }
 
@@ -204,7 +204,7 @@ TEST_F(TableCommandsTest, LoadBringsTheTableBackInItsStartModes) {
   sheet.format[2][1] = 0x25;
   sheet.width[2] = 20;
   ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
-  const std::string saved = files::WriteTable(sheet);
+  const std::string saved = codecs::WriteTable(sheet);
   files::ClearTable(ui);
   ASSERT_TRUE(sheet::CreateNumberCell(sheet, 7, 7, 1));
   ui::ShowAutoCalc(ui, false);
@@ -214,7 +214,7 @@ TEST_F(TableCommandsTest, LoadBringsTheTableBackInItsStartModes) {
   sheet.modified = true;
 
   ASSERT_TRUE(files::LoadTable(ui, CpPath("t.kmr")));
-  EXPECT_EQ(files::WriteTable(sheet), saved);
+  EXPECT_EQ(codecs::WriteTable(sheet), saved);
   EXPECT_TRUE(sheet.autoCalc);
   EXPECT_FALSE(sheet.formDisplay);
   EXPECT_FALSE(sheet.modified);
@@ -243,11 +243,11 @@ struct LoadRefusal {
 };
 
 TEST_F(TableCommandsTest, RefusedLoadsShowTheirMessage) {
-  const std::string header = std::string(files::kSignature) + "\x1A\x0A";
+  const std::string header = std::string(codecs::kSignature) + "\x1A\x0A";
   const LoadRefusal cases[] = {
       {"missing file", "", "Не могу открыть файл.", false},
       {"not a table", "Just some text, long enough for a signature.", "Это не таблица KALDIMORET - 2.", false},
-      {"six-byte reals", std::string(files::kSignature) + "\x1A\x06", "Вещественные числа были записаны в ином формате.",
+      {"six-byte reals", std::string(codecs::kSignature) + "\x1A\x06", "Вещественные числа были записаны в ином формате.",
        false},
       {"header out of range", header + std::string("\x0D\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C'),
        "Не хватает памяти для размещения таблицы.", true},
@@ -323,7 +323,7 @@ TEST_F(TableCommandsTest, SaveCommandKeepsTheNameForTheNextPrompt) {
   state.tableName = CpPath("t.kmr");
   Keys({key::kEnter});
   files::SaveCommand(ui, state);
-  EXPECT_EQ(Slurp(Path("t.kmr")), files::WriteTable(sheet));
+  EXPECT_EQ(Slurp(Path("t.kmr")), codecs::WriteTable(sheet));
   EXPECT_EQ(state.tableName, CpPath("t.kmr"));
   EXPECT_EQ(reads[0].row2, "Сохранение таблицы. Введите имя файла:");
   EXPECT_EQ(reads[0].row3, Path("t.kmr"));
@@ -332,7 +332,7 @@ TEST_F(TableCommandsTest, SaveCommandKeepsTheNameForTheNextPrompt) {
 TEST_F(TableCommandsTest, LoadCommandOffersToSaveFirstThenReads) {
   SmallTable();
   ASSERT_TRUE(files::SaveTable(ui, CpPath("a.kmr")));
-  const std::string a = files::WriteTable(sheet);
+  const std::string a = codecs::WriteTable(sheet);
   ASSERT_TRUE(sheet::CreateNumberCell(sheet, 6, 6, 6));
   sheet.modified = true;
   state.tableName = CpPath("b.kmr");
@@ -346,7 +346,7 @@ TEST_F(TableCommandsTest, LoadCommandOffersToSaveFirstThenReads) {
   EXPECT_TRUE(SawPrompt("Чтение таблицы. Введите имя файла:"));
   ASSERT_TRUE(platform::FileExists(Path("b.kmr")));
   EXPECT_EQ(sheet.cells[6][6], nullptr);
-  EXPECT_EQ(files::WriteTable(sheet), a);
+  EXPECT_EQ(codecs::WriteTable(sheet), a);
   EXPECT_EQ(state.tableName, CpPath("a.kmr"));
   EXPECT_FALSE(sheet.modified);
 }

@@ -12,10 +12,10 @@
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
 #include "platform/heap.h"
-#include "platform/help_file.h"
-#include "platform/help_viewer.h"
 #include "platform/keys.h"
 #include "sheet/sheet.h"
+#include "toolkit/help_file.h"
+#include "toolkit/help_viewer.h"
 #include "ui/help.h"
 #include "ui/ui.h"
 #include "ui/ui_fixture.h"
@@ -87,7 +87,7 @@ class InitFailures : public HelpShell, public ::testing::WithParamInterface<Fail
 TEST_P(InitFailures, ShowsTheMessageOnceAndGoesOn) {
   const FailureCase& c = GetParam();
   if (!c.text.empty()) WriteHelp(c.text);
-  if (c.result == platform::kHelpNoMemory) fs::resize_file(dir_ / "KALDIMO.HLP", platform::kHelpMaxBytes + 1);
+  if (c.result == toolkit::kHelpNoMemory) fs::resize_file(dir_ / "KALDIMO.HLP", toolkit::kHelpMaxBytes + 1);
   console_.Push(' ');
   EXPECT_EQ(Init(), c.result);
   EXPECT_EQ(ui_.helpFile, nullptr);
@@ -116,7 +116,7 @@ TEST_F(HelpShell, WithoutAHelpFileEveryTopicIsMissing) {
 
 TEST_F(HelpShell, OpenedFileShowsTopicsAndAnswersMissingOnes) {
   WriteHelp("KALDIMO HELP 1\n@topic 41 Copy / No_Ask\nCopy text\n@end\n");
-  ASSERT_EQ(Init(), platform::kHelpOk);
+  ASSERT_EQ(Init(), toolkit::kHelpOk);
   ASSERT_NE(ui_.helpFile, nullptr);
   EXPECT_EQ(console_.Bells(), 0);
 
@@ -138,13 +138,13 @@ TEST_F(HelpShell, OpenedFileShowsTopicsAndAnswersMissingOnes) {
 
 TEST_F(HelpShell, HelpWindowUsesTheShellsColours) {
   WriteHelp("KALDIMO HELP 1\n@topic 2 Sheet\nText\n@end\n");
-  ASSERT_EQ(Init(), platform::kHelpOk);
+  ASSERT_EQ(Init(), toolkit::kHelpOk);
   platform::TextScreen seen;
   console_.onRead = [&](int) { seen = screen_; };
   console_.Push(platform::key::kEsc);
   ShowHelpTopic(ui_, 2);
-  EXPECT_EQ(seen.At(7, 8).attr, ui_.colours.help[platform::kHelpFrame]);
-  EXPECT_EQ(seen.At(8, 10).attr, ui_.colours.help[platform::kHelpText]);
+  EXPECT_EQ(seen.At(7, 8).attr, ui_.colours.help[toolkit::kHelpFrame]);
+  EXPECT_EQ(seen.At(8, 10).attr, ui_.colours.help[toolkit::kHelpText]);
 }
 
 }  // namespace

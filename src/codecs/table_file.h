@@ -13,7 +13,7 @@
 //
 // A cell entry: column (2), row (2), format byte (1), record length (2),
 // then the cell record byte for byte as the sheet holds it (see
-// sheet/cell_record.h), its value in the 80-bit form of files/real80.h.
+// sheet/cell_record.h), its value in the 80-bit form of codecs/real80.h.
 // Entries run through rows ascending and, within a row, columns descending,
 // so that a text's spill over the empty cells to its right can be marked
 // when it is read: those cells are already in.
@@ -28,7 +28,7 @@
 #include "platform/file_io.h"
 #include "sheet/sheet.h"
 
-namespace files {
+namespace codecs {
 
 inline constexpr std::string_view kSignature = "KALDIMORET - 2 Spreadsheet";
 constexpr std::uint8_t kEndOfText = 0x1A;
@@ -69,4 +69,4 @@ ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in);
 // The message shown for an outcome (CP866); empty for kOk.
 std::string ReadOutcomeMessage(ReadOutcome outcome);
 
-}  // namespace files
+}  // namespace codecs

@@ -15,7 +15,7 @@
 
 #include "platform/real.h"
 
-namespace files {
+namespace codecs {
 
 using Real80 = std::array<std::uint8_t, 10>;
 
@@ -26,4 +26,4 @@ Real80 EncodeReal80(platform::Real value);
 // pseudo-NaNs); the value returned is then 0.
 platform::Real DecodeReal80(const std::uint8_t* bytes, bool& finite);
 
-}  // namespace files
+}  // namespace codecs

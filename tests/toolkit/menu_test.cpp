@@ -8,17 +8,17 @@
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
 #include "platform/text_screen.h"
+#include "toolkit/menu.h"
 
 namespace {
 
-using platform::Menu;
-using platform::MenuOrientation;
-using platform::MenuStep;
+using toolkit::Menu;
+using toolkit::MenuOrientation;
+using toolkit::MenuStep;
 namespace key = platform::key;
 
-const platform::MenuColours kColours{0x1F, 0x1E, 0x17, 0x7E, 0x1C, 0x1A, 0x19, 0x78};
+const toolkit::MenuColours kColours{0x1F, 0x1E, 0x17, 0x7E, 0x1C, 0x1A, 0x19, 0x78};
 constexpr std::uint8_t kUnder = 0x4E;  // what the screen holds under the menu
 
 std::string Utf8(const platform::TextScreen& s, int row) { return platform::ToUtf8(s.RowText(row)); }
@@ -38,14 +38,14 @@ class MenuTest : public ::testing::Test {
     before = screen;
     menu.AddList(1, 2, MenuOrientation::kHorizontal, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "");
     menu.AddItem("File", 1, 1, 1, "file help");
-    menu.AddList(1, 3, MenuOrientation::kVertical, platform::kPullDownFrame, "File");
+    menu.AddList(1, 3, MenuOrientation::kVertical, toolkit::kPullDownFrame, "File");
     menu.SetWidth(12);
     menu.AddItem("Open", 1, 1, 11, "open help");
     menu.AddItem("Save", 2, 1, 12, "save help");
     menu.CloseList();
     menu.AddItem("Run", 8, 1, 2, "run help");
     menu.AddItem("Tools", 14, 1, 3, "tools help");
-    menu.AddList(14, 3, MenuOrientation::kVertical, platform::kPullDownFrame, "Tools");
+    menu.AddList(14, 3, MenuOrientation::kVertical, toolkit::kPullDownFrame, "Tools");
     menu.AddItem("Ruler", 1, 1, 31, "ruler help");
     menu.AddItem("Grid", 2, 1, 32, "grid help");
     menu.AddItem("Zoom", 3, 1, 33, "zoom help");
@@ -234,7 +234,7 @@ TEST(MenuToolkit, VerticalRootListAsARunTimeMenu) {
   platform::TextScreen screen;
   platform::HeadlessConsole console;
   Menu menu(screen, console, kColours, {key::kF1});
-  menu.AddList(26, 6, MenuOrientation::kVertical, platform::kPullDownFrame, "");
+  menu.AddList(26, 6, MenuOrientation::kVertical, toolkit::kPullDownFrame, "");
   menu.SetWidth(28);
   menu.AddItem("Move spreadsheet cursor", 1, 1, 1, "move");
   menu.AddItem("View graphic", 2, 1, 2, "view");
@@ -275,8 +275,8 @@ TEST(MenuToolkit, AListWithoutAnOwnerIsDropped) {
   platform::TextScreen screen;
   platform::HeadlessConsole console;
   Menu menu(screen, console, kColours, {});
-  menu.AddList(1, 2, MenuOrientation::kHorizontal, platform::kPullDownFrame, "");
-  menu.AddList(1, 3, MenuOrientation::kVertical, platform::kPullDownFrame, "orphan");
+  menu.AddList(1, 2, MenuOrientation::kHorizontal, toolkit::kPullDownFrame, "");
+  menu.AddList(1, 3, MenuOrientation::kVertical, toolkit::kPullDownFrame, "orphan");
   menu.AddItem("Lost", 1, 1, 99, "");
   menu.CloseList();
   menu.AddItem("Kept", 1, 1, 7, "");

@@ -1,5 +1,5 @@
 // The file pick list: masks, the listing, and the window driven by keys.
-#include "platform/pick_list.h"
+#include "toolkit/pick_list.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace key = platform::key;
-using platform::PickEntry;
+using toolkit::PickEntry;
 
 TEST(PickMask, MatchesWildcardsWithoutRegardToCase) {
   const struct {
@@ -43,19 +43,19 @@ TEST(PickMask, MatchesWildcardsWithoutRegardToCase) {
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "*a*a*a*a*a*a*a*a*b", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(platform::MatchesMask(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    EXPECT_EQ(toolkit::MatchesMask(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
   // Cyrillic letters of CP866 fold too.
-  EXPECT_TRUE(platform::MatchesMask(platform::FromUtf8("итог.kmr"), platform::FromUtf8("ИТОГ.*")));
-  EXPECT_TRUE(platform::MatchesMask(platform::FromUtf8("ёж"), platform::FromUtf8("Ё?")));
-  EXPECT_FALSE(platform::MatchesMask(platform::FromUtf8("итог"), platform::FromUtf8("итоги")));
+  EXPECT_TRUE(toolkit::MatchesMask(platform::FromUtf8("итог.kmr"), platform::FromUtf8("ИТОГ.*")));
+  EXPECT_TRUE(toolkit::MatchesMask(platform::FromUtf8("ёж"), platform::FromUtf8("Ё?")));
+  EXPECT_FALSE(toolkit::MatchesMask(platform::FromUtf8("итог"), platform::FromUtf8("итоги")));
 }
 
 TEST(PickMask, SplitsAtTheLastSlash) {
   std::string d, p;
-  platform::SplitMask("/home/u/*.KMR", d, p);
+  toolkit::SplitMask("/home/u/*.KMR", d, p);
   EXPECT_EQ(d, "/home/u/");
   EXPECT_EQ(p, "*.KMR");
-  platform::SplitMask("*.KMR", d, p);
+  toolkit::SplitMask("*.KMR", d, p);
   EXPECT_EQ(d, "");
   EXPECT_EQ(p, "*.KMR");
 }
@@ -81,33 +81,38 @@ class PickListTest : public ::testing::Test {
   std::string Pick(std::initializer_list<int> keys, std::string mask = "") {
     queue.assign(keys);
     if (mask.empty()) mask = dir + "*.KMR";
-    return platform::PickFile(
-        screen,
-        [this] {
-          if (onRead) onRead();
-          if (queue.empty()) return static_cast<int>(key::kEsc);
-          const int k = queue.front();
-          queue.pop_front();
-          return k;
-        },
-        mask, window);
+    return toolkit::PickFile(screen, keySource, mask, window);
   }
+
+  // Keys from the queue, Esc once it is empty.
+  struct QueueKeys : platform::KeySource {
+    explicit QueueKeys(PickListTest& t) : test(t) {}
+    int ReadKey() override {
+      if (test.onRead) test.onRead();
+      if (test.queue.empty()) return key::kEsc;
+      const int k = test.queue.front();
+      test.queue.pop_front();
+      return k;
+    }
+    PickListTest& test;
+  };
 
   std::string dir;
   platform::TextScreen screen;
-  platform::PickWindow window;
+  toolkit::PickWindow window;
   std::deque<int> queue;
   std::function<void()> onRead;
+  QueueKeys keySource{*this};
 };
 
 TEST_F(PickListTest, ListsSubdirectoriesThenMatchingFilesHiddenOnesIncluded) {
   std::vector<PickEntry> entries;
-  ASSERT_TRUE(platform::ListDirectory(dir, "*.KMR", entries));
+  ASSERT_TRUE(toolkit::ListDirectory(dir, "*.KMR", entries));
   std::vector<std::string> names;
   for (const PickEntry& e : entries) names.push_back(e.name + (e.directory ? "/" : ""));
   EXPECT_EQ(names, (std::vector<std::string>{"../", "sub/", "zdir/", ".hidden.kmr", "a.kmr", "B.KMR"}));
-  EXPECT_FALSE(platform::ListDirectory(dir + "none/", "*", entries));
-  ASSERT_TRUE(platform::ListDirectory("/", "*", entries));
+  EXPECT_FALSE(toolkit::ListDirectory(dir + "none/", "*", entries));
+  ASSERT_TRUE(toolkit::ListDirectory("/", "*", entries));
   for (const PickEntry& e : entries) EXPECT_NE(e.name, "..");
 }
 

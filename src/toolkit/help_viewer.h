@@ -2,8 +2,8 @@
 // The help window: shows one topic of a help file over the text screen,
 // lets the user scroll it, follow its cross references and pick another
 // topic from the list of all topics, and puts the screen back exactly as it
-// was when the user leaves. Keys are read straight from the console, so
-// nothing in here can open help again.
+// was when the user leaves. Keys are read straight from the key source
+// (the session's console), so nothing in here can open help again.
 //
 // Keys in a topic: Up/Down one line, PgUp/PgDn one window, Home/End the
 // start and the end; Tab or Right selects the next cross reference, Left
@@ -14,11 +14,11 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/console.h"
-#include "platform/help_file.h"
+#include "platform/key_source.h"
 #include "platform/text_screen.h"
+#include "toolkit/help_file.h"
 
-namespace platform {
+namespace toolkit {
 
 // Which of the eight help colours is used for what.
 enum HelpColour : int {
@@ -45,7 +45,7 @@ struct HelpWindow {
 
 // Shows `topic` until the user leaves; false, with nothing drawn and no key
 // read, when the file has no such topic.
-bool ShowHelp(TextScreen& screen, Console& console, const HelpFile& file, int topic,
+bool ShowHelp(platform::TextScreen& screen, platform::KeySource& keys, const HelpFile& file, int topic,
               const HelpWindow& window);
 
-}  // namespace platform
+}  // namespace toolkit

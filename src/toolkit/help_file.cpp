@@ -1,4 +1,4 @@
-#include "platform/help_file.h"
+#include "toolkit/help_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,11 @@
 #define KALDIMO_DATA_DIR "/usr/local/share/kaldimo"
 #endif
 
-namespace platform {
+namespace toolkit {
+
+using platform::DataDirectory;
+using platform::DecodeUtf8;
+using platform::UnicodeToCp866;
 
 namespace {
 
@@ -328,4 +332,4 @@ std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char*
   return dirs;
 }
 
-}  // namespace platform
+}  // namespace toolkit

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/help_file.h"
+#include "toolkit/help_file.h"
 
-namespace platform {
+namespace toolkit {
 namespace {
 
 std::vector<int> TopicsTheProgramAsksFor() {
@@ -31,4 +31,4 @@ TEST(ShippedHelpFile, OpensAndHoldsEveryTopic) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace toolkit

@@ -14,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp866.h"
-#include "platform/help_file.h"
 #include "platform/paths.h"
+#include "toolkit/help_file.h"
 
-namespace platform {
+namespace toolkit {
 namespace {
+
+using platform::DataDirectory;
+using platform::FromUtf8;
 
 namespace fs = std::filesystem;
 
@@ -243,4 +246,4 @@ TEST(HelpSearchDirs, CurrentProgramDataThenPath) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace toolkit

@@ -1,14 +1,14 @@
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "files/real80.h"
+#include "codecs/real80.h"
 #include "platform/cp866.h"
 #include "sheet/spill.h"
 
-namespace files {
+namespace codecs {
 namespace {
 
 using sheet::CellKind;
@@ -227,4 +227,4 @@ std::string ReadOutcomeMessage(ReadOutcome outcome) {
   return {};
 }
 
-}  // namespace files
+}  // namespace codecs

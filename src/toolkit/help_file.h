@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 // Result codes of opening a help file.
 constexpr int kHelpOk = 0;
@@ -75,4 +75,4 @@ int OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs
 // means the current directory). Every entry ends in "/".
 std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char* pathVariable);
 
-}  // namespace platform
+}  // namespace toolkit

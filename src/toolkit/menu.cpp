@@ -1,11 +1,15 @@
-#include "platform/menu.h"
+#include "toolkit/menu.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/keys.h"
 
-namespace platform {
+namespace toolkit {
+
+namespace key = platform::key;
+using platform::TextScreen;
+
 namespace {
 
 // WordStar control keys, which menus of this kind accept beside the arrows.
@@ -53,10 +57,10 @@ std::string Fit(std::string_view text, int width) {
 
 int MenuFold(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
 
-Menu::Menu(TextScreen& screen, Console& console, const MenuColours& colours,
+Menu::Menu(platform::TextScreen& screen, platform::KeySource& keys, const MenuColours& colours,
            std::vector<int> selectKeys, int helpRow)
     : screen_(screen),
-      console_(console),
+      keys_(keys),
       colours_(colours),
       selectKeys_(std::move(selectKeys)),
       helpRow_(helpRow) {}
@@ -125,7 +129,7 @@ MenuStep Menu::Choose() {
   if (open_.empty()) open_.push_back(root_.get());
   for (;;) {
     Draw();
-    const int key = console_.ReadKey();
+    const int key = keys_.ReadKey();
     MenuList& list = *Active();
     const bool horizontal = list.orientation == MenuOrientation::kHorizontal;
     const bool underBar = open_.size() >= 2 &&
@@ -288,4 +292,4 @@ void Menu::DrawHelp() {
   screen_.Write(helpRow_, 1, Fit(help, TextScreen::kCols), colours_[kMenuHelp]);
 }
 
-}  // namespace platform
+}  // namespace toolkit

@@ -1,6 +1,6 @@
 // The 80-bit codec against bytes worked out by hand, and against the
 // machine's own long double layout where that is the x87 format.
-#include "files/real80.h"
+#include "codecs/real80.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using files::DecodeReal80;
-using files::EncodeReal80;
-using files::Real80;
+using codecs::DecodeReal80;
+using codecs::EncodeReal80;
+using codecs::Real80;
 using platform::Real;
 
 struct Case {

@@ -20,7 +20,7 @@
 #include "platform/real.h"
 #include "sheet/sheet.h"
 
-namespace files {
+namespace codecs {
 
 std::string WriteCsv(const sheet::Sheet& s);
 
@@ -43,4 +43,4 @@ using CsvRecords = std::vector<std::vector<std::string>>;
 // start another record; a quote left open runs to the end of the text.
 CsvRecords ParseCsv(std::string_view text, char separator);
 
-}  // namespace files
+}  // namespace codecs

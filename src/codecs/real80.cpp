@@ -1,9 +1,9 @@
-#include "files/real80.h"
+#include "codecs/real80.h"
 
 #include <cmath>
 #include <limits>
 
-namespace files {
+namespace codecs {
 namespace {
 
 constexpr int kBias = 16383;
@@ -64,4 +64,4 @@ platform::Real DecodeReal80(const std::uint8_t* bytes, bool& finite) {
   return negative ? -v : v;
 }
 
-}  // namespace files
+}  // namespace codecs

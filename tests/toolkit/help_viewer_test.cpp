@@ -7,11 +7,17 @@
 
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
-#include "platform/help_viewer.h"
 #include "platform/keys.h"
+#include "toolkit/help_viewer.h"
 
-namespace platform {
+namespace toolkit {
 namespace {
+
+using platform::FromUtf8;
+using platform::HeadlessConsole;
+using platform::TextScreen;
+using platform::ToUtf8;
+namespace key = platform::key;
 
 constexpr int kTextCol = 10;   // first column of text inside the window
 constexpr int kFirstRow = 8;   // first row of text
@@ -201,4 +207,4 @@ TEST_F(HelpViewer, WindowOffTheScreenIsPulledBack) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace toolkit

@@ -1,4 +1,4 @@
-#include "platform/pick_list.h"
+#include "toolkit/pick_list.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,7 +8,15 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace toolkit {
+
+namespace key = platform::key;
+using platform::FromUtf8;
+using platform::ScreenCell;
+using platform::TextScreen;
+using platform::ToUtf8;
+using platform::kCursorHidden;
+
 namespace {
 
 constexpr int kNameWidth = 12;  // characters of a name shown in its column
@@ -210,7 +218,7 @@ bool ListDirectory(const std::string& directory, std::string_view pattern,
   return true;
 }
 
-std::string PickFile(TextScreen& screen, const std::function<int()>& readKey, std::string_view mask,
+std::string PickFile(TextScreen& screen, platform::KeySource& keys, std::string_view mask,
                      const PickWindow& window) {
   std::string dir, pattern;
   SplitMask(mask, dir, pattern);
@@ -224,7 +232,7 @@ std::string PickFile(TextScreen& screen, const std::function<int()>& readKey, st
   for (;;) {
     picker.Draw(dir, entries, sel);
     const int count = static_cast<int>(entries.size());
-    const int key = readKey();
+    const int key = keys.ReadKey();
     if (key == key::kEsc) break;
     if (key == key::kEnter) {
       const PickEntry& e = entries[sel];
@@ -269,4 +277,4 @@ std::string PickFile(TextScreen& screen, const std::function<int()>& readKey, st
   return chosen;
 }
 
-}  // namespace platform
+}  // namespace toolkit

@@ -10,14 +10,14 @@
 // next name starting with it, Enter choose, Esc leave.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/key_source.h"
 #include "platform/text_screen.h"
 
-namespace platform {
+namespace toolkit {
 
 // Which of the six pick-list colours is used for what.
 enum PickColour : int {
@@ -61,8 +61,8 @@ bool ListDirectory(const std::string& directory, std::string_view pattern,
 
 // Shows the window for `mask` (CP866) and returns the chosen file preceded
 // by the directory listed, or empty on Esc, an empty list or a failure.
-// Keys come from `readKey`; the screen under the window is put back.
-std::string PickFile(TextScreen& screen, const std::function<int()>& readKey, std::string_view mask,
+// Keys come from `keys`; the screen under the window is put back.
+std::string PickFile(platform::TextScreen& screen, platform::KeySource& keys, std::string_view mask,
                      const PickWindow& window);
 
-}  // namespace platform
+}  // namespace toolkit

@@ -1,4 +1,4 @@
-#include "files/csv.h"
+#include "codecs/csv.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "platform/cp866.h"
 
-namespace files {
+namespace codecs {
 
 std::string CsvNumber(platform::Real value) {
   char buf[64];
@@ -176,4 +176,4 @@ CsvRecords ParseCsv(std::string_view text, char separator) {
   return records;
 }
 
-}  // namespace files
+}  // namespace codecs

@@ -4,7 +4,7 @@
 // name, a position, a hot letter, a code and a help line. The menu saves the
 // screen when it is first drawn and puts it back when it is erased.
 //
-// A choice step reads keys straight from the console until an item without
+// A choice step reads keys straight from its key source until an item without
 // a list is chosen, a select key is pressed, or Esc is pressed with no list
 // open; the menu keeps its state (what is open, what is highlighted) from
 // one step to the next, so a caller that shows help for a select key can
@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/key_source.h"
 #include "platform/text_screen.h"
 
-namespace platform {
+namespace toolkit {
 
 // The eight menu attributes, in this order.
 enum MenuColour : int {
@@ -92,7 +92,7 @@ class Menu {
  public:
   // `selectKeys`: the extra keys that end a step (such as F1); `helpRow`:
   // the screen row of the help lines.
-  Menu(TextScreen& screen, Console& console, const MenuColours& colours,
+  Menu(platform::TextScreen& screen, platform::KeySource& keys, const MenuColours& colours,
        std::vector<int> selectKeys, int helpRow = 1);
   ~Menu();
   Menu(const Menu&) = delete;
@@ -139,8 +139,8 @@ class Menu {
   // Chooses item `index` of the active list; true when that ends the step.
   bool ChooseItem(int index, int key, MenuStep& step);
 
-  TextScreen& screen_;
-  Console& console_;
+  platform::TextScreen& screen_;
+  platform::KeySource& keys_;
   MenuColours colours_;
   std::vector<int> selectKeys_;
   int helpRow_;
@@ -151,10 +151,10 @@ class Menu {
   std::vector<MenuList*> open_;      // root first, innermost open list last
 
   bool shown_ = false;
-  std::unique_ptr<TextScreen> saved_;  // the screen before the menu appeared
+  std::unique_ptr<platform::TextScreen> saved_;  // the screen before the menu appeared
 };
 
 // Folds Latin a-z to upper case; every other code is left as it is.
 int MenuFold(int key);
 
-}  // namespace platform
+}  // namespace toolkit

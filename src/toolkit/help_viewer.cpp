@@ -1,4 +1,4 @@
-#include "platform/help_viewer.h"
+#include "toolkit/help_viewer.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,12 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace toolkit {
+
+namespace key = platform::key;
+using platform::FromUtf8;
+using platform::TextScreen;
+using platform::kCursorHidden;
 
 namespace {
 
@@ -139,7 +144,7 @@ void ShowSelected(TopicState& s, const std::vector<ViewLine>& lines, const Geome
 }
 
 // The list of all topics; answers the topic chosen, or nullptr on Esc.
-const HelpTopic* ChooseTopic(TextScreen& screen, Console& console, const HelpFile& file,
+const HelpTopic* ChooseTopic(TextScreen& screen, platform::KeySource& keys, const HelpFile& file,
                              const Geometry& g, const HelpWindow& w, const HelpTopic* current) {
   std::vector<const HelpTopic*> entries;
   for (const HelpTopic& t : file.Topics()) entries.push_back(&t);
@@ -174,7 +179,7 @@ const HelpTopic* ChooseTopic(TextScreen& screen, Console& console, const HelpFil
     DrawScrollMarks(screen, g, w, firstRow > 0, firstRow + g.Rows() < rowsTotal);
 
     const int page = cols * g.Rows();
-    switch (console.ReadKey()) {
+    switch (keys.ReadKey()) {
       case key::kEsc:
         return nullptr;
       case key::kEnter:
@@ -215,7 +220,7 @@ const HelpTopic* ChooseTopic(TextScreen& screen, Console& console, const HelpFil
 
 }  // namespace
 
-bool ShowHelp(TextScreen& screen, Console& console, const HelpFile& file, int topic,
+bool ShowHelp(TextScreen& screen, platform::KeySource& keys, const HelpFile& file, int topic,
               const HelpWindow& window) {
   TopicState s;
   s.topic = file.Find(topic);
@@ -237,7 +242,7 @@ bool ShowHelp(TextScreen& screen, Console& console, const HelpFile& file, int to
   for (bool done = false; !done;) {
     DrawTopic(screen, g, window, lines, s);
     const int refs = static_cast<int>(s.topic->seeAlso.size());
-    switch (console.ReadKey()) {
+    switch (keys.ReadKey()) {
       case key::kEsc:
         done = true;
         break;
@@ -288,7 +293,7 @@ bool ShowHelp(TextScreen& screen, Console& console, const HelpFile& file, int to
         }
         break;
       case key::kF1:
-        if (const HelpTopic* chosen = ChooseTopic(screen, console, file, g, window, s.topic)) {
+        if (const HelpTopic* chosen = ChooseTopic(screen, keys, file, g, window, s.topic)) {
           if (chosen != s.topic) open(chosen);
         }
         break;
@@ -300,4 +305,4 @@ bool ShowHelp(TextScreen& screen, Console& console, const HelpFile& file, int to
   return true;
 }
 
-}  // namespace platform
+}  // namespace toolkit

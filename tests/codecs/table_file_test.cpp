@@ -1,6 +1,6 @@
 // The table file codec on a plain sheet: byte-exact writing, round trips,
 // and every way a file can be refused or cut short.
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "files/real80.h"
+#include "codecs/real80.h"
 #include "platform/cp866.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using files::ReadOutcome;
+using codecs::ReadOutcome;
 using sheet::Sheet;
 
 std::string Hex(std::initializer_list<int> bytes) {
@@ -26,12 +26,12 @@ std::string Hex(std::initializer_list<int> bytes) {
 }
 
 std::string Header(int cols, int rows, std::string widths = std::string(12, '\x0C')) {
-  return std::string(files::kSignature) + Hex({0x1A, 10, cols, 0, rows, 0, 12, 0}) + widths;
+  return std::string(codecs::kSignature) + Hex({0x1A, 10, cols, 0, rows, 0, 12, 0}) + widths;
 }
 
 ReadOutcome Read(Sheet& s, const std::string& bytes) {
   platform::MemorySource in(bytes);
-  return files::ReadTable(s, in);
+  return codecs::ReadTable(s, in);
 }
 
 // A fixture with a populated sheet: one of each kind, an error mark, formats
@@ -77,14 +77,14 @@ TEST_F(TableFileTest, WritesASmallTableByteForByte) {
            0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F,
            0x01, 0x00, 0x02, 0x00, 0x43, 0x11, 0x00, 0x00, 0x02,
            0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x40, 0x04, 'A', '1', '*', '2'});
-  EXPECT_EQ(files::WriteTable(sheet), expected);
+  EXPECT_EQ(codecs::WriteTable(sheet), expected);
 
   EXPECT_EQ(Read(other, expected), ReadOutcome::kOk);
-  EXPECT_EQ(files::WriteTable(other), expected);
+  EXPECT_EQ(codecs::WriteTable(other), expected);
 }
 
 TEST_F(TableFileTest, AnEmptySheetIsTheHeaderAlone) {
-  const std::string bytes = files::WriteTable(sheet);
+  const std::string bytes = codecs::WriteTable(sheet);
   EXPECT_EQ(bytes, Header(1, 1));
   ASSERT_TRUE(sheet::CreateNumberCell(other, 3, 3, 1));
   EXPECT_EQ(Read(other, bytes), ReadOutcome::kOk);
@@ -98,7 +98,7 @@ TEST_F(TableFileTest, RoundTripKeepsCellsFormatsWidthsMarksAndSpill) {
   Populate(sheet);
   other.autoCalc = false;
   other.formDisplay = true;
-  ASSERT_EQ(Read(other, files::WriteTable(sheet)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, codecs::WriteTable(sheet)), ReadOutcome::kOk);
   for (int c = 1; c <= sheet::kCols; ++c) {
     EXPECT_EQ(other.width[c], sheet.width[c]) << c;
     for (int r = 1; r <= sheet::kRows; ++r) {
@@ -131,7 +131,7 @@ TEST_F(TableFileTest, RoundTripKeepsCellsFormatsWidthsMarksAndSpill) {
 TEST_F(TableFileTest, ANonFiniteValueIsWrittenAsZero) {
   ASSERT_TRUE(sheet::CreateFormulaCell(sheet, 1, 1, "A2", std::numeric_limits<platform::Real>::infinity()));
   sheet.cells[1][1]->SetErrorMark(true);
-  ASSERT_EQ(Read(other, files::WriteTable(sheet)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, codecs::WriteTable(sheet)), ReadOutcome::kOk);
   EXPECT_EQ(other.cells[1][1]->Value(), 0);
   EXPECT_TRUE(other.cells[1][1]->ErrorMark());
 }
@@ -155,7 +155,7 @@ TEST_F(TableFileTest, WidthsOutsideTheAllowedRangeBecomeTwelve) {
 // Two good entries (B1 then A1), then a bad one in row 2.
 const std::string kGoodEntries = Hex({2, 0, 1, 0, 0x41, 4, 0, 0, 0, 1, 'X'}) +
                                  Hex({1, 0, 1, 0, 0x42, 12, 0, 1, 1}) +
-                                 std::string(reinterpret_cast<const char*>(files::EncodeReal80(7).data()), 10);
+                                 std::string(reinterpret_cast<const char*>(codecs::EncodeReal80(7).data()), 10);
 
 struct Refusal {
   const char* name;
@@ -171,9 +171,9 @@ std::string WithByte(std::string s, std::size_t at, int value) {
 }
 
 const std::string kInf(reinterpret_cast<const char*>(
-                           files::EncodeReal80(std::numeric_limits<platform::Real>::infinity()).data()),
+                           codecs::EncodeReal80(std::numeric_limits<platform::Real>::infinity()).data()),
                        10);
-const std::string kTen(reinterpret_cast<const char*>(files::EncodeReal80(10).data()), 10);
+const std::string kTen(reinterpret_cast<const char*>(codecs::EncodeReal80(10).data()), 10);
 
 TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
   const std::string good = Header(2, 2) + kGoodEntries;
@@ -221,10 +221,10 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
     ASSERT_TRUE(sheet::CreateNumberCell(s, 9, 9, 99));
     s.autoCalc = false;
     s.modified = true;
-    const std::string before = files::WriteTable(s);
+    const std::string before = codecs::WriteTable(s);
     EXPECT_EQ(Read(s, c.bytes), c.outcome);
     if (c.untouched) {
-      EXPECT_EQ(files::WriteTable(s), before);
+      EXPECT_EQ(codecs::WriteTable(s), before);
       EXPECT_FALSE(s.autoCalc);
       EXPECT_TRUE(s.modified);
       continue;
@@ -252,13 +252,13 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
 
 TEST_F(TableFileTest, TruncationAtEveryByteKeepsOnlyWholeEntries) {
   Populate(sheet);
-  const std::string bytes = files::WriteTable(sheet);
+  const std::string bytes = codecs::WriteTable(sheet);
   // Where each entry ends, from the record lengths in the file.
   std::vector<std::size_t> ends;
-  for (std::size_t at = files::kHeaderSize; at < bytes.size();) {
+  for (std::size_t at = codecs::kHeaderSize; at < bytes.size();) {
     const std::size_t len = static_cast<std::uint8_t>(bytes[at + 5]) |
                             (static_cast<std::uint8_t>(bytes[at + 6]) << 8);
-    at += files::kEntryHeaderSize + len;
+    at += codecs::kEntryHeaderSize + len;
     ends.push_back(at);
   }
   ASSERT_EQ(ends.back(), bytes.size());
@@ -267,7 +267,7 @@ TEST_F(TableFileTest, TruncationAtEveryByteKeepsOnlyWholeEntries) {
     Sheet s(heap);
     ASSERT_TRUE(sheet::CreateNumberCell(s, 9, 9, 99));
     const ReadOutcome got = Read(s, bytes.substr(0, n));
-    if (n < files::kSignature.size()) {
+    if (n < codecs::kSignature.size()) {
       ASSERT_EQ(got, ReadOutcome::kNotATable);
       ASSERT_NE(s.cells[9][9], nullptr);
       continue;
@@ -279,12 +279,12 @@ TEST_F(TableFileTest, TruncationAtEveryByteKeepsOnlyWholeEntries) {
     }
     std::size_t whole = 0;
     while (whole < ends.size() && ends[whole] <= n) ++whole;
-    const bool atBoundary = n == files::kHeaderSize || (whole > 0 && ends[whole - 1] == n);
+    const bool atBoundary = n == codecs::kHeaderSize || (whole > 0 && ends[whole - 1] == n);
     ASSERT_EQ(got, atBoundary ? ReadOutcome::kOk : ReadOutcome::kDamaged);
     std::size_t cells = 0;
     for (int col = 1; col <= 12; ++col)
       for (int row = 1; row <= 24; ++row) cells += s.cells[col][row] != nullptr;
-    ASSERT_EQ(cells, n < files::kHeaderSize ? 0 : whole);
+    ASSERT_EQ(cells, n < codecs::kHeaderSize ? 0 : whole);
   }
 }
 
@@ -331,25 +331,25 @@ class FailingSource : public platform::ByteSource {
 
 TEST_F(TableFileTest, AReadErrorIsAFailedLoadNotAStop) {
   Populate(sheet);
-  const std::string bytes = files::WriteTable(sheet);
+  const std::string bytes = codecs::WriteTable(sheet);
   for (std::size_t at : {std::size_t{0}, std::size_t{20}, std::size_t{27}, std::size_t{40},
-                         files::kHeaderSize, files::kHeaderSize + 3, bytes.size() - 1}) {
+                         codecs::kHeaderSize, codecs::kHeaderSize + 3, bytes.size() - 1}) {
     SCOPED_TRACE(at);
     Sheet s(heap);
     FailingSource in(bytes, at);
-    EXPECT_EQ(files::ReadTable(s, in), ReadOutcome::kReadError);
+    EXPECT_EQ(codecs::ReadTable(s, in), ReadOutcome::kReadError);
   }
 }
 
 TEST(TableFileMessages, OutcomesHaveTheirTexts) {
-  EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(ReadOutcome::kNotATable)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kNotATable)),
             "Это не таблица KALDIMORET - 2.");
-  EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(ReadOutcome::kOtherReal)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kOtherReal)),
             "Вещественные числа были записаны в ином формате.");
   for (ReadOutcome o : {ReadOutcome::kNoRoom, ReadOutcome::kHeaderOutOfRange})
-    EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(o)), "Не хватает памяти для размещения таблицы.");
-  EXPECT_EQ(platform::ToUtf8(files::ReadOutcomeMessage(ReadOutcome::kDamaged)), "Файл таблицы поврежден.");
-  EXPECT_EQ(files::ReadOutcomeMessage(ReadOutcome::kOk), "");
+    EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(o)), "Не хватает памяти для размещения таблицы.");
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kDamaged)), "Файл таблицы поврежден.");
+  EXPECT_EQ(codecs::ReadOutcomeMessage(ReadOutcome::kOk), "");
 }
 
 }  // namespace

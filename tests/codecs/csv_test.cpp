@@ -1,0 +1,119 @@
+// CSV writing and reading.
+#include "codecs/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/cp866.h"
+#include "platform/heap.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+using codecs::CsvRecords;
+
+std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
+
+TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
+  using R = platform::Real;
+  const struct {
+    R value;
+    const char* text;  // nullptr: only the round trip is checked
+  } cases[] = {
+      {0, "0"},
+      {1.5L, "1.5"},
+      {-123.456L, "-123.456"},
+      {0.1L, "0.1"},
+      {1e20L, "1E+20"},
+      {1e-300L, "1E-300"},
+      {1.0L / 3, nullptr},
+      {std::ldexp(1.0L, 64) + 1, nullptr},
+      {LDBL_MAX, nullptr},
+      {-LDBL_MIN, nullptr},
+      {std::numeric_limits<R>::denorm_min(), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string text = codecs::CsvNumber(c.value);
+    SCOPED_TRACE(text);
+    if (c.text != nullptr) {
+      EXPECT_EQ(text, c.text);
+    }
+    EXPECT_EQ(std::strtold(text.c_str(), nullptr), c.value);
+    EXPECT_EQ(text.find_first_of("abcdefghijklmnopqrstuvwxyz,"), std::string::npos);
+  }
+}
+
+TEST(CsvWrite, WritesTheUsedExtentWithQuotingWhereNeeded) {
+  platform::Heap heap;
+  sheet::Sheet s(heap);
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 1, 1, 1.5L));
+  ASSERT_TRUE(sheet::CreateTextCell(s, 2, 1, "say \"hi\", ok"));
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 3, 1, "A1/15", 0.1L));
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 1, 2, "1/A3", 0));
+  s.cells[1][2]->SetErrorMark(true);
+  ASSERT_TRUE(sheet::CreateTextCell(s, 3, 2, Cp("Цена;руб")));
+  ASSERT_TRUE(sheet::CreateTextCell(s, 1, 3, "two\nlines"));
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 2, 3, std::numeric_limits<platform::Real>::infinity()));
+  EXPECT_EQ(codecs::WriteCsv(s),
+            "1.5,\"say \"\"hi\"\", ok\",0.1\r\n"
+            ",,\"Цена;руб\"\r\n"
+            "two◙lines,,\r\n");  // control codes as the screen shows them
+}
+
+TEST(CsvWrite, AnEmptySheetIsOneEmptyRecord) {
+  platform::Heap heap;
+  sheet::Sheet s(heap);
+  EXPECT_EQ(codecs::WriteCsv(s), "\r\n");
+}
+
+TEST(CsvRead, SplitsRecordsAndFields) {
+  const struct {
+    const char* name;
+    std::string text;
+    char sep;
+    CsvRecords expected;
+  } cases[] = {
+      {"plain", "a,b,c\r\n1,2,3\r\n", ',', {{"a", "b", "c"}, {"1", "2", "3"}}},
+      {"no final line end", "a,b", ',', {{"a", "b"}}},
+      {"LF and CR line ends", "a\nb\rc", ',', {{"a"}, {"b"}, {"c"}}},
+      {"empty fields", ",,\r\n", ',', {{"", "", ""}}},
+      {"empty line", "a\r\n\r\nb\r\n", ',', {{"a"}, {""}, {"b"}}},
+      {"quoted separator and quote", "\"x,\"\"y\"\"\",z", ',', {{"x,\"y\"", "z"}}},
+      {"quoted line end", "\"1\r\n2\",3\n", ',', {{"1\r\n2", "3"}}},
+      {"quote inside an unquoted field", "ab\"c,d", ',', {{"ab\"c", "d"}}},
+      {"quote left open", "\"abc,def\nghi", ',', {{"abc,def\nghi"}}},
+      {"semicolons", "1,5;2\r\n", ';', {{"1,5", "2"}}},
+      {"nothing", "", ',', {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(codecs::ParseCsv(c.text, c.sep), c.expected);
+  }
+}
+
+TEST(CsvRead, TakesTheSeparatorTheFirstRecordHoldsMoreOf) {
+  EXPECT_EQ(codecs::DetectSeparator("a,b,c\n"), ',');
+  EXPECT_EQ(codecs::DetectSeparator("a;b;c\n"), ';');
+  EXPECT_EQ(codecs::DetectSeparator("1,5;2,5;3\n"), ';');  // decimal commas: a tie goes to ';'
+  EXPECT_EQ(codecs::DetectSeparator("1,5,2;3\n"), ',');
+  EXPECT_EQ(codecs::DetectSeparator("\"a;b;c\",d\n"), ',');
+  EXPECT_EQ(codecs::DetectSeparator("a,b\nc;d;e;f\n"), ',');
+  EXPECT_EQ(codecs::DetectSeparator("single"), ',');
+}
+
+TEST(CsvRead, DecodesUtf8AndFallsBackToCp866) {
+  EXPECT_EQ(codecs::CsvBytesToCp866("Привет"), Cp("Привет"));
+  EXPECT_EQ(codecs::CsvBytesToCp866("\xEF\xBB\xBF" "a,b"), "a,b");  // byte-order mark
+  // CP866 text, although E0 A8 A2 and E0 A5 A4 are valid UTF-8 sequences.
+  EXPECT_EQ(codecs::CsvBytesToCp866("\x8F\xE0\xA8\xA2\xA5\xE2"), Cp("Привет"));
+  EXPECT_EQ(codecs::CsvBytesToCp866("\x8E\xAA \x8F\xE0\xA5\xA4"), Cp("Ок Пред"));      // CP866 bytes
+  EXPECT_EQ(codecs::CsvBytesToCp866("1 \xE2\x82\xAC"), "1 ?");                  // euro: no CP866 form
+  EXPECT_EQ(codecs::CsvBytesToCp866("\xD0\x9F\x8F"), Cp("ПП"));                // mixed
+  EXPECT_EQ(codecs::CsvBytesToCp866("\xE2\x82\xAC\x8F"), "\xE2\x82\xAC\x8F");  // not UTF-8 throughout
+}
+
+}  // namespace
