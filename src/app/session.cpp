@@ -1,8 +1,11 @@
 #include "app/session.h"
 
 #include "app/session_state.h"
+#include "commands/blank.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
+#include "commands/format_width.h"
+#include "commands/rank_transform.h"
 #include "optimize/data_command.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -23,6 +26,7 @@ constexpr int kTitleCol = 3;
 // Menu command codes the dispatcher carries out.
 enum Command : int {
   kGoto = 3,
+  kBlank = 4,
   kEdit = 5,
   kQuit = 11,
   kLoad = 15,
@@ -35,6 +39,10 @@ enum Command : int {
   kNoFormDisplay = 23,
   kImport = 24,
   kExport = 25,
+  kCellFormat = 31,
+  kWidth = 32,
+  kRank = 43,
+  kTransform = 44,
   kData = 71,
   kGlobalSearch = 72,
   kLocalSearch = 73,
@@ -145,7 +153,7 @@ void KeyLoopPass(Session& s) {
 
   switch (k) {
     case key::kF2: commands::EditCell(u); return;
-    case key::kF4: return;  // the cell format command is still to come
+    case key::kF4: commands::SetCellFormat(u); return;
     case key::kF7: Recalculate(s); return;
     case key::kF9: return;
     case key::kSlash:
@@ -168,6 +176,11 @@ void Dispatch(Session& s, int code) {
   ui::Ui& u = s.ui;
   switch (code) {
     case kGoto: commands::GotoCell(u); break;
+    case kBlank:
+      commands::BlankBlock(u);
+      ui::ShowFreeMemory(u);
+      if (s.sheet.autoCalc) Recalculate(s);
+      break;
     case kEdit: commands::EditCell(u); break;
     case kQuit:
       // A yes to saving keeps the program running; the user saves with Save.
@@ -190,6 +203,10 @@ void Dispatch(Session& s, int code) {
       ui::RedrawSheet(u, true);
       break;
     case kData: s.dataBound = optimize::DataCommand(u, s.problem); break;
+    case kCellFormat: commands::SetCellFormat(u); break;
+    case kWidth: commands::SetColumnWidth(u, u.view.curCol); break;
+    case kRank: commands::FillSeries(u); break;
+    case kTransform: commands::FormulasToValues(u); break;
     case kGlobalSearch: RunSearch(s, true); break;
     case kLocalSearch: RunSearch(s, false); break;
     default: break;

@@ -397,7 +397,8 @@ class KeyGenerator {
     } else {  // a command from the menu, now and then with a file name typed over the mask
       static const char* const kCommands[] = {"/SL", "/SS", "/SC", "/SI", "/SE", "/SM", "/SA",
                                               "/SF", "/SN", "/SR", "/SP", "/Q", "/G", "/B", "/E",
-                                              "/CN", "/DR", "/IC", "/OD", "/OG", "/VB", "/FW"};
+                                              "/CN", "/CA", "/CR", "/CT", "/DC", "/DR", "/IC", "/IR",
+                                              "/OD", "/OG", "/VB", "/FC", "/FW"};
       static const char* const kNames[] = {"T.KMR", "U.KMR", "T.CSV", "U.CSV", "T", "..", "T.KMR/X"};
       Type(kCommands[Range(0, static_cast<int>(std::size(kCommands)) - 1)], keys);
       if (Range(0, 1) == 0) {

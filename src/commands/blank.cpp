@@ -1,0 +1,20 @@
+#include "commands/blank.h"
+
+#include "commands/point.h"
+#include "platform/cp866.h"
+#include "ui/display.h"
+
+namespace commands {
+
+void BlankBlock(ui::Ui& ui) {
+  CellBlock block;
+  if (!PointBlock(ui, platform::FromUtf8("Удаление блока. "), block)) return;
+  for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
+    for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
+      ui::RemoveCell(ui, c, r, true);
+      ui::DrawCell(ui, c, r, false, false);
+    }
+  ui.sheet.modified = true;
+}
+
+}  // namespace commands

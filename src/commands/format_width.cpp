@@ -1,0 +1,80 @@
+#include "commands/format_width.h"
+
+#include "commands/point.h"
+#include "platform/cp866.h"
+#include "sheet/sheet.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace commands {
+namespace {
+
+constexpr unsigned kMaxDecimals = 8;
+constexpr std::uint16_t kMinWidth = 3;
+constexpr std::uint16_t kMaxWidth = 77;
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+// One yes/no question; false on Esc.
+bool Ask(ui::Ui& ui, const char* question, bool& yes) {
+  char answer = 0;
+  if (!ui::AskYesNo(ui, Cp(question), answer)) return false;
+  yes = answer == 'Y';
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t FormatFromAnswers(bool bar, bool right, bool scientific, unsigned decimals) {
+  unsigned format = decimals & sheet::kDecimalsMask;
+  if (bar) format |= sheet::kBarBit;
+  if (right) format |= sheet::kRightBit;
+  if (scientific) format |= sheet::kScientificBit;
+  return static_cast<std::uint8_t>(format);
+}
+
+void SetCellFormat(ui::Ui& ui) {
+  CellBlock block;
+  if (!PointBlock(ui, Cp("Форматирование. "), block)) return;
+  bool bar = false, right = false, scientific = false;
+  if (!Ask(ui, "Вы желаете перед числом иметь символ линии?", bar)) return;
+  if (!Ask(ui, "Вы желаете клетки центрировать справа?", right)) return;
+  if (!Ask(ui, "Вы желаете числа в научном формате?", scientific)) return;
+  ui::ShowPrompt(ui, Cp("До скольки десятичных цифр округлять числа на выводе?"));
+  std::uint16_t decimals = 0;
+  if (!ui::AskNumber(ui, 0, kMaxDecimals, decimals)) return;
+
+  const std::uint8_t format = FormatFromAnswers(bar, right, scientific, decimals);
+  for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
+    for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
+      std::uint8_t& byte = ui.sheet.format[c][r];
+      byte = static_cast<std::uint8_t>((byte & sheet::kSpillBit) | format);
+      ui::DrawCell(ui, c, r, false, false);  // draws only what is on view
+    }
+  ui.sheet.modified = true;
+}
+
+void SetColumnWidth(ui::Ui& ui, std::uint16_t col) {
+  if (col < 1 || col > sheet::kCols) return;
+  ui::ShowPrompt(ui, Cp("Введите новую ширину колонки:"));
+  std::uint16_t width = 0;
+  if (!ui::AskNumber(ui, kMinWidth, kMaxWidth, width)) return;
+  ui.sheet.width[col] = static_cast<std::uint8_t>(width);
+
+  ui::LayoutFromLeft(ui);
+  if (ui.view.rightCol < col) {
+    ui.view.rightCol = col;
+    ui::LayoutFromRight(ui);
+    ui::LayoutFromLeft(ui);
+  }
+  for (std::uint16_t r = 1; r <= ui.sheet.usedRows; ++r) {
+    const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, col, r);
+    const bool text = rec != nullptr && rec->IsText();
+    ui::ClearSpill(ui, text ? col + 1 : col, r, false);
+    ui::RespillLeft(ui, col, r, false);
+  }
+  ui::RedrawSheet(ui, false);
+  ui.sheet.modified = true;
+}
+
+}  // namespace commands

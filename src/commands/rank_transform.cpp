@@ -1,0 +1,103 @@
+#include "commands/rank_transform.h"
+
+#include <cmath>
+
+#include "commands/point.h"
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "sheet/sheet.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace commands {
+namespace {
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+bool OneRowOrColumn(const CellBlock& b) {
+  return b.first.row == b.last.row || b.first.col == b.last.col;
+}
+
+// Asks for the block of both commands; false when cancelled or refused.
+bool AskLine(ui::Ui& ui, const char* title, CellBlock& block) {
+  if (!PointBlock(ui, Cp(title), block)) return false;
+  if (OneRowOrColumn(block)) return true;
+  ui::ShowError(ui, Cp("Блок должен соответствовать одному столбцу или строке."));
+  return false;
+}
+
+void ShowNoMemory(ui::Ui& ui) { ui::ShowError(ui, Cp("Нет памяти для размещения клетки.")); }
+
+void Recalculate(ui::Ui& ui) {
+  if (ui.engine != nullptr) ui.engine->RecalculateTable();
+}
+
+}  // namespace
+
+bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real value, bool redraw) {
+  const bool failed = !std::isfinite(value);
+  if (failed) value = 0;
+  sheet::CellRecord* rec = sheet::CellAt(ui.sheet, col, row);
+  if (rec != nullptr && rec->IsNumber()) {
+    // The same outcome as replacing the record, and it needs no memory.
+    rec->SetValue(value);
+    rec->SetErrorMark(failed);
+    ui.sheet.modified = true;
+    if (redraw) ui::DrawCell(ui, col, row, false, false);
+    return true;
+  }
+  const std::size_t held = rec == nullptr ? 0 : rec->Size();
+  if (ui.sheet.heap.Free() + held < sheet::CellRecord::NumberSize()) return false;
+  ui::RemoveCell(ui, col, row, redraw);
+  if (!sheet::CreateNumberCell(ui.sheet, col, row, value)) return false;
+  sheet::CellAt(ui.sheet, col, row)->SetErrorMark(failed);
+  ui::FillUpkeep(ui, col, row, redraw);
+  if (redraw) ui::DrawCell(ui, col, row, false, false);
+  return true;
+}
+
+void FillSeries(ui::Ui& ui) {
+  CellBlock block;
+  if (!AskLine(ui, "Ряды чисел в клетках. ", block)) return;
+  platform::Real start = 0, step = 0;
+  ui::ShowPrompt(ui, Cp("Введите начальное значение числовой последовательности."));
+  if (!ui::AskReal(ui, start)) return;
+  ui::ShowPrompt(ui, Cp("Введите шаг изменения чисел последовательности для операции сложения."));
+  if (!ui::AskReal(ui, step)) return;
+
+  // A single cell is walked once; a row left to right, a column top down.
+  platform::Real value = start;
+  bool lost = false;
+  for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
+    for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
+      if (!PutNumber(ui, c, r, value, true)) lost = true;
+      value += step;
+    }
+  if (lost) ShowNoMemory(ui);
+  ui.sheet.modified = true;
+  Recalculate(ui);
+  ui::RedrawSheet(ui, false);
+}
+
+void FormulasToValues(ui::Ui& ui) {
+  CellBlock block;
+  if (!AskLine(ui, "Преобразование формул в их значения. ", block)) return;
+  char answer = 0;
+  if (!ui::AskYesNo(ui, Cp("Действительно надо преобразовать формулы в их значения?"), answer) ||
+      answer != 'Y')
+    return;
+  bool lost = false;
+  for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
+    for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
+      const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, c, r);
+      if (rec == nullptr || !rec->IsFormula()) continue;
+      // The value of the last recalculation, also under an error mark.
+      if (!PutNumber(ui, c, r, rec->Value(), false)) lost = true;
+    }
+  if (lost) ShowNoMemory(ui);
+  ui.sheet.modified = true;
+  Recalculate(ui);
+  ui::RedrawSheet(ui, false);
+}
+
+}  // namespace commands

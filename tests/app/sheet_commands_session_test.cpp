@@ -1,0 +1,83 @@
+// The sheet commands as the key loop and the menu reach them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session_fixture.h"
+
+namespace {
+
+namespace key = platform::key;
+using kaldimo_test::SessionTest;
+
+// F4 and Format > Cell (F4) run the same command.
+TEST_F(SessionTest, F4AndTheMenuItemSetTheSameFormat) {
+  for (const char* way : {"F4", "/FC"}) {
+    platform::TextScreen s;
+    platform::HeadlessConsole c;
+    const auto type = [&](const char* t) {
+      for (unsigned char ch : platform::FromUtf8(t)) c.Push(ch);
+    };
+    c.Push(key::kEsc);
+    type("2.5");
+    c.Push(key::kEnter);
+    if (std::string(way) == "F4")
+      c.Push(key::kF4);
+    else
+      type(way);
+    type("A1:A1");
+    c.Push(key::kEnter);
+    type("NNN1");
+    c.Push(key::kEnter);
+    app::RunSession(options, s, c);
+    EXPECT_EQ(platform::ToUtf8(s.Text(5, 4, 12)), "2.5         ") << way;
+  }
+}
+
+TEST_F(SessionTest, BlankRefreshesTheFreeMemoryAndRecalculates) {
+  Keys({key::kEsc});
+  Type("7");
+  Keys({key::kEnter, key::kDown});
+  Type("A1*2");
+  Keys({key::kEnter});
+  Type("/B");
+  Type("A1:A1");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(5, 4, 12), std::string(12, ' '));
+  EXPECT_EQ(Text(6, 4, 12), "       0.000");  // A1*2 of an empty A1
+  const int formula = 13 + 4;                  // "A1*2"
+  EXPECT_EQ(Text(1, 43, 6), std::to_string(400000 - formula));
+}
+
+TEST_F(SessionTest, WidthActsOnTheCursorColumn) {
+  Keys({key::kEsc, key::kRight});
+  Type("/FW");
+  Type("20");
+  Keys({key::kEnter});
+  Run();
+  EXPECT_EQ(Text(4, 4, 12 + 20), std::string("     A      ") + "         B          ");
+}
+
+TEST_F(SessionTest, RankAndTransformFromTheCopyMenu) {
+  Keys({key::kEsc});
+  Type("/CR");
+  Type("A1:A3");
+  Keys({key::kEnter});
+  Type("2");
+  Keys({key::kEnter});
+  Type("3");
+  Keys({key::kEnter, key::kRight});
+  Type("A3*10");
+  Keys({key::kEnter});
+  Type("/CT");
+  Type("B1:B1");
+  Keys({key::kEnter});
+  Type("Y");
+  Run();
+  EXPECT_EQ(Text(7, 4, 12), "       8.000");
+  EXPECT_EQ(Text(5, 16, 12), "      80.000");
+  EXPECT_EQ(Text(1, 1, 15), "B1 Значение    ");
+}
+
+}  // namespace
