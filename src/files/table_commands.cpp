@@ -156,11 +156,21 @@ void ClearTable(ui::Ui& ui) {
   ui.sheet.modified = false;
 }
 
+namespace {
+
+// The question before Load and Clear: true when they may go on, that is
+// when the user declined saving or the save succeeded. A save that was
+// cancelled or failed keeps the table, so the command must end.
+bool SaveBeforeDiscarding(ui::Ui& ui, FileState& state) {
+  if (!AskSaveTable(ui)) return true;
+  AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
+  return SaveTable(ui, state.tableName);
+}
+
+}  // namespace
+
 void LoadCommand(ui::Ui& ui, FileState& state) {
-  if (AskSaveTable(ui)) {
-    AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
-    SaveTable(ui, state.tableName);
-  }
+  if (!SaveBeforeDiscarding(ui, state)) return;
   AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", state.tableName);
   LoadTable(ui, state.tableName);
 }
@@ -171,10 +181,7 @@ void SaveCommand(ui::Ui& ui, FileState& state) {
 }
 
 void ClearCommand(ui::Ui& ui, FileState& state) {
-  if (AskSaveTable(ui)) {
-    AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
-    SaveTable(ui, state.tableName);
-  }
+  if (!SaveBeforeDiscarding(ui, state)) return;
   ClearTable(ui);
   state.tableName.clear();
 }

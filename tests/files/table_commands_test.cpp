@@ -362,6 +362,48 @@ TEST_F(TableCommandsTest, ClearCommandWithNoDiscardsAndForgetsTheName) {
   EXPECT_EQ(console.Pending(), 0u);
 }
 
+struct UnsavedCase {
+  const char* name;
+  std::vector<int> keys;  // after Y to "Сохранить данную таблицу?"
+};
+
+// A save that was cancelled or failed must not be followed by the discard:
+// the command ends with the table and its modified flag as they were.
+TEST_F(TableCommandsTest, ClearAndLoadEndWhenTheSaveBeforeThemDidNotHappen) {
+  Spit(Path("old.kmr"), "old contents");
+  ASSERT_EQ(mkdir(Path("dir.kmr").c_str(), 0755), 0);
+  const UnsavedCase cases[] = {
+      {"Esc at the name", {key::kEsc}},
+      {"N at the overwrite question", {key::kEnter, 'n'}},
+      {"Esc at the overwrite question", {key::kEnter, key::kEsc}},
+      {"cannot open", {key::kEnd, key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace,
+                       key::kBackspace, key::kBackspace, key::kBackspace, 'd', 'i', 'r', '.', 'k', 'm', 'r',
+                       key::kEnter, kAnyKey}},
+  };
+  for (bool load : {false, true}) {
+    for (const UnsavedCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (load ? " (Load)" : " (Clear)"));
+      files::ClearTable(ui);
+      SmallTable();
+      const std::string before = files::WriteTable(sheet);
+      state.tableName = CpPath("old.kmr");
+      reads.clear();
+      Keys({'y'});
+      for (int k : c.keys) Keys({k});
+      if (load) {
+        files::LoadCommand(ui, state);
+      } else {
+        files::ClearCommand(ui, state);
+      }
+      EXPECT_EQ(console.Pending(), 0u);
+      EXPECT_EQ(files::WriteTable(sheet), before);
+      EXPECT_TRUE(sheet.modified);
+      EXPECT_FALSE(SawPrompt("Чтение таблицы."));
+      EXPECT_EQ(Slurp(Path("old.kmr")), "old contents");
+    }
+  }
+}
+
 TEST_F(TableCommandsTest, ACommandLineTableIsLoadedButItsNameIsNotKept) {
   SmallTable();
   ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
