@@ -64,7 +64,9 @@ void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,
     if (name.size() > kMaxName) name.resize(kMaxName);
   }
   ui::ShowPrompt(ui, std::string(title) + Cp("Введите имя файла:"));
-  if (!ui::EditLine(ui, name, "", static_cast<int>(kMaxName))) {
+  // The whole name, however long: a name cut to the line would save or
+  // load some other file.
+  if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) {
     name.clear();
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The key reader, the line editors and the prompts on rows 2 and 3.
 // Every text passed in or out is CP866.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ class PromptKeys : public platform::KeySource {
 bool EditLine(Ui& ui, std::string& line, std::string_view allowed, int maximum);
 // As EditLine, plus pseudographic input (F3) and the mode indicators.
 bool EditCellLine(Ui& ui, std::string& line, std::string_view allowed, int maximum);
+// As EditLine for names longer than the 79 columns of row 3 (file names):
+// holds up to `maximum` characters, scrolling the row to keep the cursor in
+// view. A line given longer than `maximum` is kept whole, never cut.
+bool EditLongLine(Ui& ui, std::string& line, std::string_view allowed, std::size_t maximum);
+// The most a file-name prompt holds: a whole path of the system.
+inline constexpr std::size_t kMaxFileName = 4095;
 void ShowPrompt(Ui& ui, std::string_view text);
 // Tone, the message with "Нажмите любую клавишу." on row 3, wait for a key.
 void ShowError(Ui& ui, std::string_view text);

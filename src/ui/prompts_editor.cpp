@@ -41,7 +41,11 @@ struct Editor {
   std::string_view allowed;
   std::size_t maximum;
   bool cellEditor;
+  // A long line (a file name) may exceed the row: it is neither cut nor
+  // shown whole, the row scrolls to keep the cursor in view.
+  bool longLine = false;
   std::size_t pos = 1;  // cursor position, 1 .. length + 1
+  std::size_t first = 0;  // index of the first character shown
   bool insert = true;
   bool pseudo = false;
 
@@ -49,11 +53,24 @@ struct Editor {
     if (cellEditor) ShowEditModes(ui, insert, pseudo, true);
   }
 
+  // A line that fits is shown from its start, the cursor may then stand
+  // just behind it in column 80; a longer one keeps the cursor within the
+  // 79 columns of the line.
+  void Scroll() {
+    if (line.size() <= kLineLimit) {
+      first = 0;
+      return;
+    }
+    if (pos <= first) first = pos - 1;
+    if (pos - first > kLineLimit) first = pos - kLineLimit;
+  }
+
   void Display() {
-    std::string shown = line;
+    Scroll();
+    std::string shown = line.substr(first, kLineLimit);
     shown.resize(kLineLimit, ' ');
     ui.screen.Write(kEditRow, 1, shown, ui.Colour(24));
-    ui.screen.PlaceCursor(kEditRow, static_cast<int>(pos));
+    ui.screen.PlaceCursor(kEditRow, static_cast<int>(pos - first));
   }
 
   void Type(int key) {
@@ -86,7 +103,7 @@ struct Editor {
   }
 
   bool Run() {
-    if (line.size() > kLineLimit) line.resize(kLineLimit);
+    if (!longLine && line.size() > kLineLimit) line.resize(kLineLimit);
     if (line.size() == 1 && static_cast<unsigned char>(line[0]) == key::kIns) {
       line.clear();
       insert = false;
@@ -162,6 +179,12 @@ bool Edit(Ui& ui, std::string& line, std::string_view allowed, int maximum, bool
   return editor.Run();
 }
 
+bool EditLong(Ui& ui, std::string& line, std::string_view allowed, std::size_t maximum) {
+  Editor editor{ui, line, allowed, maximum, false};
+  editor.longLine = true;
+  return editor.Run();
+}
+
 }  // namespace
 
 int GetKey(Ui& ui) {
@@ -182,6 +205,10 @@ bool EditLine(Ui& ui, std::string& line, std::string_view allowed, int maximum) 
 
 bool EditCellLine(Ui& ui, std::string& line, std::string_view allowed, int maximum) {
   return Edit(ui, line, allowed, maximum, true);
+}
+
+bool EditLongLine(Ui& ui, std::string& line, std::string_view allowed, std::size_t maximum) {
+  return EditLong(ui, line, allowed, maximum);
 }
 
 }  // namespace ui

@@ -404,6 +404,27 @@ TEST_F(TableCommandsTest, ClearAndLoadEndWhenTheSaveBeforeThemDidNotHappen) {
   }
 }
 
+// A table loaded from a path longer than the edit line is saved back to
+// that very file, not to a name cut to the line.
+TEST_F(TableCommandsTest, ALongNameIsOfferedAndSavedWhole) {
+  const std::string sub = std::string(60, 'd') + "/" + std::string(40, 'e');
+  std::filesystem::create_directories(Path(sub));
+  const std::string file = sub + "/table.kmr";
+  SmallTable();
+  ASSERT_TRUE(files::SaveTable(ui, CpPath(file)));
+  ASSERT_GT(CpPath(file).size(), 79u);
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 6, 6, 6));
+  sheet.modified = true;
+  state.tableName = CpPath(file);
+  Keys({key::kEnter, 'y'});
+  files::SaveCommand(ui, state);
+  EXPECT_EQ(state.tableName, CpPath(file));
+  EXPECT_EQ(Slurp(Path(file)), files::WriteTable(sheet));
+  EXPECT_FALSE(sheet.modified);
+  ASSERT_FALSE(reads.empty());
+  EXPECT_EQ(reads[0].row3, Path(file).substr(Path(file).size() - 78));
+}
+
 TEST_F(TableCommandsTest, ACommandLineTableIsLoadedButItsNameIsNotKept) {
   SmallTable();
   ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));

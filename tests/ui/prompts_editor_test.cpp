@@ -143,6 +143,54 @@ TEST_F(UiTest, EditorShowsTheLineOnRow3WithTheCursorAtItsPosition) {
   for (std::uint8_t a : attrs) ASSERT_EQ(a, Colour(24));
 }
 
+// A name longer than the row: kept whole, the row scrolls with the cursor
+// and never shows more than 79 characters of it.
+TEST_F(UiTest, LongLineEditorKeepsTheWholeLineAndScrollsToTheCursor) {
+  std::string start;
+  for (int i = 0; i < 120; ++i) start += static_cast<char>('a' + i % 26);
+  std::vector<std::string> rows;
+  std::vector<int> cursorCols;
+  console.onRead = [&](int) {
+    rows.push_back(Row(3));
+    cursorCols.push_back(screen.CursorCol());
+  };
+  Keys({'!', key::kHome, '^', key::kEnd, key::kEnter});
+  std::string line = start;
+  ASSERT_TRUE(ui::EditLongLine(ui, line, "", ui::kMaxFileName));
+  EXPECT_EQ(line, "^" + start + "!");
+
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], start.substr(120 - 78) + "  ");  // the tail, the cursor behind it
+  EXPECT_EQ(cursorCols[0], 79);
+  EXPECT_EQ(rows[2], start.substr(0, 79) + " ");  // Home: the start
+  EXPECT_EQ(cursorCols[2], 1);
+  EXPECT_EQ(rows[3], ("^" + start).substr(0, 79) + " ");
+  EXPECT_EQ(cursorCols[3], 2);
+  EXPECT_EQ(rows[4], ("^" + start + "!").substr(122 - 78) + "  ");
+  EXPECT_EQ(cursorCols[4], 79);
+}
+
+TEST_F(UiTest, LongLineEditorTakesNothingBeyondItsMaximumAndCutsNothingGiven) {
+  std::string line(100, 'x');
+  Keys({'y', key::kBackspace, key::kEnter});
+  ASSERT_TRUE(ui::EditLongLine(ui, line, "", 90));
+  EXPECT_EQ(line, std::string(99, 'x'));
+}
+
+TEST_F(UiTest, LongLineEditorOnAShortLineShowsItAsThePlainEditor) {
+  std::vector<std::string> rows;
+  std::vector<int> cursorCols;
+  console.onRead = [&](int) {
+    rows.push_back(Row(3));
+    cursorCols.push_back(screen.CursorCol());
+  };
+  Keys({key::kEnter});
+  std::string line(79, 'a');
+  ASSERT_TRUE(ui::EditLongLine(ui, line, "", ui::kMaxFileName));
+  EXPECT_EQ(rows[0], std::string(79, 'a') + " ");
+  EXPECT_EQ(cursorCols[0], 80);
+}
+
 TEST_F(UiTest, EditorLeavesAClearedMessageLineAndAHiddenCursor) {
   Type("abc");
   Keys({key::kEnter});
