@@ -5,19 +5,11 @@
 #include <cstdlib>
 
 #include "platform/cp866.h"
+#include "sheet/format.h"
 
 namespace codecs {
 
-std::string CsvNumber(platform::Real value) {
-  char buf[64];
-  // 21 significant digits always read back as the same extended real; most
-  // values need far fewer.
-  for (int digits = 1; digits <= 21; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*LG", digits, value);
-    if (std::strtold(buf, nullptr) == value) break;
-  }
-  return buf;
-}
+std::string CsvNumber(platform::Real value) { return sheet::ShortestText(value); }
 
 namespace {
 

@@ -40,7 +40,10 @@ std::string EditStartLine(const ui::Ui& ui) {
   } else {
     line = std::string(rec->Text());
   }
-  // A huge number written out in full would not fit the editor.
+  // A huge number written out in full would not fit the editor, and cut
+  // to it would read as another number: offer a text that reads back to
+  // the same value instead.
+  if (rec->IsNumber() && line.size() > sheet::kMaxCellText) return sheet::ShortestText(rec->Value());
   if (line.size() > sheet::kMaxCellText) line.resize(sheet::kMaxCellText);
   return line;
 }

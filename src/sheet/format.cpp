@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/cp866.h"
 #include "sheet/text_utils.h"
@@ -83,6 +84,17 @@ std::string FixedText(Real value, int decimals) {
   std::snprintf(out.data(), out.size(), "%.*Lf", decimals, value);
   out.resize(static_cast<std::size_t>(length));
   return out;
+}
+
+std::string ShortestText(Real value) {
+  char buf[64];
+  // 21 significant digits always read back as the same extended real; most
+  // values need far fewer.
+  for (int digits = 1; digits <= 21; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*LG", digits, value);
+    if (std::strtold(buf, nullptr) == value) break;
+  }
+  return buf;
 }
 
 std::string TextLayout(std::string_view text, unsigned width, std::uint8_t format, bool fieldMode) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "commands_fixture.h"
@@ -169,9 +170,30 @@ TEST_F(CommandsTest, EditOfAnEmptyCellReadsNoKey) {
   EXPECT_EQ(sheet::CellAt(sheet, 1, 1), nullptr);
 }
 
-TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditor) {
-  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1e300L));
-  EXPECT_EQ(commands::EditStartLine(ui).size(), sheet::kMaxCellText);
+// A number too large for its 8-decimal text in the editor is offered in a
+// text that F2 + Enter stores back as the very same value.
+TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditorAndStoresTheSameValue) {
+  const platform::Real values[] = {1e300L, 1e71L, 9.999e70L, 1e100L, -1e100L, 1.2345678901234567891e200L,
+                                   std::numeric_limits<platform::Real>::max(),
+                                   -std::numeric_limits<platform::Real>::max()};
+  for (platform::Real v : values) {
+    SCOPED_TRACE(static_cast<double>(v));
+    ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, v));
+    EXPECT_LE(commands::EditStartLine(ui).size(), sheet::kMaxCellText);
+    Keys({key::kEnter});
+    commands::EditCell(ui);
+    const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_TRUE(rec->IsNumber());
+    EXPECT_EQ(rec->Value(), v);
+  }
+}
+
+TEST_F(CommandsTest, ANumberWhoseFixedTextFitsIsStillOfferedWithEightDecimals) {
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1e69L));  // 70 digits + 9 = 79
+  const std::string line = commands::EditStartLine(ui);
+  EXPECT_EQ(line.size(), 79u);
+  EXPECT_EQ(line.substr(70), ".00000000");
 }
 
 TEST_F(CommandsTest, AutoCalcRecalculatesDependentsManualDoesNot) {
