@@ -15,6 +15,9 @@ struct Options {
   std::string chartDir;    // --chart-dir: headless charts as PNG files
   std::string table;       // the table to load at start, or empty
   std::string programDir;  // directory of the running executable, ending in "/"
+  // Where unsaved work goes when the terminal is lost, and whose notices the
+  // start shows; "" (headless runs, tests) keeps and tells nothing.
+  std::string stateDir;
 };
 
 }  // namespace app

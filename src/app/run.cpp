@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/session.h"
+#include "files/recovery.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
 #include "platform/paths.h"
@@ -100,9 +102,17 @@ int Main(int argc, char** argv) {
       std::cerr << "kaldimo: " << error << "\n";
       return kRunError;
     }
+    options.stateDir = files::RecoveryDirectory();
     code = RunSession(options, *screen, *console);
   }
-  return WriteDump(options, *screen, code);
+  code = WriteDump(options, *screen, code);
+  // SIGTERM was held until the work was kept and the terminal given back;
+  // now it takes its course, so whoever sent it sees the program end by it.
+  if (platform::TerminalConsole::TerminateRequested()) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+  }
+  return code;
 }
 
 }  // namespace app

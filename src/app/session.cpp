@@ -1,11 +1,14 @@
 #include "app/session.h"
 
+#include <ctime>
+
 #include "app/session_state.h"
 #include "commands/blank.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
 #include "commands/format_width.h"
 #include "commands/rank_transform.h"
+#include "files/recovery.h"
 #include "optimize/data_command.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -76,6 +79,24 @@ void DeleteCurrentCell(Session& s) {
   if (s.sheet.autoCalc) Recalculate(s);
 }
 
+// A table kept from a lost terminal in an earlier run: told once, and its
+// path offered by the next Load (the message may be too long for the line).
+void ShowRecoveryNotices(Session& s) {
+  for (const std::string& path : files::TakeRecoveryNotices(s.options.stateDir)) {
+    const std::string cp = platform::FromUtf8(path);
+    ui::ShowError(s.ui, Cp("Несохраненная таблица записана в файл ") + cp);
+    s.files.tableName = cp;
+  }
+}
+
+// The terminal is gone with the table unsaved: keep it where the next start
+// will tell of it. Nothing is shown, no key can be read any more.
+void KeepUnsavedWork(Session& s) {
+  const std::string name =
+      s.files.tableName.empty() ? platform::FromUtf8(s.options.table) : s.files.tableName;
+  files::WriteRecoveryFile(s.sheet, name, s.options.stateDir, static_cast<long long>(std::time(nullptr)));
+}
+
 void RunSearch(Session& s, bool global) {
   if (!s.dataBound) {
     ui::ShowError(s.ui, Cp("Не указаны данные для оптимизации."));
@@ -133,10 +154,14 @@ void StartUp(Session& s) {
   u.view = ui::View{};
   u.view.visibleRows = 20;
   s.files.tableName.clear();
-  if (!s.options.table.empty()) files::LoadCommandLineTable(u, s.files, s.options.table);
   s.sheet.modified = false;
   u.view.curCol = u.view.curRow = u.view.leftCol = u.view.topRow = 1;
+  // The whole screen first: a message of the load below must not stand
+  // over a half-drawn one.
   ui::DrawScreen(u);
+  ShowRecoveryNotices(s);
+  if (!s.options.table.empty()) files::LoadCommandLineTable(u, s.files, s.options.table);
+  s.sheet.modified = false;
   s.quit = false;
 }
 
@@ -221,7 +246,9 @@ int RunSession(const Options& options, platform::TextScreen& screen, platform::C
     StartUp(s);
     KeyLoop(s);
   } catch (const platform::ScriptEnded&) {
-    // The key script is used up: end as at Quit, without saving.
+    // The key script is used up: end as at Quit, without saving. A lost
+    // terminal is no choice of the user's: his unsaved work is kept.
+    if (console.Lost() && !s.options.stateDir.empty()) KeepUnsavedWork(s);
   }
   Exit(s);
   return 0;

@@ -25,6 +25,10 @@ class Console : public KeySource {
   virtual void Bell() = 0;
   // False when the program must use its monochrome scheme.
   virtual bool HasColour() const = 0;
+  // True once ReadKey has thrown ScriptEnded because the terminal is gone
+  // (hang-up, end of input, SIGTERM) rather than because a script ran out:
+  // the session then keeps unsaved work in a recovery file.
+  virtual bool Lost() const { return false; }
 };
 
 }  // namespace platform

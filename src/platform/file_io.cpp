@@ -53,6 +53,39 @@ bool IsDirectory(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+WriteResult WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (path.empty() || ::access(path.c_str(), F_OK) == 0) return WriteResult::kCannotCreate;
+  const std::string dir = DirectoryOf(path);
+  std::string temp = (dir == "/" ? std::string() : dir) + "/.kaldimo-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return WriteResult::kCannotCreate;
+  temp.assign(name.data());
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return WriteResult::kCannotWrite;
+  }
+  // link() refuses an existing name where rename() would replace it.
+  const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
+  ::unlink(temp.c_str());
+  if (!linked) return WriteResult::kCannotCreate;
+  SyncDirectory(dir);
+  return WriteResult::kOk;
+}
+
+bool MakeDirectories(const std::string& dir) {
+  if (dir.empty()) return false;
+  for (std::size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
+    const std::string part = dir.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return IsDirectory(dir);
+}
+
 WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
   if (given.empty()) return WriteResult::kCannotCreate;
   std::string path = given;

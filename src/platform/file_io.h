@@ -31,6 +31,14 @@ enum class WriteResult {
 // without write permission is never replaced. A new file gets the usual
 // permissions (0666 less the umask); a replaced one keeps its own.
 WriteResult ReplaceFile(const std::string& path, std::string_view bytes);
+// The same safe writing for a file that must not exist yet: the finished
+// temporary file is linked in under `path`, which fails (kCannotCreate)
+// when anything of that name is already there; nothing is ever replaced.
+// The new file is private to the user (0600).
+WriteResult WriteNewFile(const std::string& path, std::string_view bytes);
+// Makes `dir` and its missing parents (0700 for those it makes); true when
+// it is a directory afterwards.
+bool MakeDirectories(const std::string& dir);
 
 // Where a reader takes its bytes from.
 class ByteSource {

@@ -14,6 +14,9 @@ class HeadlessConsole : public Console {
   // A marker in the key queue: hold back the rest until the program blocks
   // reading a key (see KeyWaiting).
   static constexpr int kIdle = -1;
+  // A marker in the key queue: the terminal hangs up here (ReadKey throws
+  // ScriptEnded and Lost() turns true), as the terminal back end does.
+  static constexpr int kHangup = -2;
 
   explicit HeadlessConsole(bool colour = true) : colour_(colour) {}
 
@@ -25,6 +28,7 @@ class HeadlessConsole : public Console {
   void Refresh() override { ++refreshes_; }
   void Bell() override { ++bells_; }
   bool HasColour() const override { return colour_; }
+  bool Lost() const override { return lost_; }
 
   int Bells() const { return bells_; }
   int Refreshes() const { return refreshes_; }
@@ -36,6 +40,7 @@ class HeadlessConsole : public Console {
  private:
   std::deque<int> keys_;
   bool colour_;
+  bool lost_ = false;
   int bells_ = 0;
   int refreshes_ = 0;
 };

@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 // Signal handlers can only reach plain globals. Everything here is set up
 // before the handlers are installed and never changes while they are.
 volatile std::sig_atomic_t gHangup = 0;
+volatile std::sig_atomic_t gTerminate = 0;  // SIGTERM: end, keeping the work
 volatile std::sig_atomic_t gResized = 0;
 bool gOpen = false;
 SCREEN* gScreen = nullptr;
@@ -42,7 +43,7 @@ std::size_t gRestoreLength = 0;
 constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // endwin() is not safe in a signal handler; writing the saved strings and
 // the saved terminal mode is, and leaves the terminal just as usable.
@@ -61,6 +62,7 @@ extern "C" void OnFatalSignal(int sig) {
 }
 
 extern "C" void OnHangup(int) { gHangup = 1; }
+extern "C" void OnTerminate(int) { gTerminate = 1; }
 extern "C" void OnResize(int) { gResized = 1; }
 
 void Install(int sig, void (*handler)(int)) {
@@ -129,16 +131,19 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   // Our handlers go in first: ncurses then leaves SIGWINCH and SIGTERM to us.
   for (int sig : kFatalSignals) Install(sig, OnFatalSignal);
   Install(SIGHUP, OnHangup);
+  Install(SIGTERM, OnTerminate);  // a request to end: the work is kept as at a hang-up
   Install(SIGWINCH, OnResize);
   // Hang-up and resize stay blocked except inside ppoll(), so neither can
   // slip in between looking at the flags and starting to wait.
   sigset_t block;
   sigemptyset(&block);
   sigaddset(&block, SIGHUP);
+  sigaddset(&block, SIGTERM);
   sigaddset(&block, SIGWINCH);
   ::sigprocmask(SIG_BLOCK, &block, &gOldMask);
   gWaitMask = gOldMask;
   sigdelset(&gWaitMask, SIGHUP);
+  sigdelset(&gWaitMask, SIGTERM);
   sigdelset(&gWaitMask, SIGWINCH);
 
   gScreen = newterm(nullptr, stdout, stdin);
@@ -153,6 +158,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   if (gScreen == nullptr) {
     for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGWINCH, SIG_DFL);
     ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
     const char* term = std::getenv("TERM");
@@ -201,6 +207,7 @@ TerminalConsole::~TerminalConsole() {
   // After a hang-up more SIGHUPs may be pending; the program still has its
   // dump to write, so they must not kill it once unblocked.
   std::signal(SIGHUP, gHangup || closed_ ? SIG_IGN : SIG_DFL);
+  std::signal(SIGTERM, gTerminate ? SIG_IGN : SIG_DFL);
   std::signal(SIGWINCH, SIG_DFL);
   ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
   gRestoreLength = 0;
@@ -324,7 +331,7 @@ int TerminalConsole::ReadKey() {
   Show(true);
   for (;;) {
     HandleResize();
-    if (gHangup || closed_) throw ScriptEnded();
+    if (Lost()) throw ScriptEnded();
     if (!keys_.empty()) {
       const int key = keys_.front();
       keys_.pop_front();
@@ -346,12 +353,16 @@ int TerminalConsole::ReadKey() {
 bool TerminalConsole::KeyWaiting() {
   // A lost terminal "has a key": whoever polls (a running search) then
   // reads it, and the read ends the session.
-  if (gHangup || closed_) return true;
+  if (Lost()) return true;
   HandleResize();
   Pump(0);
   if (decoder_.Pending() && Clock::now() - lastByte_ >= kEscapeDelay) DecoderTimeout();
   return !keys_.empty() || closed_;
 }
+
+bool TerminalConsole::Lost() const { return gHangup || gTerminate || closed_; }
+
+bool TerminalConsole::TerminateRequested() { return gTerminate != 0; }
 
 void TerminalConsole::Refresh() {
   HandleResize();

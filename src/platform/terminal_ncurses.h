@@ -3,10 +3,10 @@
 // and reads the keyboard as raw bytes through KeyDecoder.
 //
 // Only one can be open at a time: it owns the terminal's mode, and its
-// signal handlers restore the terminal on SIGTERM, SIGINT, SIGQUIT and the
-// crash signals before the signal takes its course. A hang-up or the end of
-// input ends the program as a used-up key script does (ReadKey throws
-// ScriptEnded), so the session closes as at Quit without saving.
+// signal handlers restore the terminal on SIGINT, SIGQUIT and the crash
+// signals before the signal takes its course. A hang-up, SIGTERM or the end
+// of input only set a flag: the next key read throws ScriptEnded with
+// Lost() true, so the session keeps unsaved work and closes as at Quit.
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -36,6 +36,9 @@ class TerminalConsole : public Console {
   void Refresh() override;
   void Bell() override;
   bool HasColour() const override { return depth_ != ColourDepth::kMono; }
+  bool Lost() const override;
+  // True once SIGTERM has arrived while a console was open.
+  static bool TerminateRequested();
 
   // How long a lone ESC waits for the rest of a sequence before it counts
   // as the Esc key.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "session_fixture.h"
 
@@ -343,6 +346,89 @@ TEST_F(SessionTest, CommandLineTableThatCannotBeOpenedIsReportedAndTheRunGoesOn)
   // The name was not kept: Save offers the start-directory mask.
   EXPECT_NE(saveName.find("*.KMR"), std::string::npos) << saveName;
   EXPECT_EQ(saveName.find("missing"), std::string::npos) << saveName;
+}
+
+// Item: a table named on the command line that fails to load shows its
+// message over the whole screen, row 1 already with its free-memory figure.
+TEST_F(SessionTest, CommandLineTableMessageStandsOverTheWholeScreen) {
+  options.table = "/nonexistent-dir/missing.kmr";
+  std::string row1, row4;
+  console.onRead = [&](int k) {
+    if (k == key::kF9) {
+      row1 = Row(1);
+      row4 = Row(4);
+    }
+  };
+  Keys({'x', key::kF9});
+  Run();
+  EXPECT_NE(row1.find("Остаток памяти:  400000"), std::string::npos) << row1;
+  EXPECT_NE(row4.find("A"), std::string::npos) << row4;
+}
+
+// The terminal hangs up with unsaved work: the table is kept in a recovery
+// file; the next start tells of it once, after the title screen, and its
+// Load offers it.
+class RecoverySessionTest : public SessionTest {
+ protected:
+  RecoverySessionTest() {
+    char pattern[] = "/tmp/kaldimo-state-XXXXXX";
+    root = mkdtemp(pattern);
+    options.stateDir = root + "/kaldimo/";
+  }
+  ~RecoverySessionTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::vector<std::string> Kept() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(options.stateDir, ec))
+      if (e.path().extension() == ".KMR") names.push_back(e.path().string());
+    return names;
+  }
+  std::string root;
+};
+
+TEST_F(RecoverySessionTest, AHangUpKeepsTheUnsavedTableAndTheNextStartTellsOfItOnce) {
+  Keys({'x', '4', '2', key::kEnter, platform::HeadlessConsole::kHangup});
+  EXPECT_EQ(Run(), 0);
+  const std::vector<std::string> kept = Kept();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NE(kept[0].find("-NONAME.KMR"), std::string::npos) << kept[0];
+
+  // The next start: the title screen, then the message; Load offers the file.
+  platform::TextScreen s2;
+  platform::HeadlessConsole c2;
+  std::vector<std::string> row3;
+  c2.onRead = [&](int) { row3.push_back(platform::ToUtf8(s2.RowText(3))); };
+  c2.Push({'x', ' ', '/', 'S', 'L', key::kEnter});
+  app::RunSession(options, s2, c2);
+  ASSERT_EQ(row3.size(), 6u);
+  const std::string message = "Несохраненная таблица записана в файл " + kept[0];
+  EXPECT_EQ(row3[1].substr(0, message.size()), message.substr(0, row3[1].size())) << row3[1];
+  EXPECT_EQ(row3[1].rfind("Несохраненная таблица записана в файл " + options.stateDir.substr(0, 10), 0), 0u);
+  EXPECT_EQ(platform::ToUtf8(s2.Text(5, 4, 12)), "      42.000");  // loaded
+
+  // And only once.
+  platform::TextScreen s3;
+  platform::HeadlessConsole c3;
+  std::string after;
+  c3.onRead = [&](int k) {
+    if (k == key::kF9) after = platform::ToUtf8(s3.RowText(3));
+  };
+  c3.Push({'x', key::kF9});
+  app::RunSession(options, s3, c3);
+  EXPECT_EQ(after, std::string(80, ' '));
+}
+
+TEST_F(RecoverySessionTest, NothingIsKeptWhenNothingChangedOrTheScriptRanOut) {
+  Keys({'x', platform::HeadlessConsole::kHangup});
+  Run();
+  platform::TextScreen s2;
+  platform::HeadlessConsole c2;
+  c2.Push({'x', '4', '2', key::kEnter});  // runs dry: the user's own end
+  app::RunSession(options, s2, c2);
+  EXPECT_TRUE(Kept().empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The real binary on a real (tmux) terminal: title screen, menu, quit,
 // colours, a window too small, and the command line's exit codes.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/wait.h>
 #include <csignal>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -424,6 +427,39 @@ TEST(Terminal, HangUpEndsTheProgramAndStillWritesTheDump) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_NE(text.find("KALDIMORET - 2"), std::string::npos) << text;
   std::remove(dump.c_str());
+}
+
+// A dropped terminal with unsaved work: the table is kept in the state
+// directory, and the next start says where.
+TEST(Terminal, HangUpKeepsTheUnsavedTableAndTheNextStartTellsOfIt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string state = ::testing::TempDir() + "kaldimo-e2e-state-" + std::to_string(::getpid());
+  std::filesystem::remove_all(state);
+  const std::string env = "XDG_STATE_HOME=" + Quote(state);
+  {
+    Tmux t(env, "");
+    START_OR_SKIP(t);
+    ASSERT_TRUE(t.PassTitle()) << t.Last();
+    t.Keys("42 Enter");
+    ASSERT_TRUE(t.WaitForText("A1 Значение")) << t.Last();
+  }  // the server goes away: the terminal hangs up
+  std::string kept;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (kept.empty() && std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(state + "/kaldimo", ec))
+      if (e.path().extension() == ".KMR") kept = e.path().string();
+    if (kept.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(kept.empty());
+  {
+    Tmux t(env, "");
+    START_OR_SKIP(t);
+    ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
+    t.Keys("x");
+    EXPECT_TRUE(t.WaitForText("Несохраненная таблица записана в файл " + state.substr(0, 20))) << t.Last();
+  }
+  std::filesystem::remove_all(state);
 }
 
 // The command line without a terminal.

@@ -1,0 +1,96 @@
+#include "files/recovery.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/table_commands.h"
+#include "files/table_file.h"
+#include "platform/cp866.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace files {
+namespace {
+
+constexpr char kNoticeFile[] = "pending";
+constexpr std::size_t kMaxNamePart = 40;
+constexpr std::size_t kMaxNotices = 64 * 1024;  // a damaged notice file is not read whole
+
+// Letters, digits and a few marks are kept; a name must not bring a "/",
+// a control character or anything a shell would trip over into the path.
+bool KeptInName(unsigned char c) {
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  if (c == '-' || c == '_' || c == '.') return true;
+  return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);  // Cyrillic in CP866
+}
+
+std::string NamePart(std::string_view tableName) {
+  const NameParts parts = SplitFileName(tableName);
+  std::string base = parts.extension.empty() ? parts.file : parts.base;
+  if (base.size() > kMaxNamePart) base.resize(kMaxNamePart);
+  for (char& c : base)
+    if (!KeptInName(static_cast<unsigned char>(c))) c = '_';
+  if (base.empty() || base.find_first_not_of('.') == std::string::npos) return "NONAME";
+  return base;
+}
+
+}  // namespace
+
+std::string RecoveryDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return platform::WithSlash(state) + "kaldimo/";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return platform::WithSlash(home) + ".local/state/kaldimo/";
+  return {};
+}
+
+std::string RecoveryFileName(std::string_view tableName, long long when) {
+  const time_t t = static_cast<time_t>(when);
+  tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  if (strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0) stamp[0] = '\0';
+  return std::string(stamp) + "-" + platform::ToUtf8(NamePart(tableName)) + ".KMR";
+}
+
+std::string WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableName, const std::string& dir,
+                              long long when) {
+  if (!s.modified || dir.empty() || !platform::MakeDirectories(dir)) return {};
+  const std::string name = RecoveryFileName(tableName, when);
+  const std::string stem = name.substr(0, name.size() - 4);
+  const std::string bytes = WriteTable(s);
+  // Another run may have written one in the same second: the next free
+  // name, never one that is there.
+  std::string path;
+  for (int n = 1; n <= 100 && path.empty(); ++n) {
+    const std::string candidate = dir + (n == 1 ? name : stem + "-" + std::to_string(n) + ".KMR");
+    if (platform::WriteNewFile(candidate, bytes) == platform::WriteResult::kOk) path = candidate;
+  }
+  if (path.empty()) return {};
+  std::string notices;
+  platform::ReadWholeFile(dir + kNoticeFile, kMaxNotices, notices);
+  platform::ReplaceFile(dir + kNoticeFile, notices + path + "\n");
+  return path;
+}
+
+std::vector<std::string> TakeRecoveryNotices(const std::string& dir) {
+  std::vector<std::string> paths;
+  if (dir.empty()) return paths;
+  const std::string file = dir + kNoticeFile;
+  std::string notices;
+  const platform::ReadResult read = platform::ReadWholeFile(file, kMaxNotices, notices);
+  if (read == platform::ReadResult::kCannotOpen) return paths;
+  std::remove(file.c_str());
+  if (read != platform::ReadResult::kOk) return paths;
+  for (std::size_t start = 0; start < notices.size();) {
+    std::size_t end = notices.find('\n', start);
+    if (end == std::string::npos) end = notices.size();
+    if (end > start) paths.push_back(notices.substr(start, end - start));
+    start = end + 1;
+  }
+  return paths;
+}
+
+}  // namespace files

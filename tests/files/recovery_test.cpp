@@ -1,0 +1,144 @@
+// The recovery file of a lost terminal: its name, its contents, that it
+// never replaces a file, and that its notice is told once.
+#include "files/recovery.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/table_file.h"
+#include "platform/cp866.h"
+#include "platform/heap.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+// 2026-12-24 17:05:09 local time.
+long long When() {
+  tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 24;
+  t.tm_hour = 17;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  return static_cast<long long>(mktime(&t));
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RecoveryTest : public ::testing::Test {
+ protected:
+  RecoveryTest() : sheet(heap) {
+    char pattern[] = "/tmp/kaldimo-recovery-XXXXXX";
+    root = mkdtemp(pattern);
+    dir = root + "/state/kaldimo/";  // made by the writer
+  }
+  ~RecoveryTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void Modified() {
+    ASSERT_TRUE(sheet::CreateNumberCell(sheet, 2, 3, 42));
+    ASSERT_TRUE(sheet::CreateTextCell(sheet, 1, 1, platform::FromUtf8("План")));
+    sheet.modified = true;
+  }
+
+  platform::Heap heap{platform::Heap::kDefaultBudget};
+  sheet::Sheet sheet;
+  std::string root;
+  std::string dir;
+};
+
+TEST(RecoveryFileName, TimeAndTheTablesNameWithoutItsExtension) {
+  const struct {
+    const char* table;  // UTF-8
+    const char* name;
+  } cases[] = {
+      {"", "20261224-170509-NONAME.KMR"},
+      {"/home/u/plan.kmr", "20261224-170509-plan.KMR"},
+      {"/home/u/план 2.KMR", "20261224-170509-план_2.KMR"},
+      {"/home/u/a.tar.gz", "20261224-170509-a.tar.KMR"},
+      {"/home/u/noext", "20261224-170509-noext.KMR"},
+      {"/home/u/*.KMR", "20261224-170509-_.KMR"},
+      {"/home/u/..", "20261224-170509-NONAME.KMR"},
+      {"/x/$(rm -rf)\t;.kmr", "20261224-170509-__rm_-rf___.KMR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    EXPECT_EQ(files::RecoveryFileName(platform::FromUtf8(c.table), When()), c.name);
+  }
+}
+
+TEST_F(RecoveryTest, WritesTheTableToANewFileAndRecordsItOnce) {
+  Modified();
+  const std::string path = files::WriteRecoveryFile(sheet, platform::FromUtf8("/u/plan.kmr"), dir, When());
+  EXPECT_EQ(path, dir + "20261224-170509-plan.KMR");
+  EXPECT_EQ(Slurp(path), files::WriteTable(sheet));
+  EXPECT_EQ(std::filesystem::status(root + "/state/kaldimo").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+
+  const std::vector<std::string> notices = files::TakeRecoveryNotices(dir);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], path);
+  EXPECT_TRUE(files::TakeRecoveryNotices(dir).empty());  // told once
+  EXPECT_TRUE(std::filesystem::exists(path));            // the table itself stays
+}
+
+TEST_F(RecoveryTest, NeverReplacesAFileThatIsThere) {
+  Modified();
+  std::filesystem::create_directories(dir);
+  const std::string taken = dir + "20261224-170509-plan.KMR";
+  { std::ofstream(taken) << "the user's own"; }
+  const std::string first = files::WriteRecoveryFile(sheet, "plan.kmr", dir, When());
+  const std::string second = files::WriteRecoveryFile(sheet, "plan.kmr", dir, When());
+  EXPECT_EQ(Slurp(taken), "the user's own");
+  EXPECT_EQ(first, dir + "20261224-170509-plan-2.KMR");
+  EXPECT_EQ(second, dir + "20261224-170509-plan-3.KMR");
+  const std::vector<std::string> notices = files::TakeRecoveryNotices(dir);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], first);
+  EXPECT_EQ(notices[1], second);
+}
+
+TEST_F(RecoveryTest, NothingIsWrittenWhenNothingChanged) {
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1));
+  sheet.modified = false;
+  EXPECT_EQ(files::WriteRecoveryFile(sheet, "plan.kmr", dir, When()), "");
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  EXPECT_TRUE(files::TakeRecoveryNotices(dir).empty());
+}
+
+TEST_F(RecoveryTest, AStateDirectoryThatCannotBeMadeWritesNothing) {
+  Modified();
+  { std::ofstream(root + "/state") << "a file where the directory should be"; }
+  EXPECT_EQ(files::WriteRecoveryFile(sheet, "plan.kmr", dir, When()), "");
+}
+
+TEST(RecoveryDirectory, StateHomeThenHome) {
+  const char* savedState = std::getenv("XDG_STATE_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string state = savedState ? savedState : "";
+  const std::string home = savedHome ? savedHome : "";
+  setenv("XDG_STATE_HOME", "/s", 1);
+  setenv("HOME", "/h", 1);
+  EXPECT_EQ(files::RecoveryDirectory(), "/s/kaldimo/");
+  setenv("XDG_STATE_HOME", "relative", 1);  // not absolute: ignored
+  EXPECT_EQ(files::RecoveryDirectory(), "/h/.local/state/kaldimo/");
+  unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(files::RecoveryDirectory(), "/h/.local/state/kaldimo/");
+  unsetenv("HOME");
+  EXPECT_EQ(files::RecoveryDirectory(), "");
+  if (savedState) setenv("XDG_STATE_HOME", state.c_str(), 1);
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
