@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "files/table_commands.h"
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 #include "platform/cp866.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -60,7 +60,7 @@ std::string WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableName,
   if (!s.modified || dir.empty() || !platform::MakeDirectories(dir)) return {};
   const std::string name = RecoveryFileName(tableName, when);
   const std::string stem = name.substr(0, name.size() - 4);
-  const std::string bytes = WriteTable(s);
+  const std::string bytes = codecs::WriteTable(s);
   // Another run may have written one in the same second: the next free
   // name, never one that is there.
   std::string path;

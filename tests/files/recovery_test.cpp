@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "files/table_file.h"
+#include "codecs/table_file.h"
 #include "platform/cp866.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
@@ -82,7 +82,7 @@ TEST_F(RecoveryTest, WritesTheTableToANewFileAndRecordsItOnce) {
   Modified();
   const std::string path = files::WriteRecoveryFile(sheet, platform::FromUtf8("/u/plan.kmr"), dir, When());
   EXPECT_EQ(path, dir + "20261224-170509-plan.KMR");
-  EXPECT_EQ(Slurp(path), files::WriteTable(sheet));
+  EXPECT_EQ(Slurp(path), codecs::WriteTable(sheet));
   EXPECT_EQ(std::filesystem::status(root + "/state/kaldimo").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 

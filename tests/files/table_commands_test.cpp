@@ -385,7 +385,7 @@ TEST_F(TableCommandsTest, ClearAndLoadEndWhenTheSaveBeforeThemDidNotHappen) {
       SCOPED_TRACE(std::string(c.name) + (load ? " (Load)" : " (Clear)"));
       files::ClearTable(ui);
       SmallTable();
-      const std::string before = files::WriteTable(sheet);
+      const std::string before = codecs::WriteTable(sheet);
       state.tableName = CpPath("old.kmr");
       reads.clear();
       Keys({'y'});
@@ -396,7 +396,7 @@ TEST_F(TableCommandsTest, ClearAndLoadEndWhenTheSaveBeforeThemDidNotHappen) {
         files::ClearCommand(ui, state);
       }
       EXPECT_EQ(console.Pending(), 0u);
-      EXPECT_EQ(files::WriteTable(sheet), before);
+      EXPECT_EQ(codecs::WriteTable(sheet), before);
       EXPECT_TRUE(sheet.modified);
       EXPECT_FALSE(SawPrompt("Чтение таблицы."));
       EXPECT_EQ(Slurp(Path("old.kmr")), "old contents");
@@ -419,7 +419,7 @@ TEST_F(TableCommandsTest, ALongNameIsOfferedAndSavedWhole) {
   Keys({key::kEnter, 'y'});
   files::SaveCommand(ui, state);
   EXPECT_EQ(state.tableName, CpPath(file));
-  EXPECT_EQ(Slurp(Path(file)), files::WriteTable(sheet));
+  EXPECT_EQ(Slurp(Path(file)), codecs::WriteTable(sheet));
   EXPECT_FALSE(sheet.modified);
   ASSERT_FALSE(reads.empty());
   EXPECT_EQ(reads[0].row3, Path(file).substr(Path(file).size() - 78));
