@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "formula/function_table.h"
 #include "platform/variant.h"
 
 namespace formula {
@@ -14,8 +15,8 @@ int ActionPops(int rule) {
     case 16: return 4;       // name, "(", E, ")"
     case 17: return 3;       // name, reference, reference
     case 18: return 6;       // name, "(", E, ",", reference, reference
-    case 19: return 4;       // two blocks of two references
-    case 20: case 21: case 22: case 23: case 24: return 6;
+    case 19: case 20: case 21: case 22: case 23: case 24:  // blocks of two references
+      return 2 * FindFunction(FunctionKind::kWhole, rule - 18)->arity;
     default: return 0;
   }
 }
@@ -60,7 +61,7 @@ Real Compute(int rule, const StackEntry* e, int top, ActionContext& ctx) {
       return BlockFunction(ctx.sheet, e[top - 2].function, b, flags);
     }
     case 18: {
-      if (e[top - 5].function != 22) {
+      if (e[top - 5].function != static_cast<int>(Scalar::kIf)) {
         flags.syntaxError = true;
         return 0;
       }
@@ -69,7 +70,8 @@ Real Compute(int rule, const StackEntry* e, int top, ActionContext& ctx) {
       return sheet::ValueForEvaluation(ctx.sheet, chosen.col, chosen.row, flags.evalError);
     }
     case 19: case 20: case 21: case 22: case 23: case 24: {
-      const int count = rule == 19 ? 2 : 3;
+      const FunctionEntry* f = FindFunction(FunctionKind::kWhole, rule - 18);
+      const int count = f->arity;
       Block blocks[3];
       const StackEntry* first = e + top - 2 * count + 1;
       for (int i = 0; i < count; ++i)

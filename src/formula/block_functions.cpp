@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "formula/block_cells.h"
+#include "formula/function_table.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
 
 namespace formula {
 namespace {
-
-enum RowOrColumn { kSum = 1, kCount, kAverage, kMin, kMax, kDet };
 
 Real Determinant(const sheet::Sheet& s, const Block& b, EvalFlags& flags) {
   if (!blocks::Ordered(b) || blocks::RowCount(b) != blocks::ColCount(b)) {
@@ -30,12 +29,13 @@ Real Determinant(const sheet::Sheet& s, const Block& b, EvalFlags& flags) {
 }  // namespace
 
 Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags) {
-  if (number < kSum || number > kDet || !blocks::CornersInSheet(b)) {
+  if (number < 1 || number > FunctionCount(FunctionKind::kBlock) || !blocks::CornersInSheet(b)) {
     flags.syntaxError = true;
     return 0;
   }
   Real result = 0;
-  if (number == kDet) {
+  const auto function = static_cast<RowOrColumn>(number);
+  if (function == RowOrColumn::kDet) {
     result = Determinant(s, b, flags);
   } else {
     // A single column is tested first, so one cell is a column; a block of
@@ -46,7 +46,7 @@ Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags
       return 0;
     }
     const int n = blocks::LineLength(b);
-    if (number == kCount) return static_cast<Real>(n);
+    if (function == RowOrColumn::kCount) return static_cast<Real>(n);
     Real sum = 0, low = 0, high = 0;
     for (int k = 0; k < n; ++k) {
       int c = 0, r = 0;
@@ -57,11 +57,11 @@ Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags
       if (k == 0 || v < low) low = v;
       if (k == 0 || v > high) high = v;
     }
-    switch (number) {
-      case kSum: result = sum; break;
-      case kAverage: result = sum / n; break;
-      case kMin: result = low; break;
-      case kMax: result = high; break;
+    switch (function) {
+      case RowOrColumn::kSum: result = sum; break;
+      case RowOrColumn::kAverage: result = sum / n; break;
+      case RowOrColumn::kMin: result = low; break;
+      case RowOrColumn::kMax: result = high; break;
       default: break;
     }
   }

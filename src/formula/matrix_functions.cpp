@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formula/block_cells.h"
+#include "formula/function_table.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
 
@@ -25,8 +26,6 @@ using blocks::LineLength;
 using blocks::NumericBlock;
 using blocks::Ordered;
 using blocks::RowCount;
-
-enum Whole { kTransm = 1, kMulmat, kGauss, kMatrm1, kIntrpl, kApprox };
 
 // A solver's blocks do not fit; the formula's value is then of no use.
 Real Refuse(EvalFlags& flags) {
@@ -235,8 +234,8 @@ Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c
 
 Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* args, int count,
                           bool recording, EvalFlags& flags) {
-  const int expected = number == kTransm ? 2 : 3;
-  if (number < kTransm || number > kApprox || args == nullptr || count != expected) {
+  const FunctionEntry* f = FindFunction(FunctionKind::kWhole, number);
+  if (f == nullptr || args == nullptr || count != f->arity) {
     flags.syntaxError = true;
     return 0;
   }
@@ -247,15 +246,15 @@ Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* args, int co
     }
   // Set as the action starts, whatever the checks find.
   s.modified = true;
-  switch (number) {
-    case kTransm: return Transpose(s, args[0], args[1], recording, flags);
-    case kMulmat: return MultiplyBlocks(s, args[0], args[1], args[2], recording, flags);
-    case kGauss: return SolveSystem(s, args[0], args[1], args[2], recording, flags);
-    case kMatrm1: return Invert(s, args[0], args[1], args[2], recording, flags);
-    case kIntrpl: return Interpolate(s, args[0], args[1], args[2], recording, flags);
-    case kApprox: return Approximate(s, args[0], args[1], args[2], recording, flags);
-    default: return 0;
+  switch (static_cast<Whole>(number)) {
+    case Whole::kTransm: return Transpose(s, args[0], args[1], recording, flags);
+    case Whole::kMulmat: return MultiplyBlocks(s, args[0], args[1], args[2], recording, flags);
+    case Whole::kGauss: return SolveSystem(s, args[0], args[1], args[2], recording, flags);
+    case Whole::kMatrm1: return Invert(s, args[0], args[1], args[2], recording, flags);
+    case Whole::kIntrpl: return Interpolate(s, args[0], args[1], args[2], recording, flags);
+    case Whole::kApprox: return Approximate(s, args[0], args[1], args[2], recording, flags);
   }
+  return 0;
 }
 
 }  // namespace formula

@@ -213,7 +213,9 @@ void Parser::WholeFormula() {
   Advance();
   if (!Expect(TokenKind::kOpen)) return;
   Advance();
-  const int blocks = number == 1 ? 2 : 3;
+  const FunctionEntry* f = FindFunction(FunctionKind::kWhole, number);
+  if (f == nullptr) return Fail();
+  const int blocks = f->arity;
   for (int i = 0; i < blocks; ++i) {
     ReadBlock();
     if (flags_.syntaxError) return;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "formula/function_table.h"
 #include "formula/functions.h"
 #include "platform/variant.h"
 
@@ -22,11 +23,6 @@ Real SquareBound() {
   static const Real bound = std::strtold(platform::Variant::kSquareBound, nullptr);
   return bound;
 }
-
-enum Scalar {
-  kAbs = 1, kAtan, kCosh, kExp, kLn, kRound, kSinh, kSqrt, kSqr, kTrunc, kAcos, kAsin, kLog10,
-  kLt, kLe, kEq, kEqEps, kGe, kGt, kNeEps, kNot, kIf, kSin, kCos, kTanh
-};
 
 bool ExponentInRange(Real x) { return x >= -kExponentBound && x <= kExponentBound; }
 bool IntegerInRange(Real x) { return x >= -kIntegerBound && x <= kIntegerBound; }
@@ -49,35 +45,35 @@ Real RoundWhole(Real x) {
 Real Bool(bool b) { return b ? 1 : 0; }
 
 // The function value, or NaN for a domain error.
-Real Compute(int number, Real x) {
+Real Compute(Scalar function, Real x) {
   constexpr Real kBad = std::numeric_limits<Real>::quiet_NaN();
-  switch (number) {
-    case kAbs: return std::fabs(x);
-    case kAtan: return std::atan(x);
-    case kCosh: return ExponentInRange(x) ? std::cosh(x) : kBad;
-    case kExp: return ExponentInRange(x) ? std::exp(x) : kBad;
-    case kLn: return x > 0 ? std::log(x) : kBad;
-    case kRound: return IntegerInRange(x) ? RoundWhole(x) : kBad;
-    case kSinh: return ExponentInRange(x) ? std::sinh(x) : kBad;
-    case kSqrt: return x >= 0 ? std::sqrt(x) : kBad;
-    case kSqr: return std::fabs(x) <= SquareBound() ? x * x : kBad;
-    case kTrunc:
+  switch (function) {
+    case Scalar::kAbs: return std::fabs(x);
+    case Scalar::kAtan: return std::atan(x);
+    case Scalar::kCosh: return ExponentInRange(x) ? std::cosh(x) : kBad;
+    case Scalar::kExp: return ExponentInRange(x) ? std::exp(x) : kBad;
+    case Scalar::kLn: return x > 0 ? std::log(x) : kBad;
+    case Scalar::kRound: return IntegerInRange(x) ? RoundWhole(x) : kBad;
+    case Scalar::kSinh: return ExponentInRange(x) ? std::sinh(x) : kBad;
+    case Scalar::kSqrt: return x >= 0 ? std::sqrt(x) : kBad;
+    case Scalar::kSqr: return std::fabs(x) <= SquareBound() ? x * x : kBad;
+    case Scalar::kTrunc:
       return IntegerInRange(x) ? static_cast<Real>(static_cast<std::int32_t>(std::trunc(x))) : kBad;
-    case kAcos: return std::fabs(x) <= 1 ? std::acos(x) : kBad;
-    case kAsin: return std::fabs(x) <= 1 ? std::asin(x) : kBad;
-    case kLog10: return x > 0 ? std::log10(x) : kBad;
-    case kLt: return Bool(x < 0);
-    case kLe: return Bool(x <= 0);
-    case kEq: return Bool(x == 0);
-    case kEqEps: return Bool(std::fabs(x) <= kEpsilon);
-    case kGe: return Bool(x >= 0);
-    case kGt: return Bool(x > 0);
-    case kNeEps: return Bool(std::fabs(x) > kEpsilon);
-    case kNot: return Bool(x < kHalf);
-    case kIf: return x;
-    case kSin: return std::sin(x);
-    case kCos: return std::cos(x);
-    case kTanh: return ExponentInRange(x) ? std::tanh(x) : kBad;
+    case Scalar::kAcos: return std::fabs(x) <= 1 ? std::acos(x) : kBad;
+    case Scalar::kAsin: return std::fabs(x) <= 1 ? std::asin(x) : kBad;
+    case Scalar::kLog10: return x > 0 ? std::log10(x) : kBad;
+    case Scalar::kLt: return Bool(x < 0);
+    case Scalar::kLe: return Bool(x <= 0);
+    case Scalar::kEq: return Bool(x == 0);
+    case Scalar::kEqEps: return Bool(std::fabs(x) <= kEpsilon);
+    case Scalar::kGe: return Bool(x >= 0);
+    case Scalar::kGt: return Bool(x > 0);
+    case Scalar::kNeEps: return Bool(std::fabs(x) > kEpsilon);
+    case Scalar::kNot: return Bool(x < kHalf);
+    case Scalar::kIf: return x;
+    case Scalar::kSin: return std::sin(x);
+    case Scalar::kCos: return std::cos(x);
+    case Scalar::kTanh: return ExponentInRange(x) ? std::tanh(x) : kBad;
     default: return kBad;
   }
 }
@@ -85,14 +81,14 @@ Real Compute(int number, Real x) {
 }  // namespace
 
 Real ScalarFunction(int number, Real x, EvalFlags& flags) {
-  if (number < kAbs || number > kTanh) {
+  if (number < 1 || number > FunctionCount(FunctionKind::kScalar)) {
     flags.syntaxError = true;
     return 0;
   }
   // A non-finite argument can only come from a damaged value; no function
   // gives it a meaning.
   const Real result =
-      std::isfinite(x) ? Compute(number, x) : std::numeric_limits<Real>::quiet_NaN();
+      std::isfinite(x) ? Compute(static_cast<Scalar>(number), x) : std::numeric_limits<Real>::quiet_NaN();
   if (!std::isfinite(result)) {
     flags.evalError = true;
     return 0;

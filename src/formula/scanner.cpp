@@ -11,13 +11,6 @@
 
 namespace formula {
 
-const char* const kScalarNames[25] = {
-    "ABS",   "ATAN", "COSH", "EXP", "LN", "ROUND", "SINH", "SQRT",  "SQR",
-    "TRUNC", "ACOS", "ASIN", "LOG10", "LT", "LE",  "EQ",   "EQEPS", "GE",
-    "GT",    "NEEPS", "NOT", "IF",  "SIN", "COS",  "TANH"};
-const char* const kBlockNames[6] = {"SUM", "COUNT", "AVERAGE", "MIN", "MAX", "DET"};
-const char* const kWholeNames[6] = {"TRANSM", "MULMAT", "GAUSS", "MATRM1", "INTRPL", "APPROX"};
-
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -59,8 +52,20 @@ bool ConvertNumber(std::string_view text, Real& value) {
 Scanner::Scanner(std::string_view text)
     : text_(sheet::UpperCase(text.substr(0, std::min(text.size(), kMaxFormulaText)))) {}
 
+Scanner::Scanner(std::string_view text, std::size_t from) : Scanner(text) {
+  pos_ = std::min(from, text_.size());
+}
+
 Token Scanner::Next(EvalFlags& flags) {
   while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  const std::size_t start = pos_;
+  Token t = Read(flags);
+  t.start = static_cast<std::uint16_t>(start);
+  t.length = static_cast<std::uint16_t>(pos_ - start);
+  return t;
+}
+
+Token Scanner::Read(EvalFlags& flags) {
   Token t;
   if (pos_ >= text_.size()) return t;  // kEnd
   const char c = text_[pos_];
@@ -108,28 +113,17 @@ Token Scanner::ReadNumber(EvalFlags& flags) {
   return t;
 }
 
-// Two names that both begin the text are a name and its own beginning
-// (EQ and EQEPS, SQR and SQRT, SIN and SINH, COS and COSH), so taking the
-// longest match is trying the longer name first.
 Token Scanner::ReadWord(EvalFlags& flags) {
   const std::string_view rest = std::string_view(text_).substr(pos_);
   Token t;
-  std::size_t best = 0;
-  auto tryTable = [&](const char* const* names, int count, TokenKind kind) {
-    for (int i = 0; i < count; ++i) {
-      const std::string_view name = names[i];
-      if (name.size() > best && rest.substr(0, name.size()) == name) {
-        best = name.size();
-        t.kind = kind;
-        t.function = static_cast<std::uint16_t>(i + 1);
-      }
+  if (const FunctionEntry* f = MatchFunctionName(rest)) {
+    switch (f->kind) {
+      case FunctionKind::kScalar: t.kind = TokenKind::kScalarName; break;
+      case FunctionKind::kBlock: t.kind = TokenKind::kBlockName; break;
+      case FunctionKind::kWhole: t.kind = TokenKind::kWholeName; break;
     }
-  };
-  tryTable(kScalarNames, 25, TokenKind::kScalarName);
-  tryTable(kBlockNames, 6, TokenKind::kBlockName);
-  tryTable(kWholeNames, 6, TokenKind::kWholeName);
-  if (best > 0) {
-    pos_ += best;
+    t.function = f->number;
+    pos_ += f->name.size();
     return t;
   }
   const sheet::ParsedAddress a = sheet::ParseAddress(rest, 1);
