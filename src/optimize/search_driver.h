@@ -3,23 +3,9 @@
 // one descent per start number with the selected method, the table of
 // known minima and the events 1 to 5. The sheet side runs it after
 // LoadProblem, AskTrace and the start prompts.
-#include "optimize/search_state.h"
-#include "platform/heap.h"
+#include "optimize/search_context.h"
 
 namespace optimize {
-
-class TraceWriter;
-
-// What the methods work with. `heap` gives the local method its simplex
-// storage for the length of one call (n + 1 vertices of n coordinates).
-// `trace` is null when no trace is written.
-struct SearchContext {
-  SearchWork& work;
-  RunState& state;
-  SearchHost& host;
-  platform::Heap& heap;
-  TraceWriter* trace = nullptr;
-};
 
 enum class SearchResult {
   kDone,      // the last start number was searched, or the user ended it
@@ -31,9 +17,5 @@ enum class SearchResult {
 // in the state: n, nmAccuracy, globalSearch, firstStart <= lastStart.
 // Afterwards the model holds the best point of the last descent.
 SearchResult RunSearch(SearchContext& ctx);
-
-// One report: the trace record (when ctx.trace), then the host's screen
-// side and run-time menu. Used by the driver and by both methods.
-void ReportEvent(SearchContext& ctx, SearchEvent event);
 
 }  // namespace optimize

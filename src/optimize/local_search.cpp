@@ -1,0 +1,185 @@
+#include "optimize/local_search.h"
+
+#include <cmath>
+
+#include "optimize/grid.h"
+
+namespace optimize {
+namespace {
+
+// The simplex in heap storage: vertex j (0..n) at vertex + j * n.
+struct Simplex {
+  int n;
+  Real* vertex;
+  Real* value;
+  int low = 0;
+  int high = 0;
+
+  Real* V(int j) const { return vertex + static_cast<std::size_t>(j) * n; }
+};
+
+// Heap storage released on every way out.
+class Storage {
+ public:
+  Storage(platform::Heap& heap, std::size_t size)
+      : heap_(heap), size_(size), block_(heap.Allocate(size)) {}
+  ~Storage() {
+    if (block_) heap_.Release(block_, size_);
+  }
+  Storage(const Storage&) = delete;
+  Storage& operator=(const Storage&) = delete;
+  void* Block() const { return block_; }
+
+ private:
+  platform::Heap& heap_;
+  std::size_t size_;
+  void* block_;
+};
+
+void SetTrial(SearchContext& ctx, const Real* p) {
+  for (int i = 0; i < ctx.state.n; ++i) ctx.work.trialPoint[i] = p[i];
+}
+
+// Evaluates every vertex in index order.
+void EvaluateAll(SearchContext& ctx, Simplex& s) {
+  for (int j = 0; j <= s.n; ++j) {
+    SetTrial(ctx, s.V(j));
+    Evaluate(ctx);
+    s.value[j] = ctx.state.objectiveValue;
+  }
+}
+
+// Strict comparisons: among equal values the first index wins.
+void Rank(Simplex& s) {
+  s.low = 0;
+  s.high = 0;
+  for (int j = 1; j <= s.n; ++j) {
+    if (s.value[j] < s.value[s.low]) s.low = j;
+    if (s.value[j] > s.value[s.high]) s.high = j;
+  }
+}
+
+// Centroid of all vertices but the high one, summed in index order.
+void Centroid(const Simplex& s, Real* c) {
+  for (int i = 0; i < s.n; ++i) {
+    Real sum = 0;
+    for (int j = 0; j <= s.n; ++j)
+      if (j != s.high) sum += s.V(j)[i];
+    c[i] = sum / s.n;
+  }
+}
+
+// trialPoint := c + t (c - v_high).
+void Move(SearchContext& ctx, const Simplex& s, const Real* c, Real t) {
+  const Real* h = s.V(s.high);
+  for (int i = 0; i < s.n; ++i) ctx.work.trialPoint[i] = c[i] + t * (c[i] - h[i]);
+}
+
+Real EvaluateMove(SearchContext& ctx, const Simplex& s, const Real* c, Real t) {
+  Move(ctx, s, c, t);
+  Evaluate(ctx);
+  return ctx.state.objectiveValue;
+}
+
+void ReplaceHigh(SearchContext& ctx, Simplex& s, Real value) {
+  Real* h = s.V(s.high);
+  for (int i = 0; i < s.n; ++i) h[i] = ctx.work.trialPoint[i];
+  s.value[s.high] = value;
+}
+
+void Shrink(SearchContext& ctx, Simplex& s) {
+  const Real* low = s.V(s.low);
+  for (int j = 0; j <= s.n; ++j) {
+    if (j == s.low) continue;
+    Real* v = s.V(j);
+    for (int i = 0; i < s.n; ++i) v[i] = (low[i] + v[i]) * kShrink;
+  }
+  EvaluateAll(ctx, s);
+}
+
+// Reflection, then expansion or contraction (or shrink) by its class.
+void Step(SearchContext& ctx, Simplex& s, Real* c) {
+  Centroid(s, c);
+  const Real fr = EvaluateMove(ctx, s, c, kReflect);
+  if (fr < s.value[s.low]) {
+    const Real fe = EvaluateMove(ctx, s, c, kExpand);
+    if (fe < fr) {
+      ReplaceHigh(ctx, s, fe);
+    } else {
+      Move(ctx, s, c, kReflect);
+      ReplaceHigh(ctx, s, fr);
+    }
+  } else if (fr > s.value[s.high]) {
+    const Real fc = EvaluateMove(ctx, s, c, kContract);
+    if (fc < s.value[s.high])
+      ReplaceHigh(ctx, s, fc);
+    else
+      Shrink(ctx, s);
+  } else {
+    ReplaceHigh(ctx, s, fr);
+  }
+  Rank(s);
+}
+
+bool Converged(const SearchContext& ctx, const Simplex& s) {
+  const Real* low = s.V(s.low);
+  for (int i = 0; i < s.n; ++i) {
+    const Real tolerance = ctx.work.gridStep[i] * ctx.state.nmAccuracy;
+    for (int j = 0; j <= s.n; ++j) {
+      if (j == s.low) continue;
+      if (!(std::fabs(low[i] - s.V(j)[i]) <= tolerance)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t LocalStorageSize(int n) {
+  const std::size_t vertices = static_cast<std::size_t>(n) + 1;
+  return (vertices * static_cast<std::size_t>(n) + vertices + static_cast<std::size_t>(n)) *
+         sizeof(Real);
+}
+
+bool LocalSearch(SearchContext& ctx) {
+  RunState& st = ctx.state;
+  SearchWork& w = ctx.work;
+  const int n = st.n;
+  Storage storage(ctx.heap, LocalStorageSize(n));
+  if (!storage.Block()) {
+    st.searchState = SearchState::kEndRequested;
+    return false;
+  }
+  Real* block = static_cast<Real*>(storage.Block());
+  Simplex s{n, block, block + static_cast<std::size_t>(n + 1) * n};
+  Real* centroid = s.value + (n + 1);
+
+  Real runningBest = st.objectiveValue;
+  std::int32_t lastReport = 1;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i < n; ++i) s.V(j)[i] = w.trialPoint[i];
+  ComputeGridSteps(w, n);
+  for (int m = 0; m < n; ++m) s.V(m + 1)[m] = w.trialPoint[m] + w.gridStep[m];
+  EvaluateAll(ctx, s);
+  Rank(s);
+
+  do {
+    Step(ctx, s, centroid);
+    if (s.value[s.low] < runningBest) {
+      runningBest = s.value[s.low];
+      st.objectiveValue = s.value[s.low];
+      SetTrial(ctx, s.V(s.low));
+      CheckKnownMinimum(ctx);
+      if (st.searchState != SearchState::kKnownMinimum &&
+          st.evalCount >= lastReport + kLocalReportEvery) {
+        lastReport = st.evalCount;
+        ReportEvent(ctx, SearchEvent::kProgress);
+      }
+    }
+  } while (Running(ctx) && !Converged(ctx, s));
+
+  if (Running(ctx)) st.searchState = SearchState::kConverged;
+  return true;
+}
+
+}  // namespace optimize

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "optimize/grid.h"
+
+namespace {
+
+using optimize::Real;
+using optimize::SearchWork;
+
+struct Grid {
+  Grid(std::vector<Real> a, std::vector<Real> b, std::vector<int> k) : w(std::make_unique<SearchWork>()) {
+    n = static_cast<int>(a.size());
+    for (int i = 0; i < n; ++i) {
+      w->lowerBound[i] = a[i];
+      w->upperBound[i] = b[i];
+      w->bitCount[i] = static_cast<std::int16_t>(k[i]);
+      total += k[i];
+    }
+    optimize::ComputeGridSteps(*w, n);
+  }
+  std::vector<int> Bits() const { return {w->bitString.begin() + 1, w->bitString.begin() + 1 + total}; }
+  void SetBits(const std::vector<int>& bits) {
+    for (std::size_t i = 0; i < bits.size(); ++i) w->bitString[i + 1] = static_cast<std::uint8_t>(bits[i]);
+  }
+  std::unique_ptr<SearchWork> w;
+  int n = 0;
+  int total = 0;
+};
+
+TEST(Grid, StepsSpanTheBoundsAndEqualBoundsGiveZero) {
+  Grid g({0, 1, 5}, {7, 2, 5}, {3, 2, 4});
+  EXPECT_EQ(g.w->gridStep[0], 1);
+  EXPECT_EQ(g.w->gridStep[1], 1.0L / 3);
+  EXPECT_EQ(g.w->gridStep[2], 0);
+  EXPECT_EQ(optimize::TotalBitCount(*g.w, 3), 9);
+}
+
+TEST(Grid, PatternSpanIsTheLeastPowerOfTwoNotBelowL) {
+  const int cases[][2] = {{2, 2}, {3, 4}, {4, 4}, {5, 8}, {20, 32}, {32, 32}, {360, 512}};
+  for (const auto& c : cases) EXPECT_EQ(optimize::PatternSpanFor(c[0]), c[1]) << c[0];
+}
+
+TEST(Grid, SnapGoesDownOntoTheGridAndIntoTheBounds) {
+  Grid g({0, 0}, {7, 7}, {3, 3});
+  const Real cases[][2] = {{6.99L, 6}, {-3, 0}, {9, 7}, {7, 7}, {0, 0}, {3, 3}, {3.5L, 3}, {0.999L, 0}};
+  for (const auto& c : cases) {
+    g.w->trialPoint[0] = c[0];
+    optimize::SnapOne(*g.w, 1);
+    EXPECT_EQ(g.w->trialPoint[0], c[1]) << static_cast<double>(c[0]);
+  }
+}
+
+TEST(Grid, SnapToGridLeavesAnArgumentWithoutBitsAlone) {
+  Grid g({0, 0}, {7, 7}, {3, 0});
+  g.w->trialPoint[0] = 2.5L;
+  g.w->trialPoint[1] = 2.5L;
+  optimize::SnapToGrid(*g.w, 2);
+  EXPECT_EQ(g.w->trialPoint[0], 2);
+  EXPECT_EQ(g.w->trialPoint[1], 2.5L);
+}
+
+TEST(Grid, FiveIsCodedAsItsGrayCodeAndDecodesBack) {
+  Grid g({0, 0}, {7, 7}, {3, 3});
+  g.w->trialPoint[0] = 5;
+  g.w->trialPoint[1] = 2;  // binary 010, Gray 011
+  optimize::EncodeBits(*g.w, 2);
+  EXPECT_EQ(g.Bits(), (std::vector<int>{1, 1, 1, 0, 1, 1}));
+  g.w->trialPoint[0] = g.w->trialPoint[1] = -1;
+  optimize::DecodeBits(*g.w, 1, 2, 1);
+  EXPECT_EQ(g.w->trialPoint[0], 5);
+  EXPECT_EQ(g.w->trialPoint[1], 2);
+}
+
+TEST(Grid, EncodeCodesAnOffGridValueAsItsSnappedValue) {
+  Grid g({0, 0}, {7, 7}, {3, 3});
+  g.w->trialPoint[0] = 5.7L;
+  g.w->trialPoint[1] = 99;
+  optimize::EncodeBits(*g.w, 2);
+  EXPECT_EQ(g.Bits(), (std::vector<int>{1, 1, 1, 1, 0, 0}));  // 5 and 7
+}
+
+TEST(Grid, DecodeOfOneArgumentStartsAtItsFirstBit) {
+  Grid g({0, 0, 0}, {7, 3, 1}, {3, 2, 1});
+  g.SetBits({0, 0, 0, 1, 0, 1});  // arguments 2 and 3: Gray 10 = 3, Gray 1 = 1
+  g.w->trialPoint[0] = 42;
+  optimize::DecodeBits(*g.w, 2, 3, 4);
+  EXPECT_EQ(g.w->trialPoint[0], 42);
+  EXPECT_EQ(g.w->trialPoint[1], 3);
+  EXPECT_EQ(g.w->trialPoint[2], 1);
+}
+
+// Every grid value of awkward bounds survives decode, snap and encode
+// unchanged, and neighbouring indices differ in one bit.
+TEST(Grid, GridValuesRoundTripAndNeighboursDifferInOneBit) {
+  Grid g({0.1L, -3.3L}, {0.7L, 1e-3L}, {5, 4});
+  g.w->trialPoint[0] = g.w->lowerBound[0];
+  g.w->trialPoint[1] = g.w->lowerBound[1];
+  for (int arg = 0; arg < 2; ++arg) {
+    const int k = g.w->bitCount[arg];
+    const int first = arg == 0 ? 1 : 6;
+    std::vector<int> previousBits;
+    std::set<Real> values;
+    for (int m = 0; m < (1 << k); ++m) {
+      const int gray = m ^ (m >> 1);
+      for (int b = 0; b < k; ++b) g.w->bitString[first + b] = (gray >> (k - 1 - b)) & 1;
+      optimize::DecodeBits(*g.w, arg + 1, arg + 1, first);
+      const Real value = g.w->trialPoint[arg];
+      values.insert(value);
+      optimize::SnapOne(*g.w, arg + 1);
+      EXPECT_EQ(g.w->trialPoint[arg], value) << arg << " " << m;
+      const std::vector<int> bits = g.Bits();
+      optimize::EncodeBits(*g.w, 2);
+      EXPECT_EQ(g.Bits(), bits) << arg << " " << m;
+    }
+    EXPECT_EQ(values.size(), static_cast<std::size_t>(1 << k));
+    // The top value is b up to the rounding of the halvings.
+    EXPECT_NEAR(static_cast<double>(*values.rbegin()), static_cast<double>(g.w->upperBound[arg]), 1e-15);
+    EXPECT_EQ(*values.begin(), g.w->lowerBound[arg]);
+  }
+}
+
+struct PatternCase {
+  int d;
+  std::vector<int> offsets;
+};
+
+// The c = 4 table, placed at bit 3 of a 10-bit string.
+TEST(FlipPattern, WindowOfFourInvertsTheLevelsOfD) {
+  const PatternCase cases[] = {{1, {2, 3}}, {2, {1, 3}}, {3, {1, 2}}, {4, {0, 1, 2, 3}},
+                               {5, {0, 1}}, {6, {0, 2}}, {7, {0, 3}}};
+  for (const PatternCase& c : cases) {
+    Grid g({0, 0}, {1, 1}, {5, 5});
+    optimize::FlipPattern(*g.w, c.d, 4, 3, 10);
+    std::vector<int> expected(10, 0);
+    for (int o : c.offsets) expected[2 + o] = 1;
+    EXPECT_EQ(g.Bits(), expected) << "d = " << c.d;
+  }
+}
+
+TEST(FlipPattern, WindowCutAtTheEndOfTheString) {
+  Grid g({0}, {7}, {3});
+  optimize::FlipPattern(*g.w, 7, 4, 1, 3);
+  EXPECT_EQ(g.Bits(), (std::vector<int>{1, 0, 0}));
+}
+
+TEST(FlipPattern, WindowOfEightLevels) {
+  // d = 1 selects level 4: bits at offsets 4 to 7; d = 2 level 3: offsets
+  // 2, 3, 6, 7; d = 8 the whole window.
+  const PatternCase cases[] = {{1, {4, 5, 6, 7}}, {2, {2, 3, 6, 7}}, {4, {1, 3, 5, 7}},
+                               {8, {0, 1, 2, 3, 4, 5, 6, 7}}, {15, {0, 3, 5, 6}}};
+  for (const PatternCase& c : cases) {
+    Grid g({0, 0}, {1, 1}, {4, 4});
+    optimize::FlipPattern(*g.w, c.d, 8, 1, 8);
+    std::vector<int> expected(8, 0);
+    for (int o : c.offsets) expected[o] = 1;
+    EXPECT_EQ(g.Bits(), expected) << "d = " << c.d;
+  }
+}
+
+TEST(FlipPattern, EveryPatternOfAWindowIsDistinctAndItsOwnInverse) {
+  Grid g({0, 0}, {1, 1}, {8, 8});
+  std::set<std::vector<int>> seen;
+  for (int d = 1; d <= 31; ++d) {
+    optimize::FlipPattern(*g.w, d, 16, 1, 16);
+    seen.insert(g.Bits());
+    optimize::FlipPattern(*g.w, d, 16, 1, 16);
+    EXPECT_EQ(g.Bits(), std::vector<int>(16, 0)) << d;
+  }
+  EXPECT_EQ(seen.size(), 31u);
+}
+
+TEST(FlipPattern, WindowOfOneBit) {
+  Grid g({0, 0}, {1, 1}, {1, 1});
+  optimize::FlipPattern(*g.w, 1, 1, 2, 2);
+  EXPECT_EQ(g.Bits(), (std::vector<int>{0, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// A search on plain C++ functions: the host records every evaluated point
+// and every report, and can act at a chosen report as the run-time menu
+// would.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "optimize/search_context.h"
+#include "platform/heap.h"
+
+namespace optimize_test {
+
+using optimize::Real;
+
+struct Recorded {
+  optimize::SearchEvent event;
+  std::int32_t evalCount, lastImproveCount, iterCount;
+  int globality, startNumber;
+  Real value;
+  std::vector<Real> point;
+};
+
+class TestHost : public optimize::SearchHost {
+ public:
+  std::function<Real(const Real*, int)> function;
+  // Called at every report after it is recorded (index from 0).
+  std::function<void(std::size_t, const optimize::SearchReport&, optimize::RunState&)> onReport;
+  bool keepPoints = false;
+  std::vector<std::vector<Real>> points;
+  std::vector<Recorded> reports;
+  long calls = 0;
+
+  Real Objective(const Real* p, int n) override {
+    ++calls;
+    if (keepPoints) points.emplace_back(p, p + n);
+    return function(p, n);
+  }
+  void ShowReport(const optimize::SearchReport& r, optimize::RunState& state) override {
+    reports.push_back({r.event, r.evalCount, r.lastImproveCount, r.iterCount, r.globality,
+                       r.startNumber, r.objectiveValue,
+                       std::vector<Real>(r.point, r.point + r.n)});
+    if (onReport) onReport(reports.size() - 1, r, state);
+  }
+  std::vector<int> Events() const {
+    std::vector<int> e;
+    for (const Recorded& r : reports) e.push_back(static_cast<int>(r.event));
+    return e;
+  }
+};
+
+// One problem: bounds, start and bit counts per argument.
+struct Fixture {
+  explicit Fixture(std::size_t heapBudget = platform::Heap::kDefaultBudget)
+      : heap(heapBudget), work(std::make_unique<optimize::SearchWork>()) {}
+
+  void Problem(std::vector<Real> lower, std::vector<Real> start, std::vector<Real> upper,
+               std::vector<int> bits) {
+    state.n = static_cast<int>(lower.size());
+    for (int i = 0; i < state.n; ++i) {
+      work->lowerBound[i] = lower[i];
+      work->startPoint[i] = start[i];
+      work->upperBound[i] = upper[i];
+      work->bitCount[i] = static_cast<std::int16_t>(bits[i]);
+    }
+  }
+  optimize::SearchContext Context(optimize::TraceWriter* trace = nullptr) {
+    return optimize::SearchContext{*work, state, host, heap, trace};
+  }
+
+  platform::Heap heap;
+  std::unique_ptr<optimize::SearchWork> work;  // value-initialised: zeros
+  optimize::RunState state;
+  TestHost host;
+};
+
+inline Real Rosenbrock(const Real* x, int n) {
+  Real sum = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const Real a = x[i + 1] - x[i] * x[i];
+    const Real b = 1 - x[i];
+    sum += 100 * a * a + b * b;
+  }
+  return sum;
+}
+
+}  // namespace optimize_test
