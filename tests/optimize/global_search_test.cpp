@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "optimize/global_search.h"
+#include "optimize/grid.h"
+#include "optimize/search_driver.h"
+#include "search_fixture.h"
+
+namespace {
+
+using optimize::Real;
+using optimize::RunState;
+using optimize::SearchEvent;
+using optimize::SearchState;
+using optimize_test::Fixture;
+
+using Points = std::vector<std::vector<Real>>;
+
+// A problem set up as the driver leaves it before an iteration.
+struct GlobalRun : Fixture {
+  GlobalRun(std::vector<Real> lo, std::vector<Real> start, std::vector<Real> up, std::vector<int> k) {
+    Problem(lo, start, up, k);
+    host.keepPoints = true;
+    optimize::ComputeGridSteps(*work, state.n);
+    state.totalBits = optimize::TotalBitCount(*work, state.n);
+    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
+    work->trialPoint = work->startPoint;
+    work->bestPoint = work->startPoint;
+    work->iterStartPoint = work->startPoint;
+  }
+  void Values(Real best) {
+    state.bestValue = state.iterStartValue = state.objectiveValue = best;
+  }
+  optimize::SearchContext ctx = Context();
+};
+
+// Two 1-bit arguments, f = 3 - x - 2y, traced by hand through every step.
+TEST(GlobalSearch, HandTracedDescentOfTwoOneBitArguments) {
+  Fixture f;
+  f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
+  f.host.keepPoints = true;
+  f.host.function = [](const Real* x, int) { return 3 - x[0] - 2 * x[1]; };
+  f.state.globalSearch = true;
+  auto ctx = f.Context();
+  ASSERT_EQ(optimize::RunSearch(ctx), optimize::SearchResult::kDone);
+  EXPECT_EQ(f.host.points, (Points{
+                               {0, 0},                          // start, uncounted
+                               {1, 0}, {1, 1},                  // windows of one bit
+                               {1, 1},                          // simplex {1,2} reflection
+                               {1, 1},                          // extrapolation, clamped
+                               {1, 1},                          // report of iteration 1
+                               {1, 0}, {0, 0}, {0, 1},          // window of 2 bits, 3 patterns
+                               {1, 1},                          // smoothing
+                               {1, 1}, {1, 1},                  // result and end reports
+                           }));
+  EXPECT_EQ(f.host.Events(), (std::vector<int>{1, 2, 2, 3, 5}));
+  const auto& result = f.host.reports[3];
+  EXPECT_EQ(result.evalCount, 8);
+  EXPECT_EQ(result.lastImproveCount, 2);
+  EXPECT_EQ(result.iterCount, 2);
+  EXPECT_EQ(result.globality, 2);
+  EXPECT_EQ(result.value, 0);
+  EXPECT_EQ(f.host.reports[2].globality, 1);  // G starts at L2 div 2
+}
+
+struct ScheduleCase {
+  const char* name;
+  int phase, improved, g, prev, totalBits;
+  int newG, newPhase, newPrev;
+};
+
+TEST(GlobalSearch, ScheduleTable) {
+  const ScheduleCase cases[] = {
+      {"2 no: double", 2, 0, 4, 2, 20, 8, 2, 2},
+      {"2 no: skip the previous", 2, 0, 4, 8, 20, 16, 2, 8},
+      {"2 no: from 2", 2, 0, 2, 0, 20, 4, 2, 0},
+      {"2 yes at 2", 2, 1, 2, 8, 20, 4, 1, 2},
+      {"2 yes above 2", 2, 1, 8, 4, 20, 2, 2, 8},
+      {"1 no at 4", 1, 0, 4, 2, 20, 2, 2, 4},
+      {"1 no at 16", 1, 0, 16, 0, 20, 2, 2, 16},
+      {"1 yes: widen", 1, 1, 4, 2, 20, 8, 1, 4},
+      {"1 yes: widened to L", 1, 1, 16, 8, 20, 2, 2, 16},
+      {"1 yes: 1 bit windows", 1, 1, 1, 0, 2, 2, 2, 1},
+  };
+  for (const ScheduleCase& c : cases) {
+    RunState st;
+    st.phase = c.phase;
+    st.globality = c.g;
+    st.prevGlobality = c.prev;
+    st.totalBits = c.totalBits;
+    optimize::ApplySchedule(st, c.phase, c.improved != 0, c.g);
+    EXPECT_EQ(st.globality, c.newG) << c.name;
+    EXPECT_EQ(st.phase, c.newPhase) << c.name;
+    EXPECT_EQ(st.prevGlobality, c.newPrev) << c.name;
+  }
+}
+
+TEST(GlobalSearch, WindowSearchOfTwentyBitsShortensTheLastWindow) {
+  GlobalRun r({0, 0}, {3, 7}, {1023, 1023}, {10, 10});
+  r.host.function = [](const Real*, int) { return Real{1}; };
+  r.Values(1);
+  optimize::WindowSearch(r.ctx, 16);
+  EXPECT_EQ(r.state.evalCount, 31 + 7);
+  EXPECT_EQ(r.work->pointStore.count, 2);
+}
+
+TEST(GlobalSearch, WindowSearchOfOneBitWindowsTriesOnePatternEach) {
+  GlobalRun r({0, 0}, {0, 1}, {1, 1}, {1, 1});
+  r.host.function = [](const Real* x, int) { return x[0] + x[1]; };
+  r.Values(1);
+  optimize::WindowSearch(r.ctx, 1);
+  EXPECT_EQ(r.host.points, (Points{{1, 1}, {0, 0}}));
+  EXPECT_EQ(r.state.bestValue, 0);
+}
+
+// The best pattern of a window that improved stays in the string: the
+// second window flips from there.
+TEST(GlobalSearch, WindowSearchKeepsTheImprovingPattern) {
+  GlobalRun r({0, 0}, {0, 0}, {3, 3}, {2, 2});
+  r.host.function = [](const Real* x, int) { return (x[0] - 3) * (x[0] - 3) + (x[1] - 2) * (x[1] - 2); };
+  r.Values(r.host.function(r.work->startPoint.data(), 2));
+  optimize::WindowSearch(r.ctx, 2);
+  // Window 1 (argument 1, Gray 00): d=1 flips bit 2 -> 01 = 1, d=2 bit 1 ->
+  // 11 = 2, d=3 both -> 10 = 3. Window 2 from x = 3 likewise.
+  EXPECT_EQ(r.host.points, (Points{{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}));
+  EXPECT_EQ(r.state.bestValue, 0);
+  EXPECT_EQ(r.work->pointStore.count, 2);
+  EXPECT_EQ(r.work->pointStore.value[0], 4);
+  EXPECT_EQ(r.work->pointStore.value[1], 0);
+}
+
+// A constant objective: no step improves, each subset costs one
+// reflection and two contractions; the reflections show the subsets.
+TEST(GlobalSearch, SimplexCombinationsVisitEverySubsetOfTwoOrMore) {
+  GlobalRun r({0, 0}, {1, 1}, {1023, 1023}, {10, 10});
+  r.host.function = [](const Real*, int) { return Real{10}; };
+  r.Values(10);
+  r.state.iterStartValue = 4;
+  auto& ps = r.work->pointStore;
+  ps.count = 3;
+  ps.point[0][0] = 10, ps.point[0][1] = 0, ps.value[0] = 1;
+  ps.point[1][0] = 0, ps.point[1][1] = 10, ps.value[1] = 2;
+  ps.point[2][0] = 20, ps.point[2][1] = 20, ps.value[2] = 3;
+  optimize::SimplexCombinations(r.ctx, 3);
+  ASSERT_EQ(r.host.points.size(), 12u);
+  // 2 centroid - (1,1) for {1,2}, {1,3}, {2,3}, {1,2,3}.
+  EXPECT_EQ(r.host.points[0], (std::vector<Real>{9, 9}));
+  EXPECT_EQ(r.host.points[3], (std::vector<Real>{29, 19}));
+  EXPECT_EQ(r.host.points[6], (std::vector<Real>{19, 29}));
+  EXPECT_EQ(r.host.points[9], (std::vector<Real>{19, 19}));
+  // Contractions of {1,2}: from (1,1) towards the centroid (5,5), snapped down.
+  EXPECT_EQ(r.host.points[1], (std::vector<Real>{7, 7}));
+  EXPECT_EQ(r.host.points[2], (std::vector<Real>{4, 4}));
+}
+
+TEST(GlobalSearch, SimplexCombinationsOfOneOrTwoPoints) {
+  GlobalRun r({0, 0}, {1, 1}, {1023, 1023}, {10, 10});
+  r.host.function = [](const Real*, int) { return Real{10}; };
+  r.Values(10);
+  r.work->pointStore.count = 2;
+  optimize::SimplexCombinations(r.ctx, 1);
+  EXPECT_EQ(r.state.evalCount, 0);
+  optimize::SimplexCombinations(r.ctx, 2);
+  EXPECT_EQ(r.state.evalCount, 3);
+}
+
+TEST(GlobalSearch, ExtrapolationRepeatsTheImprovingStepUntilItFails) {
+  GlobalRun r({0, 0}, {3, 0}, {15, 15}, {4, 4});
+  r.host.function = [](const Real* x, int) { return -x[0]; };
+  r.state.globality = 4;
+  r.Values(-3);
+  r.state.iterStartValue = -2;
+  r.work->iterStartPoint[0] = 2;  // the iteration moved from 2 to 3
+  optimize::Extrapolate(r.ctx);
+  // 4, 5, ... 15, then 15 again (clamped) brings nothing.
+  ASSERT_EQ(r.host.points.size(), 13u);
+  EXPECT_EQ(r.host.points.front(), (std::vector<Real>{4, 0}));
+  EXPECT_EQ(r.host.points.back(), (std::vector<Real>{15, 0}));
+  EXPECT_EQ(r.state.bestValue, -15);
+}
+
+TEST(GlobalSearch, WithoutImprovementExtrapolationJumpsToTheBestStoredPoint) {
+  GlobalRun r({0, 0}, {3, 3}, {15, 15}, {4, 4});
+  r.host.function = [](const Real*, int) { return Real{1}; };
+  r.state.globality = 4;
+  r.Values(1);
+  auto& ps = r.work->pointStore;
+  ps.count = 3;
+  ps.point[0][0] = 1, ps.value[0] = 5;
+  ps.point[1][0] = 2, ps.value[1] = 4;
+  ps.point[2][0] = 3, ps.value[2] = 4;
+  optimize::Extrapolate(r.ctx);
+  EXPECT_EQ(r.state.evalCount, 0);
+  EXPECT_EQ(r.work->trialPoint[0], 2);  // the first of the two lowest
+}
+
+TEST(GlobalSearch, WithGlobalityTwoTheJumpIsFollowedByACoordinateSearch) {
+  GlobalRun r({0, 0}, {3, 3}, {15, 15}, {4, 4});
+  r.host.function = [](const Real*, int) { return Real{1}; };
+  r.state.globality = 2;
+  r.Values(1);
+  auto& ps = r.work->pointStore;
+  ps.count = 1;
+  ps.point[0][0] = 9, ps.point[0][1] = 10, ps.value[0] = 1;
+  optimize::Extrapolate(r.ctx);
+  ASSERT_FALSE(r.host.points.empty());
+  EXPECT_EQ(r.host.points.front(), (std::vector<Real>{15, 10}));  // 9 + 8, clamped by the snap
+}
+
+TEST(GlobalSearch, CoordinateSearchStepsThreeThenOneOrEightFourTwoUnits) {
+  for (int least : {2, 4}) {
+    GlobalRun r({0, 0}, {100, 200}, {1023, 1023}, {10, 10});
+    r.host.function = [](const Real*, int) { return Real{1}; };
+    r.Values(1);
+    optimize::CoordinateSearch(r.ctx, least, false);
+    const Points expected =
+        least == 2 ? Points{{103, 200}, {97, 200}, {101, 200}, {99, 200},
+                            {100, 203}, {100, 197}, {100, 201}, {100, 199}}
+                   : Points{{108, 200}, {92, 200}, {104, 200}, {96, 200}, {102, 200}, {98, 200},
+                            {100, 208}, {100, 192}, {100, 204}, {100, 196}, {100, 202}, {100, 198}};
+    EXPECT_EQ(r.host.points, expected) << least;
+  }
+}
+
+TEST(GlobalSearch, CoordinateSearchSkipsArgumentsWithFewBitsAndMovesOnAnImprovement) {
+  GlobalRun r({0, 0}, {100, 2}, {1023, 7}, {10, 3});
+  r.host.function = [](const Real* x, int) { return -x[0]; };
+  r.Values(-100);
+  optimize::CoordinateSearch(r.ctx, 4, false);
+  // Up 8 improves (no way down), then up 4 and up 2 from the new base.
+  EXPECT_EQ(r.host.points, (Points{{108, 2}, {112, 2}, {114, 2}}));
+  EXPECT_EQ(r.work->trialPoint[0], 114);
+}
+
+TEST(GlobalSearch, SmallMoveTestLooksAtArgumentsOfMoreThanFourBits) {
+  GlobalRun r({0, 0}, {0, 0}, {1023, 15}, {10, 4});
+  r.work->iterStartPoint[0] = 100;
+  r.work->bestPoint[0] = 116;
+  r.work->bestPoint[1] = 15;  // 4 bits: not tested
+  EXPECT_TRUE(optimize::SmallMoveTest(r.ctx));
+  r.work->bestPoint[0] = 117;
+  EXPECT_FALSE(optimize::SmallMoveTest(r.ctx));
+}
+
+TEST(GlobalSearch, SmoothAveragesInnerNeighbours) {
+  GlobalRun r({0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 9}, {4, 4, 4, 4});
+  r.work->bestPoint = {3, 6, 0, 9};
+  optimize::Smooth(r.ctx);
+  EXPECT_EQ(r.work->trialPoint[0], 3);
+  EXPECT_EQ(r.work->trialPoint[1], 3);
+  EXPECT_EQ(r.work->trialPoint[2], 5);
+  EXPECT_EQ(r.work->trialPoint[3], 9);
+}
+
+}  // namespace
