@@ -9,6 +9,7 @@
 #include "commands/format_width.h"
 #include "commands/rank_transform.h"
 #include "files/recovery.h"
+#include "files/report.h"
 #include "optimize/data_command.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -35,6 +36,7 @@ enum Command : int {
   kLoad = 15,
   kSave = 16,
   kClear = 17,
+  kPrint = 18,
   kRecalc = 19,
   kManualCalc = 20,
   kAutoCalc = 21,
@@ -214,6 +216,7 @@ void Dispatch(Session& s, int code) {
     case kLoad: files::LoadCommand(u, s.files); break;
     case kSave: files::SaveCommand(u, s.files); break;
     case kClear: files::ClearCommand(u, s.files); break;
+    case kPrint: files::PrintCommand(u); break;
     case kImport: files::ImportCommand(u, s.files); break;
     case kExport: files::ExportCommand(u, s.files); break;
     case kRecalc: Recalculate(s); break;

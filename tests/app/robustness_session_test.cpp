@@ -7,9 +7,10 @@
 // the cell records, and the screen equal to a fresh drawing of that state.
 //
 // Random keys save files and open pick lists, so every session runs in a
-// fresh, deeply nested temporary directory; a guard turns a yes to
-// "replace an existing file" into a no, so that a pick list that wandered
-// up the directory tree can never overwrite anything outside it.
+// fresh, deeply nested temporary directory, with the printer a file in it;
+// a guard turns a yes to "replace an existing file" into a no, so that a
+// pick list that wandered up the directory tree can never overwrite
+// anything outside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -63,8 +64,11 @@ class Sandbox {
     if (!ec) fs::current_path(work, ec);
     ok_ = !ec;
     dir_ = work.string() + "/";
+    // The printer of Print is a file in the tree too.
+    ::setenv("KALDIMO_PRN", (work / "printer").c_str(), 1);
   }
   ~Sandbox() {
+    ::unsetenv("KALDIMO_PRN");
     std::error_code ec;
     if (!old_.empty()) fs::current_path(old_, ec);
     if (!root_.empty()) fs::remove_all(root_, ec);
@@ -93,7 +97,9 @@ class GuardedConsole : public platform::HeadlessConsole {
     const std::string prompt = screen_.RowText(2);
     if ((k == 'Y' || k == 'y') && prompt.find(replaceQuestion_) != std::string::npos) return 'N';
     const bool endsLine = k == key::kEnter || k == key::kUp || k == key::kDown;
-    if (endsLine && prompt.find(namePrompt_) != std::string::npos && !Inside()) return key::kEsc;
+    const bool namePrompt = prompt.find(namePrompt_) != std::string::npos ||
+                            prompt.find(reportPrompt_) != std::string::npos;
+    if (endsLine && namePrompt && !Inside()) return key::kEsc;
     return k;
   }
 
@@ -109,6 +115,7 @@ class GuardedConsole : public platform::HeadlessConsole {
   const platform::TextScreen& screen_;
   const std::string replaceQuestion_ = platform::FromUtf8("Файл существует.");
   const std::string namePrompt_ = platform::FromUtf8("Введите имя файла:");
+  const std::string reportPrompt_ = platform::FromUtf8("Введите имя файла для вывода");
 };
 
 // ---------------------------------------------------------------------------

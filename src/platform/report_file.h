@@ -1,0 +1,40 @@
+#pragma once
+// Where a printed report goes: the printer device or a text file, written
+// straight through (a report is not a document to be kept safe the way a
+// table file is), every failure a false result.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The printer the program knows as "PRN": the device or file named by the
+// environment variable KALDIMO_PRN when it is set and not empty, otherwise
+// /dev/usb/lp0 when it exists, otherwise /dev/lp0.
+std::string PrinterPath();
+
+// True when `path` names an existing regular file (not a directory, device,
+// FIFO or socket).
+bool IsRegularFile(const std::string& path);
+
+class ReportFile {
+ public:
+  ReportFile() = default;
+  ~ReportFile();  // closes
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  // Opens `path` for writing: a regular file is created or emptied, a
+  // device is written as it is. False for a directory, for a FIFO nobody
+  // reads, and whatever the system refuses. An open file is closed first.
+  bool Open(const std::string& path);
+  // Hands all of `bytes` to the system; false on a write error.
+  bool Write(std::string_view bytes);
+  // False when closing reports an error; closing a closed file succeeds.
+  bool Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform
