@@ -58,7 +58,7 @@ Real Compute(int rule, const StackEntry* e, int top, ActionContext& ctx) {
     case 16: return ScalarFunction(e[top - 3].function, e[top - 1].value, flags);
     case 17: {
       const Block b{e[top - 1].col, e[top - 1].row, e[top].col, e[top].row};
-      return BlockFunction(ctx.sheet, e[top - 2].function, b, flags);
+      return BlockFunction(ctx.sheet, e[top - 2].function, b, flags, ctx.work);
     }
     case 18: {
       if (e[top - 5].function != static_cast<int>(Scalar::kIf)) {
@@ -77,7 +77,8 @@ Real Compute(int rule, const StackEntry* e, int top, ActionContext& ctx) {
       for (int i = 0; i < count; ++i)
         blocks[i] = {first[2 * i].col, first[2 * i].row, first[2 * i + 1].col,
                      first[2 * i + 1].row};
-      return WholeFormulaFunction(ctx.sheet, rule - 18, blocks, count, ctx.recording, flags);
+      return WholeFormulaFunction(ctx.sheet, rule - 18, blocks, count, ctx.recording, flags,
+                                  ctx.work);
     }
     default:
       flags.syntaxError = true;

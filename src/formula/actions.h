@@ -37,6 +37,7 @@ struct ActionContext {
   sheet::Sheet& sheet;
   EvalFlags& flags;
   bool recording;  // whole-formula functions skip their checks
+  linalg::Workspace* work = nullptr;  // lent to DET and the matrix functions
 };
 
 // Runs the action of `rule` (1, 2, 4, 5, 7, 9, 13, 14, 16, 17, 18, 19..24)

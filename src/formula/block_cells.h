@@ -3,9 +3,8 @@
 // plain ints here so that arithmetic on corners never wraps; anything
 // outside the sheet reads as an empty position.
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
@@ -85,21 +84,37 @@ inline void Store(sheet::Sheet& s, int col, int row, Real value, bool& evalError
 }
 
 // The block as a matrix (row i, column j is column col1 + j, row row1 + i).
-inline linalg::Matrix ReadMatrix(const sheet::Sheet& s, const Block& b, bool& unfit) {
-  linalg::Matrix m(std::max(0, RowCount(b)), std::max(0, ColCount(b)));
+inline void ReadMatrix(const sheet::Sheet& s, const Block& b, linalg::Matrix& m, bool& unfit) {
+  m.Reshape(std::max(0, RowCount(b)), std::max(0, ColCount(b)));
   for (int i = 0; i < m.rows; ++i)
     for (int j = 0; j < m.cols; ++j) m(i, j) = MatrixValue(s, b.col1 + j, b.row1 + i, unfit);
-  return m;
 }
 
-inline std::vector<Real> ReadLine(const sheet::Sheet& s, const Block& b, bool& unfit) {
-  std::vector<Real> v(static_cast<std::size_t>(std::max(0, LineLength(b))));
-  for (int k = 0; k < static_cast<int>(v.size()); ++k) {
+inline void ReadLine(const sheet::Sheet& s, const Block& b, linalg::Vector& v, bool& unfit) {
+  v.Resize(std::max(0, LineLength(b)));
+  for (int k = 0; k < v.size; ++k) {
     int c = 0, r = 0;
     LineCell(b, k, c, r);
     v[k] = MatrixValue(s, c, r, unfit);
   }
-  return v;
 }
+
+// The work space a translation lends, or one taken for this call only: an
+// evaluation outside a translation may allocate, a replay must not.
+class Work {
+ public:
+  explicit Work(linalg::Workspace* lent) : work_(lent) {
+    if (work_ == nullptr) {
+      own_ = std::make_unique<linalg::Workspace>();
+      work_ = own_.get();
+    }
+  }
+  linalg::Workspace& operator*() const { return *work_; }
+  linalg::Workspace* operator->() const { return work_; }
+
+ private:
+  std::unique_ptr<linalg::Workspace> own_;
+  linalg::Workspace* work_;
+};
 
 }  // namespace formula::blocks

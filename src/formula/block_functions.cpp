@@ -11,24 +11,28 @@
 namespace formula {
 namespace {
 
-Real Determinant(const sheet::Sheet& s, const Block& b, EvalFlags& flags) {
+Real Determinant(const sheet::Sheet& s, const Block& b, EvalFlags& flags,
+                 linalg::Workspace* lent) {
   if (!blocks::Ordered(b) || blocks::RowCount(b) != blocks::ColCount(b)) {
     flags.syntaxError = true;
     return 0;
   }
-  linalg::Matrix m(blocks::RowCount(b), blocks::ColCount(b));
+  const blocks::Work work(lent);
+  linalg::Matrix& m = work->a;
+  m.Reshape(blocks::RowCount(b), blocks::ColCount(b));
   for (int i = 0; i < m.rows; ++i)
     for (int j = 0; j < m.cols; ++j)
       m(i, j) = sheet::ValueForEvaluation(s, static_cast<std::uint16_t>(b.col1 + j),
                                           static_cast<std::uint16_t>(b.row1 + i),
                                           flags.evalError);
   if (flags.evalError) return 0;
-  return linalg::Determinant(m);
+  return linalg::Determinant(m, work->factors);
 }
 
 }  // namespace
 
-Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags) {
+Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags,
+                   linalg::Workspace* work) {
   if (number < 1 || number > FunctionCount(FunctionKind::kBlock) || !blocks::CornersInSheet(b)) {
     flags.syntaxError = true;
     return 0;
@@ -36,7 +40,7 @@ Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags
   Real result = 0;
   const auto function = static_cast<RowOrColumn>(number);
   if (function == RowOrColumn::kDet) {
-    result = Determinant(s, b, flags);
+    result = Determinant(s, b, flags, work);
   } else {
     // A single column is tested first, so one cell is a column; a block of
     // several rows and columns, or corners written the wrong way round, is

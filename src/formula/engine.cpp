@@ -17,12 +17,13 @@ Engine::~Engine() { ReleaseTranslation(); }
 
 EvalResult Engine::Evaluate(std::uint16_t col, std::uint16_t row, std::string_view text,
                             bool record) {
-  Parser p(sheet_, host_, record ? &translation_ : nullptr, memoryEnough_);
+  Parser p(sheet_, host_, record ? &translation_ : nullptr, memoryEnough_, workspace_.get());
   return p.Run(col, row, text);
 }
 
 bool Engine::BeginTranslation() {
   ReleaseTranslation();
+  workspace_ = std::make_unique<linalg::Workspace>();
   memoryEnough_ = heap_.Free() >= platform::Variant::kSearchThreshold;
   return memoryEnough_;
 }
@@ -37,6 +38,7 @@ void* Engine::TakeWorkStorage(std::size_t size) {
 
 void Engine::ReleaseTranslation() {
   translation_.Release();
+  workspace_.reset();
   if (work_ != nullptr) heap_.Release(work_, workSize_);
   work_ = nullptr;
   workSize_ = 0;

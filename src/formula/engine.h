@@ -14,9 +14,11 @@
 //   ReleaseTranslation()         always afterwards; harmless when repeated
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "formula/functions.h"
+#include "formula/linear_algebra.h"
 #include "formula/translation.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
@@ -133,6 +135,10 @@ class Engine {
   bool memoryEnough_ = true;
   void* work_ = nullptr;
   std::size_t workSize_ = 0;
+  // Where DET and the matrix functions compute while a translation exists
+  // (the evaluation passes of Translate and every replay): taken once with
+  // the translation, so a replay allocates nothing.
+  std::unique_ptr<linalg::Workspace> workspace_;
   ReplayBinding binding_;
 };
 

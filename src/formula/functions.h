@@ -11,6 +11,10 @@ namespace formula {
 
 using platform::Real;
 
+namespace linalg {
+struct Workspace;
+}
+
 struct EvalFlags {
   bool syntaxError = false;
   bool evalError = false;
@@ -28,13 +32,15 @@ struct Block {
 // yields x.
 Real ScalarFunction(int number, Real x, EvalFlags& flags);
 
-// Row-or-column block function `number` (a `RowOrColumn`).
-Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags);
+// Row-or-column block function `number` (a `RowOrColumn`). `work` is the
+// storage DET computes in; without one DET takes its own for the call.
+Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags,
+                   linalg::Workspace* work = nullptr);
 
 // Whole-formula function `number` (a `Whole`) over `count` blocks, its
 // arity. The checks are skipped while recording a translation. Returns the
-// formula's own value.
+// formula's own value. `work` as for BlockFunction.
 Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* blocks, int count,
-                          bool recording, EvalFlags& flags);
+                          bool recording, EvalFlags& flags, linalg::Workspace* work = nullptr);
 
 }  // namespace formula

@@ -30,20 +30,22 @@ Real ScaledNorm(const Matrix& m, int fromRow, int col) {
 
 }  // namespace
 
-LuFactors Factor(const Matrix& a) {
+void Factor(const Matrix& a, LuFactors& f) {
   const int n = a.rows;
-  LuFactors f;
-  f.lu = a;
-  f.perm.resize(n);
-  f.rowExp.assign(n, 0);
-  for (int i = 0; i < n; ++i) f.perm[i] = i;
+  f.lu.CopyFrom(a);
+  f.singular = false;
+  f.det = 0;
+  for (int i = 0; i < n; ++i) {
+    f.perm[i] = i;
+    f.rowExp[i] = 0;
+  }
 
   for (int i = 0; i < n; ++i) {
     Real big = 0;
     for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(f.lu(i, j)));
     if (big == 0) {
       f.singular = true;
-      return f;
+      return;
     }
     std::frexp(big, &f.rowExp[i]);
     for (int j = 0; j < n; ++j) f.lu(i, j) = std::ldexp(f.lu(i, j), -f.rowExp[i]);
@@ -61,7 +63,7 @@ LuFactors Factor(const Matrix& a) {
     if (!(std::fabs(f.lu(p, k)) > tolerance)) {
       f.singular = true;
       f.det = 0;
-      return f;
+      return;
     }
     if (p != k) {
       for (int j = 0; j < n; ++j) std::swap(f.lu(p, j), f.lu(k, j));
@@ -83,65 +85,71 @@ LuFactors Factor(const Matrix& a) {
   const long limit = std::numeric_limits<int>::max() / 2;
   exponent = std::clamp(exponent, -limit, limit);
   f.det = std::ldexp(mantissa, static_cast<int>(exponent));
-  return f;
 }
 
-Matrix Solve(const LuFactors& f, const Matrix& b) {
+// Column by column, each solved in place in X's column.
+void Solve(const LuFactors& f, const Matrix& b, Matrix& x) {
   const int n = f.lu.rows;
-  Matrix x(n, b.cols);
-  std::vector<Real> v(n);
+  x.Reshape(n, b.cols);
   for (int j = 0; j < b.cols; ++j) {
     for (int k = 0; k < n; ++k) {
       const int src = f.perm[k];
-      v[k] = std::ldexp(b(src, j), -f.rowExp[src]);
+      x(k, j) = std::ldexp(b(src, j), -f.rowExp[src]);
     }
     for (int k = 0; k < n; ++k)
-      for (int i = 0; i < k; ++i) v[k] -= f.lu(k, i) * v[i];
+      for (int i = 0; i < k; ++i) x(k, j) -= f.lu(k, i) * x(i, j);
     for (int k = n - 1; k >= 0; --k) {
-      for (int i = k + 1; i < n; ++i) v[k] -= f.lu(k, i) * v[i];
-      v[k] /= f.lu(k, k);
+      for (int i = k + 1; i < n; ++i) x(k, j) -= f.lu(k, i) * x(i, j);
+      x(k, j) /= f.lu(k, k);
     }
-    for (int k = 0; k < n; ++k) x(k, j) = v[k];
   }
-  return x;
 }
 
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix c(a.rows, b.cols);
+void Multiply(const Matrix& a, const Matrix& b, Matrix& c) {
+  c.Reshape(a.rows, b.cols);
   for (int i = 0; i < a.rows; ++i)
     for (int j = 0; j < b.cols; ++j) {
       Real s = 0;
       for (int k = 0; k < a.cols; ++k) s += a(i, k) * b(k, j);
       c(i, j) = s;
     }
-  return c;
 }
 
-bool AllFinite(const std::vector<Real>& v) {
-  return std::all_of(v.begin(), v.end(), [](Real x) { return std::isfinite(x); });
+bool AllFinite(const Vector& v) {
+  for (int i = 0; i < v.size; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
 }
 
-bool FitPolynomial(const std::vector<Real>& x, const std::vector<Real>& y, int terms,
-                   std::vector<Real>& coef) {
-  const int m = static_cast<int>(x.size());
-  if (terms < 1 || m < terms || y.size() != x.size()) return false;
+bool AllFinite(const Matrix& m) {
+  for (int k = 0; k < m.rows * m.cols; ++k)
+    if (!std::isfinite(m.a[static_cast<std::size_t>(k)])) return false;
+  return true;
+}
 
-  Matrix v(m, terms);
+bool FitPolynomial(const Vector& x, const Vector& y, int terms, Vector& coef, FitScratch& s) {
+  const int m = x.size;
+  if (terms < 1 || m < terms || y.size != x.size) return false;
+
+  Matrix& v = s.v;
+  v.Reshape(m, terms);
   for (int i = 0; i < m; ++i) {
     v(i, 0) = 1;
     for (int j = 1; j < terms; ++j) v(i, j) = v(i, j - 1) * x[i];
   }
-  if (!AllFinite(v.a) || !AllFinite(y)) return false;
+  if (!AllFinite(v) || !AllFinite(y)) return false;
 
   // Unit columns, so that the rank test below compares like with like.
-  std::vector<Real> colNorm(terms);
+  Vector& colNorm = s.colNorm;
+  colNorm.Resize(terms);
   for (int j = 0; j < terms; ++j) {
     colNorm[j] = ScaledNorm(v, 0, j);
     if (!(colNorm[j] > 0) || !std::isfinite(colNorm[j])) return false;
     for (int i = 0; i < m; ++i) v(i, j) /= colNorm[j];
   }
 
-  std::vector<Real> b = y;
+  Vector& b = s.b;
+  b = y;
   const Real tolerance = kSingularFactor * std::max(m, terms);
   for (int j = 0; j < terms; ++j) {
     const Real norm = ScaledNorm(v, j, j);
@@ -152,41 +160,42 @@ bool FitPolynomial(const std::vector<Real>& x, const std::vector<Real>& y, int t
     const Real u0 = v(j, j) - alpha;
     const Real beta = norm * std::fabs(u0);
     auto reflect = [&](auto get) {
-      Real s = u0 * get(j);
-      for (int i = j + 1; i < m; ++i) s += v(i, j) * get(i);
-      return s / beta;
+      Real sum = u0 * get(j);
+      for (int i = j + 1; i < m; ++i) sum += v(i, j) * get(i);
+      return sum / beta;
     };
     for (int l = j + 1; l < terms; ++l) {
-      const Real s = reflect([&](int i) { return v(i, l); });
-      v(j, l) -= s * u0;
-      for (int i = j + 1; i < m; ++i) v(i, l) -= s * v(i, j);
+      const Real r = reflect([&](int i) { return v(i, l); });
+      v(j, l) -= r * u0;
+      for (int i = j + 1; i < m; ++i) v(i, l) -= r * v(i, j);
     }
-    const Real s = reflect([&](int i) { return b[i]; });
-    b[j] -= s * u0;
-    for (int i = j + 1; i < m; ++i) b[i] -= s * v(i, j);
+    const Real r = reflect([&](int i) { return b[i]; });
+    b[j] -= r * u0;
+    for (int i = j + 1; i < m; ++i) b[i] -= r * v(i, j);
     v(j, j) = alpha;
   }
 
-  coef.assign(terms, 0);
+  coef.Resize(terms);
   for (int j = terms - 1; j >= 0; --j) {
-    Real s = b[j];
-    for (int l = j + 1; l < terms; ++l) s -= v(j, l) * coef[l];
-    coef[j] = s / v(j, j);
+    Real sum = b[j];
+    for (int l = j + 1; l < terms; ++l) sum -= v(j, l) * coef[l];
+    coef[j] = sum / v(j, j);
   }
   for (int j = 0; j < terms; ++j) coef[j] /= colNorm[j];
   return AllFinite(coef);
 }
 
-Real PolynomialValue(const std::vector<Real>& coef, Real t) {
+Real PolynomialValue(const Vector& coef, Real t) {
   Real p = 0;
-  for (auto it = coef.rbegin(); it != coef.rend(); ++it) p = p * t + *it;
+  for (int k = coef.size - 1; k >= 0; --k) p = p * t + coef[k];
   return p;
 }
 
-bool MakeNaturalSpline(const std::vector<Real>& x, const std::vector<Real>& y, Spline& s) {
-  const int n = static_cast<int>(x.size());
-  if (n < 2 || y.size() != x.size() || !AllFinite(x) || !AllFinite(y)) return false;
-  std::vector<Real> h(n - 1);
+bool MakeNaturalSpline(const Vector& x, const Vector& y, Spline& s) {
+  const int n = x.size;
+  if (n < 2 || y.size != x.size || !AllFinite(x) || !AllFinite(y)) return false;
+  Vector& h = s.h;
+  h.Resize(n - 1);
   for (int i = 0; i + 1 < n; ++i) {
     h[i] = x[i + 1] - x[i];
     if (!(h[i] > 0) || !std::isfinite(h[i])) return false;
@@ -194,7 +203,10 @@ bool MakeNaturalSpline(const std::vector<Real>& x, const std::vector<Real>& y, S
 
   // Tridiagonal system for the interior second derivatives, solved by
   // elimination without pivoting: it is strictly diagonally dominant.
-  std::vector<Real> m(n, 0), diag(n, 0), rhs(n, 0);
+  Vector &m = s.m, &diag = s.diag, &rhs = s.rhs;
+  m.Resize(n);
+  diag.Resize(n);
+  rhs.Resize(n);
   for (int i = 1; i + 1 < n; ++i) {
     diag[i] = 2 * (h[i - 1] + h[i]);
     rhs[i] = 6 * ((y[i + 1] - y[i]) / h[i] - (y[i] - y[i - 1]) / h[i - 1]);
@@ -209,12 +221,11 @@ bool MakeNaturalSpline(const std::vector<Real>& x, const std::vector<Real>& y, S
 
   s.x = x;
   s.y = y;
-  s.m = std::move(m);
   return true;
 }
 
 Real SplineValue(const Spline& s, Real t) {
-  const int n = static_cast<int>(s.x.size());
+  const int n = s.x.size;
   if (t < s.x[0]) {
     const Real h = s.x[1] - s.x[0];
     const Real slope = (s.y[1] - s.y[0]) / h - h * (2 * s.m[0] + s.m[1]) / 6;
@@ -226,8 +237,9 @@ Real SplineValue(const Spline& s, Real t) {
     return s.y[n - 1] + slope * (t - s.x[n - 1]);
   }
   // The piece [x[i], x[i+1]] holding t.
-  const auto it = std::upper_bound(s.x.begin(), s.x.end(), t);
-  const int i = std::clamp(static_cast<int>(it - s.x.begin()) - 1, 0, n - 2);
+  const Real* knots = s.x.v.data();
+  const Real* it = std::upper_bound(knots, knots + n, t);
+  const int i = std::clamp(static_cast<int>(it - knots) - 1, 0, n - 2);
   const Real h = s.x[i + 1] - s.x[i];
   const Real a = s.x[i + 1] - t;
   const Real b = t - s.x[i];

@@ -10,7 +10,6 @@
 // matrix, a solver's blocks of the wrong shape, which nothing could be
 // computed from) is a syntax error here too, as it was there.
 #include <cmath>
-#include <vector>
 
 #include "formula/block_cells.h"
 #include "formula/function_table.h"
@@ -97,21 +96,21 @@ Real MultiplyBlocks(sheet::Sheet& s, const Block& a, const Block& b, const Block
 // which only a recording pass lets through.
 bool Read(const sheet::Sheet& s, const Block& b, linalg::Matrix& m, EvalFlags& flags) {
   bool unfit = false;
-  m = blocks::ReadMatrix(s, b, unfit);
+  blocks::ReadMatrix(s, b, m, unfit);
   if (unfit) flags.syntaxError = true;
   return !unfit;
 }
 
-bool ReadLine(const sheet::Sheet& s, const Block& b, std::vector<Real>& v, EvalFlags& flags) {
+bool ReadLine(const sheet::Sheet& s, const Block& b, linalg::Vector& v, EvalFlags& flags) {
   bool unfit = false;
-  v = blocks::ReadLine(s, b, unfit);
+  blocks::ReadLine(s, b, v, unfit);
   if (unfit) flags.syntaxError = true;
   return !unfit;
 }
 
 // Factors A for GAUSS and MATRM1; a singular matrix is an evaluation error.
 bool FactorSquare(const linalg::Matrix& a, linalg::LuFactors& f, EvalFlags& flags) {
-  f = linalg::Factor(a);
+  linalg::Factor(a, f);
   if (f.singular || !std::isfinite(f.det)) {
     flags.evalError = true;
     return false;
@@ -122,107 +121,104 @@ bool FactorSquare(const linalg::Matrix& a, linalg::LuFactors& f, EvalFlags& flag
 // GAUSS(A, B, X): solves A X = B for every column of B and writes X with its
 // top-left at X's first corner. Own value: det(A).
 Real SolveSystem(sheet::Sheet& s, const Block& a, const Block& b, const Block& x, bool recording,
-                 EvalFlags& flags) {
+                 linalg::Workspace& w, EvalFlags& flags) {
   const bool shapes = Ordered(a) && Ordered(b) && Ordered(x) && RowCount(a) == ColCount(a) &&
                       RowCount(b) == RowCount(a);
   if (!shapes) return Refuse(flags);
   if (!recording && !(NumericBlock(s, a) && NumericBlock(s, b))) return Refuse(flags);
-  linalg::Matrix ma, mb;
-  if (!Read(s, a, ma, flags) || !Read(s, b, mb, flags)) return 0;
-  linalg::LuFactors f;
-  if (!FactorSquare(ma, f, flags)) return 0;
-  const linalg::Matrix solution = linalg::Solve(f, mb);
-  if (!linalg::AllFinite(solution.a)) {
+  if (!Read(s, a, w.a, flags) || !Read(s, b, w.b, flags)) return 0;
+  if (!FactorSquare(w.a, w.factors, flags)) return 0;
+  linalg::Solve(w.factors, w.b, w.x);
+  if (!linalg::AllFinite(w.x)) {
     flags.evalError = true;
     return 0;
   }
-  WriteMatrix(s, x, solution, flags);
-  return f.det;
+  WriteMatrix(s, x, w.x, flags);
+  return w.factors.det;
 }
 
 // MATRM1(A, B, C): writes A's inverse at C's first corner, then the product
 // A times that inverse (the identity up to rounding, a check on the
 // inverse) at B's first corner. Own value: det(A).
 Real Invert(sheet::Sheet& s, const Block& a, const Block& b, const Block& c, bool recording,
-            EvalFlags& flags) {
+            linalg::Workspace& w, EvalFlags& flags) {
   const bool shapes = Ordered(a) && Ordered(b) && Ordered(c) && RowCount(a) == ColCount(a);
   if (!shapes) return Refuse(flags);
   if (!recording && !NumericBlock(s, a)) return Refuse(flags);
-  linalg::Matrix ma;
-  if (!Read(s, a, ma, flags)) return 0;
-  linalg::LuFactors f;
-  if (!FactorSquare(ma, f, flags)) return 0;
-  linalg::Matrix identity(ma.rows, ma.rows);
-  for (int i = 0; i < ma.rows; ++i) identity(i, i) = 1;
-  const linalg::Matrix inverse = linalg::Solve(f, identity);
-  const linalg::Matrix product = linalg::Multiply(ma, inverse);
-  if (!linalg::AllFinite(inverse.a) || !linalg::AllFinite(product.a)) {
+  if (!Read(s, a, w.a, flags)) return 0;
+  if (!FactorSquare(w.a, w.factors, flags)) return 0;
+  linalg::Matrix& identity = w.b;
+  identity.Reshape(w.a.rows, w.a.rows);
+  for (int i = 0; i < w.a.rows; ++i) identity(i, i) = 1;
+  linalg::Matrix& inverse = w.x;
+  linalg::Solve(w.factors, identity, inverse);
+  linalg::Multiply(w.a, inverse, w.product);
+  if (!linalg::AllFinite(inverse) || !linalg::AllFinite(w.product)) {
     flags.evalError = true;
     return 0;
   }
   WriteMatrix(s, c, inverse, flags);
-  WriteMatrix(s, b, product, flags);
-  return f.det;
+  WriteMatrix(s, b, w.product, flags);
+  return w.factors.det;
 }
 
 // INTRPL(X, Y, T): the natural cubic spline through the knots (X, Y),
 // evaluated at the abscissas in T's left column and written into its right
 // column, top to bottom. Own value: the last value written.
 Real Interpolate(sheet::Sheet& s, const Block& x, const Block& y, const Block& t, bool recording,
-                 EvalFlags& flags) {
+                 linalg::Workspace& w, EvalFlags& flags) {
   const Block abscissas{t.col1, t.row1, t.col1, t.row2};
   const bool shapes = IsLine(x) && IsLine(y) && LineLength(x) == LineLength(y) &&
                       LineLength(x) >= 2 && Ordered(t) && ColCount(t) == 2;
   if (!shapes) return Refuse(flags);
   if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y) && NumericBlock(s, abscissas)))
     return Refuse(flags);
-  std::vector<Real> kx, ky, at;
+  linalg::Vector &kx = w.u, &ky = w.v, &at = w.t;
   if (!ReadLine(s, x, kx, flags) || !ReadLine(s, y, ky, flags) ||
       !ReadLine(s, abscissas, at, flags))
     return 0;
-  linalg::Spline spline;
-  if (!linalg::MakeNaturalSpline(kx, ky, spline)) {
+  if (!linalg::MakeNaturalSpline(kx, ky, w.spline)) {
     flags.evalError = true;  // knots repeated or out of order
     return 0;
   }
-  std::vector<Real> values(at.size());
-  for (std::size_t i = 0; i < at.size(); ++i) values[i] = linalg::SplineValue(spline, at[i]);
+  linalg::Vector& values = w.values;
+  values.Resize(at.size);
+  for (int i = 0; i < at.size; ++i) values[i] = linalg::SplineValue(w.spline, at[i]);
   if (!linalg::AllFinite(values)) {
     flags.evalError = true;
     return 0;
   }
-  for (std::size_t i = 0; i < values.size(); ++i)
-    blocks::Store(s, t.col1 + 1, t.row1 + static_cast<int>(i), values[i], flags.evalError);
-  return values.back();
+  for (int i = 0; i < values.size; ++i)
+    blocks::Store(s, t.col1 + 1, t.row1 + i, values[i], flags.evalError);
+  return values.Back();
 }
 
 // APPROX(X, Y, C): the least-squares polynomial through the points (X, Y)
 // with as many coefficients as C has cells, written along C from the
 // constant term up. Own value: the root-mean-square residual.
 Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c, bool recording,
-                 EvalFlags& flags) {
+                 linalg::Workspace& w, EvalFlags& flags) {
   const bool shapes = IsLine(x) && IsLine(y) && LineLength(x) == LineLength(y) && IsLine(c) &&
                       LineLength(c) <= LineLength(x);
   if (!shapes) return Refuse(flags);
   if (!recording && !(NumericBlock(s, x) && NumericBlock(s, y))) return Refuse(flags);
-  std::vector<Real> px, py;
+  linalg::Vector &px = w.u, &py = w.v, &coef = w.coef;
   if (!ReadLine(s, x, px, flags) || !ReadLine(s, y, py, flags)) return 0;
-  std::vector<Real> coef;
-  if (!linalg::FitPolynomial(px, py, LineLength(c), coef)) {
+  if (!linalg::FitPolynomial(px, py, LineLength(c), coef, w.fit)) {
     flags.evalError = true;  // too few distinct abscissas, or overflow
     return 0;
   }
   Real squares = 0;
-  for (std::size_t i = 0; i < px.size(); ++i) {
+  for (int i = 0; i < px.size; ++i) {
     const Real r = py[i] - linalg::PolynomialValue(coef, px[i]);
     squares += r * r;
   }
-  const Real rms = std::sqrt(squares / static_cast<Real>(px.size()));
+  const Real rms = std::sqrt(squares / static_cast<Real>(px.size));
   if (!std::isfinite(rms)) {
     flags.evalError = true;
     return 0;
   }
-  for (int k = 0; k < static_cast<int>(coef.size()); ++k) {
+  for (int k = 0; k < coef.size; ++k) {
     int col = 0, row = 0;
     blocks::LineCell(c, k, col, row);
     blocks::Store(s, col, row, coef[k], flags.evalError);
@@ -233,7 +229,7 @@ Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c
 }  // namespace
 
 Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* args, int count,
-                          bool recording, EvalFlags& flags) {
+                          bool recording, EvalFlags& flags, linalg::Workspace* lent) {
   const FunctionEntry* f = FindFunction(FunctionKind::kWhole, number);
   if (f == nullptr || args == nullptr || count != f->arity) {
     flags.syntaxError = true;
@@ -246,13 +242,21 @@ Real WholeFormulaFunction(sheet::Sheet& s, int number, const Block* args, int co
     }
   // Set as the action starts, whatever the checks find.
   s.modified = true;
-  switch (static_cast<Whole>(number)) {
-    case Whole::kTransm: return Transpose(s, args[0], args[1], recording, flags);
-    case Whole::kMulmat: return MultiplyBlocks(s, args[0], args[1], args[2], recording, flags);
-    case Whole::kGauss: return SolveSystem(s, args[0], args[1], args[2], recording, flags);
-    case Whole::kMatrm1: return Invert(s, args[0], args[1], args[2], recording, flags);
-    case Whole::kIntrpl: return Interpolate(s, args[0], args[1], args[2], recording, flags);
-    case Whole::kApprox: return Approximate(s, args[0], args[1], args[2], recording, flags);
+  const auto function = static_cast<Whole>(number);
+  if (function == Whole::kTransm) return Transpose(s, args[0], args[1], recording, flags);
+  if (function == Whole::kMulmat)
+    return MultiplyBlocks(s, args[0], args[1], args[2], recording, flags);
+  const blocks::Work work(lent);
+  switch (function) {
+    case Whole::kGauss: return SolveSystem(s, args[0], args[1], args[2], recording, *work, flags);
+    case Whole::kMatrm1: return Invert(s, args[0], args[1], args[2], recording, *work, flags);
+    case Whole::kIntrpl:
+      return Interpolate(s, args[0], args[1], args[2], recording, *work, flags);
+    case Whole::kApprox:
+      return Approximate(s, args[0], args[1], args[2], recording, *work, flags);
+    case Whole::kTransm:
+    case Whole::kMulmat:
+      break;
   }
   return 0;
 }

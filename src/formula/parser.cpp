@@ -38,8 +38,9 @@ std::uint8_t GotoState(int rule, std::uint8_t from) {
   }
 }
 
-Parser::Parser(sheet::Sheet& s, EngineHost& host, Translation* record, bool& memoryEnough)
-    : sheet_(s), host_(host), record_(record), memoryEnough_(memoryEnough) {}
+Parser::Parser(sheet::Sheet& s, EngineHost& host, Translation* record, bool& memoryEnough,
+               linalg::Workspace* work)
+    : sheet_(s), host_(host), record_(record), memoryEnough_(memoryEnough), work_(work) {}
 
 bool Parser::Push(const StackEntry& e) {
   if (stack_.top >= EvalStack::kSize) {
@@ -80,7 +81,7 @@ void Parser::Reduce(int rule) {
   } else {
     if (record_ != nullptr)
       Note(record_->AppendAction(rule, static_cast<std::uint16_t>(stack_.top)));
-    ActionContext ctx{sheet_, flags_, record_ != nullptr};
+    ActionContext ctx{sheet_, flags_, record_ != nullptr, work_};
     result.value = RunAction(rule, stack_, ctx);
     if (flags_.syntaxError) return;
   }

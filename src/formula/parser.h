@@ -14,8 +14,9 @@ namespace formula {
 class Parser {
  public:
   // `record` is the translation to append to, or nullptr; a refused list
-  // element clears `memoryEnough`.
-  Parser(sheet::Sheet& s, EngineHost& host, Translation* record, bool& memoryEnough);
+  // element clears `memoryEnough`. `work` is lent to the matrix functions.
+  Parser(sheet::Sheet& s, EngineHost& host, Translation* record, bool& memoryEnough,
+         linalg::Workspace* work = nullptr);
 
   // The formula `text` of the cell (col, row).
   EvalResult Run(std::uint16_t col, std::uint16_t row, std::string_view text);
@@ -40,6 +41,7 @@ class Parser {
   EngineHost& host_;
   Translation* record_;
   bool& memoryEnough_;
+  linalg::Workspace* work_;
   Scanner scanner_{""};
   Token token_;
   EvalStack stack_;

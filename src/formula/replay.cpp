@@ -19,7 +19,7 @@ constexpr Real kCheckTolerance = 1E-5L;
 bool Engine::Replay(bool check) {
   EvalStack st;
   EvalFlags flags;
-  ActionContext ctx{sheet_, flags, false};
+  ActionContext ctx{sheet_, flags, false, workspace_.get()};
   const std::vector<Instruction>& code = translation_.Instructions();
   const Real* constants = translation_.Constants().data();
   const CellRef* refs = translation_.References().data();
