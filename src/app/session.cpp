@@ -2,15 +2,12 @@
 
 #include <ctime>
 
+#include "app/command_table.h"
 #include "app/session_state.h"
-#include "commands/blank.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
 #include "commands/format_width.h"
-#include "commands/rank_transform.h"
 #include "files/recovery.h"
-#include "files/report.h"
-#include "optimize/data_command.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "sheet/text_utils.h"
@@ -26,32 +23,6 @@ namespace key = platform::key;
 
 constexpr int kTitleField = 74;  // each title line is centred in this width
 constexpr int kTitleCol = 3;
-
-// Menu command codes the dispatcher carries out.
-enum Command : int {
-  kGoto = 3,
-  kBlank = 4,
-  kEdit = 5,
-  kQuit = 11,
-  kLoad = 15,
-  kSave = 16,
-  kClear = 17,
-  kPrint = 18,
-  kRecalc = 19,
-  kManualCalc = 20,
-  kAutoCalc = 21,
-  kFormDisplay = 22,
-  kNoFormDisplay = 23,
-  kImport = 24,
-  kExport = 25,
-  kCellFormat = 31,
-  kWidth = 32,
-  kRank = 43,
-  kTransform = 44,
-  kData = 71,
-  kGlobalSearch = 72,
-  kLocalSearch = 73,
-};
 
 std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
@@ -97,15 +68,6 @@ void KeepUnsavedWork(Session& s) {
   const std::string name =
       s.files.tableName.empty() ? platform::FromUtf8(s.options.table) : s.files.tableName;
   files::WriteRecoveryFile(s.sheet, name, s.options.stateDir, static_cast<long long>(std::time(nullptr)));
-}
-
-void RunSearch(Session& s, bool global) {
-  if (!s.dataBound) {
-    ui::ShowError(s.ui, Cp("Не указаны данные для оптимизации."));
-    return;
-  }
-  // Preparing and running the search belong to the optimiser, still to come.
-  (void)global;
 }
 
 }  // namespace
@@ -185,7 +147,7 @@ void KeyLoopPass(Session& s) {
     case key::kF9: return;
     case key::kSlash:
     case key::kF10: {
-      const int code = ui::OpenMenu(u);
+      const int code = ui::OpenMenu(u, MenuEntries());
       if (code != ui::kNoCommand) Dispatch(s, code);
       return;
     }
@@ -200,45 +162,9 @@ void KeyLoop(Session& s) {
 }
 
 void Dispatch(Session& s, int code) {
-  ui::Ui& u = s.ui;
-  switch (code) {
-    case kGoto: commands::GotoCell(u); break;
-    case kBlank:
-      commands::BlankBlock(u);
-      ui::ShowFreeMemory(u);
-      if (s.sheet.autoCalc) Recalculate(s);
-      break;
-    case kEdit: commands::EditCell(u); break;
-    case kQuit:
-      // A yes to saving keeps the program running; the user saves with Save.
-      if (!files::QuitCommand(u)) s.quit = true;
-      break;
-    case kLoad: files::LoadCommand(u, s.files); break;
-    case kSave: files::SaveCommand(u, s.files); break;
-    case kClear: files::ClearCommand(u, s.files); break;
-    case kPrint: files::PrintCommand(u); break;
-    case kImport: files::ImportCommand(u, s.files); break;
-    case kExport: files::ExportCommand(u, s.files); break;
-    case kRecalc: Recalculate(s); break;
-    case kManualCalc: ui::ShowAutoCalc(u, false); break;
-    case kAutoCalc: ui::ShowAutoCalc(u, true); break;
-    case kFormDisplay:
-      ui::ShowFormDisplay(u, true);
-      ui::RedrawSheet(u, true);
-      break;
-    case kNoFormDisplay:
-      ui::ShowFormDisplay(u, false);
-      ui::RedrawSheet(u, true);
-      break;
-    case kData: s.dataBound = optimize::DataCommand(u, s.problem); break;
-    case kCellFormat: commands::SetCellFormat(u); break;
-    case kWidth: commands::SetColumnWidth(u, u.view.curCol); break;
-    case kRank: commands::FillSeries(u); break;
-    case kTransform: commands::FormulasToValues(u); break;
-    case kGlobalSearch: RunSearch(s, true); break;
-    case kLocalSearch: RunSearch(s, false); break;
-    default: break;
-  }
+  const CommandEntry* command = FindCommand(code);
+  if (command == nullptr || command->handler == nullptr) return;
+  command->handler(s);
 }
 
 void Exit(Session& s) { ui::SetCursorShape(s.ui, s.ui.cursors.saved); }

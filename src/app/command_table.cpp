@@ -1,0 +1,187 @@
+#include "app/command_table.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "app/session_state.h"
+#include "commands/blank.h"
+#include "commands/cursor.h"
+#include "commands/entry.h"
+#include "commands/format_width.h"
+#include "commands/rank_transform.h"
+#include "files/report.h"
+#include "files/table_commands.h"
+#include "optimize/data_command.h"
+#include "platform/cp866.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace app {
+namespace {
+
+// ---- Handlers, in the order of their rows ----
+
+void Recalculate(Session& s) { s.engine.RecalculateTable(); }
+
+void Goto(Session& s) { commands::GotoCell(s.ui); }
+
+void Blank(Session& s) {
+  commands::BlankBlock(s.ui);
+  ui::ShowFreeMemory(s.ui);
+  if (s.sheet.autoCalc) Recalculate(s);
+}
+
+void Edit(Session& s) { commands::EditCell(s.ui); }
+
+// A yes to saving keeps the program running; the user saves with Save.
+void Quit(Session& s) {
+  if (!files::QuitCommand(s.ui)) s.quit = true;
+}
+
+void Load(Session& s) { files::LoadCommand(s.ui, s.files); }
+void Save(Session& s) { files::SaveCommand(s.ui, s.files); }
+void Clear(Session& s) { files::ClearCommand(s.ui, s.files); }
+void Print(Session& s) { files::PrintCommand(s.ui); }
+void ManualCalc(Session& s) { ui::ShowAutoCalc(s.ui, false); }
+void AutoCalc(Session& s) { ui::ShowAutoCalc(s.ui, true); }
+
+void FormDisplay(Session& s) {
+  ui::ShowFormDisplay(s.ui, true);
+  ui::RedrawSheet(s.ui, true);
+}
+
+void NoFormDisplay(Session& s) {
+  ui::ShowFormDisplay(s.ui, false);
+  ui::RedrawSheet(s.ui, true);
+}
+
+void Import(Session& s) { files::ImportCommand(s.ui, s.files); }
+void Export(Session& s) { files::ExportCommand(s.ui, s.files); }
+void CellFormat(Session& s) { commands::SetCellFormat(s.ui); }
+void Width(Session& s) { commands::SetColumnWidth(s.ui, s.ui.view.curCol); }
+void Rank(Session& s) { commands::FillSeries(s.ui); }
+void Transform(Session& s) { commands::FormulasToValues(s.ui); }
+void Data(Session& s) { s.dataBound = optimize::DataCommand(s.ui, s.problem); }
+
+void RunSearch(Session& s, bool global) {
+  if (!s.dataBound) {
+    ui::ShowError(s.ui, platform::FromUtf8("Не указаны данные для оптимизации."));
+    return;
+  }
+  // Preparing and running the search belong to the optimiser, still to come.
+  (void)global;
+}
+
+void GlobalSearch(Session& s) { RunSearch(s, true); }
+void LocalSearch(Session& s) { RunSearch(s, false); }
+
+// ---- The table ----
+
+// Bar items that own a pull-down: the parent column of their items. They
+// carry no command of their own and share the help topic of the menu.
+constexpr int kSheet = 0, kFormat = 2, kCopy = 6, kDelete = 7, kInsert = 8, kOptimization = 9,
+              kView = 10;
+constexpr int kMenuTopic = 6;
+constexpr int kBar = ui::kOnBar;
+
+// {code, parent, place, name, hot, help line, help topic[, pull-down column, width]}, handler
+constexpr CommandEntry kCommands[] = {
+    {{kSheet, kBar, 1, "Sheet", 1, "Работа с файлами таблиц, печать таблиц, настройки программы",
+      kMenuTopic, 1, 19}, nullptr},
+    {{15, kSheet, 1, "Load", 1, "Чтение файла таблицы с диска", 15}, Load},
+    {{16, kSheet, 2, "Save", 1, "Запись файла таблицы на диск", 16}, Save},
+    {{17, kSheet, 3, "Clear", 1, "Очистка содержимого таблицы для решения новой задачи", 17},
+     Clear},
+    {{18, kSheet, 4, "Print", 1,
+      "Вывод содержимого таблицы (отчета) на принтер или в текстовый файл", 18}, Print},
+    {{19, kSheet, 5, "Recalc (F7)", 1, "Перерасчет значений таблицы в режиме ManualCalc", 19},
+     Recalculate},
+    {{20, kSheet, 6, "ManualCalc", 1,
+      "Отмена автоматического перерасчета таблицы при ее изменениях", 20}, ManualCalc},
+    {{21, kSheet, 7, "AutoCalc", 1,
+      "Авоматический перерасчет таблицы при изменениях формул и чисел", 21}, AutoCalc},
+    {{22, kSheet, 8, "FormDisplay", 1, "Отображение формул в клетках таблицы на экране", 22},
+     FormDisplay},
+    {{23, kSheet, 9, "NoFormDisplay", 1, "Отображение чисел на месте формул клеток таблицы", 23},
+     NoFormDisplay},
+    {{24, kSheet, 10, "Import", 1, "Импорт информации из других таблиц и систем в формате CSV",
+      24}, Import},
+    {{25, kSheet, 11, "Export", 1, "Экспорт информации в файл стандарта CSV", 25}, Export},
+
+    {{kFormat, kBar, 8, "Format", 1, "Изменение ширины колонок клеток и форматов чисел в клетках",
+      kMenuTopic, 8, 16}, nullptr},
+    {{31, kFormat, 1, "Cell (F4)", 1,
+      "Задание формы представления цифровой информации блока клеток", 31}, CellFormat},
+    {{32, kFormat, 2, "Width", 1, "Изменение ширины колонки таблицы в которой находится курсор",
+      32}, Width},
+
+    {{3, kBar, 16, "Goto", 1, "Переход на клетку с желаемыми координатами", 3}, Goto},
+    {{4, kBar, 22, "Blank", 1, "Очистка содержимого блока клеток", 4}, Blank},
+    {{5, kBar, 29, "Edit", 1, "Редактирование содержимого клетки", 5}, Edit},
+
+    {{kCopy, kBar, 35, "Copy", 1,
+      "Копирование клеток, числовые последовательности, преобразование формул", kMenuTopic, 35},
+     nullptr},
+    {{41, kCopy, 1, "No_Ask", 1,
+      "При копир. блока клеток настоить адреса ссылок в формулах на новые места клеток", 41},
+     nullptr},
+    {{42, kCopy, 2, "Ask", 1,
+      "При копир. одной клетки с формулой запросить настройку адресов ссылок на клетки", 42},
+     nullptr},
+    {{43, kCopy, 3, "Rank", 1, "Заполнение блока клеток числовой последовательностью", 43}, Rank},
+    {{44, kCopy, 4, "Transform", 1,
+      "Преобразование формул в численные значения для ускорения оптимизации", 44}, Transform},
+
+    {{kDelete, kBar, 41, "Delete", 1, "Вычеркивание колонок и строк таблицы", kMenuTopic, 41, 14},
+     nullptr},
+    {{51, kDelete, 1, "Column", 1, "Вычеркнуть в таблице колонку клеток с курсором", 51}, nullptr},
+    {{52, kDelete, 2, "Row", 1, "Вычеркнуть в таблице строку клеток с курсором", 52}, nullptr},
+
+    {{kInsert, kBar, 49, "Insert", 1, "Вставка колонок и строк таблицы", kMenuTopic, 49, 15},
+     nullptr},
+    {{61, kInsert, 1, "Column", 1,
+      "Вставить в таблицу колонку пустых клеток на место колонки с курсором", 61}, nullptr},
+    {{62, kInsert, 2, "Row", 1,
+      "Вставить в таблицу строку пустых клеток на место строки с курсором", 62}, nullptr},
+
+    {{kOptimization, kBar, 57, "Optimization", 1,
+      "Сопряжение методов оптимизации с данными из таблиц и запуск методов оптимизации",
+      kMenuTopic, 57, 18}, nullptr},
+    {{71, kOptimization, 1, "Data", 1, "Сопряжение алгоритма оптимизации по данным с таблицей",
+      71}, Data},
+    {{72, kOptimization, 2, "Global Search", 1, "Решение задачи оптимизации методом RRR", 72},
+     GlobalSearch},
+    {{73, kOptimization, 3, "Local Search", 1, "Решение задачи оптимизации методом Нелдера-Мида",
+      73}, LocalSearch},
+
+    {{kView, kBar, 71, "View", 1, "Отображение информации из таблицы деловой графикой",
+      kMenuTopic, 69, 12}, nullptr},
+    {{81, kView, 1, "Bar", 1, "Диаграмма из колонок одного аргумента", 81}, nullptr},
+    {{82, kView, 2, "Pie", 1, "Круговая диаграмма от одного аргумента", 82}, nullptr},
+    {{83, kView, 3, "X - Y", 1, "Линейчатый график зависимости функции от аргумента", 83},
+     nullptr},
+    {{84, kView, 4, "Show", 1, "Отобразить предшествующий график", 84}, nullptr},
+
+    {{11, kBar, 77, "Quit", 1, "Выход из программы", 11}, Quit},
+};
+
+constexpr auto kMenu = [] {
+  std::array<ui::MenuEntry, std::size(kCommands)> menu{};
+  for (std::size_t i = 0; i < menu.size(); ++i) menu[i] = kCommands[i].menu;
+  return menu;
+}();
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() { return kCommands; }
+
+std::span<const ui::MenuEntry> MenuEntries() { return kMenu; }
+
+const CommandEntry* FindCommand(int code) {
+  for (const CommandEntry& c : kCommands)
+    if (c.menu.code == code) return &c;
+  return nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// The command table: one row per command of the main menu, holding its code,
+// its place and name in the menu, its hot letter, its help line, its help
+// topic and its handler. The menu is built from the table and every chosen
+// code is carried out through it; nothing else lists the codes.
+//
+// Adding a command:
+//   - A code the menu already offers (its row is there with no handler):
+//     write the handler as a `void Name(Session&)` in command_table.cpp
+//     (usually one line calling into commands/, files/, optimize/ or
+//     charts/) and put its name in place of `nullptr` in the code's row.
+//   - A new menu item: add its row where it stands on screen (a bar item,
+//     or under its bar item's pull-down rows), give it a help topic that
+//     data/KALDIMO.HLP holds (the table test checks this) and its handler.
+//   What the dispatcher does after every command (see Dispatch) needs no
+//   row of its own.
+#include <span>
+
+#include "ui/menu_tree.h"
+
+namespace app {
+
+struct Session;
+
+// Carries out one command; nullptr: the code does nothing (yet).
+using CommandHandler = void (*)(Session&);
+
+struct CommandEntry {
+  ui::MenuEntry menu;
+  CommandHandler handler = nullptr;
+};
+
+// Every row, in the menu's order on screen.
+std::span<const CommandEntry> CommandTable();
+// The rows' menu columns alone, in the same order: what the menu is built from.
+std::span<const ui::MenuEntry> MenuEntries();
+// The row of `code`, or nullptr when no command has that code.
+const CommandEntry* FindCommand(int code);
+
+}  // namespace app
