@@ -18,18 +18,6 @@ void ApplyStartNumber(SearchContext& ctx, int startNumber) {
   }
 }
 
-// The ten lowest values of the converged descents.
-void RecordMinimum(SearchWork& w, RunState& st) {
-  if (st.knownCount < kKnownCapacity) {
-    w.knownMinima[st.knownCount++] = st.bestValue;
-    return;
-  }
-  int greatest = 0;
-  for (int e = 1; e < st.knownCount; ++e)
-    if (w.knownMinima[e] > w.knownMinima[greatest]) greatest = e;
-  if (w.knownMinima[greatest] > st.bestValue) w.knownMinima[greatest] = st.bestValue;
-}
-
 // One descent from the current start number; false when the local
 // method's storage could not be had.
 bool Descent(SearchContext& ctx) {
@@ -67,7 +55,7 @@ bool Descent(SearchContext& ctx) {
   }
   st.objectiveValue = st.bestValue;
   w.trialPoint = w.bestPoint;
-  if (st.searchState == SearchState::kConverged) RecordMinimum(w, st);
+  if (st.searchState == SearchState::kConverged) RememberMinimum(w, st);
   ComputeObjective(ctx);
   ReportEvent(ctx, st.searchState == SearchState::kKnownMinimum ? SearchEvent::kKnownMinimum
                                                                  : SearchEvent::kNewMinimum);
@@ -79,6 +67,17 @@ bool Descent(SearchContext& ctx) {
 }
 
 }  // namespace
+
+void RememberMinimum(SearchWork& w, RunState& st) {
+  if (st.knownCount < kKnownCapacity) {
+    w.knownMinima[st.knownCount++] = st.bestValue;
+    return;
+  }
+  int greatest = 0;
+  for (int e = 1; e < st.knownCount; ++e)
+    if (w.knownMinima[e] > w.knownMinima[greatest]) greatest = e;
+  if (w.knownMinima[greatest] > st.bestValue) w.knownMinima[greatest] = st.bestValue;
+}
 
 SearchResult RunSearch(SearchContext& ctx) {
   SearchWork& w = ctx.work;

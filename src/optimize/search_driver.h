@@ -18,4 +18,9 @@ enum class SearchResult {
 // Afterwards the model holds the best point of the last descent.
 SearchResult RunSearch(SearchContext& ctx);
 
+// Records a converged descent's bestValue in knownMinima: appended while
+// there is room, else it replaces the greatest entry (the first of equal
+// ones) when it is lower, so the table keeps the ten lowest values.
+void RememberMinimum(SearchWork& work, RunState& state);
+
 }  // namespace optimize

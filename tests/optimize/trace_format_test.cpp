@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "optimize/trace.h"
+#include "platform/cp866.h"
+
+namespace {
+
+using optimize::Real;
+
+std::string Real15(Real v, int width = 15) {
+  std::string s;
+  optimize::AppendReal(s, v, width);
+  return s;
+}
+
+struct RealCase {
+  Real value;
+  int width;
+  const char* text;
+};
+
+TEST(TraceFormat, RealsFillTheirWidthInScientificNotation) {
+  const RealCase cases[] = {
+      {1234.5L, 15, " 1.234500E+0003"},
+      {-0.001L, 12, "-1.000E-0003"},
+      {0.0L, 15, " 0.000000E+0000"},
+      {-0.0L, 15, " 0.000000E+0000"},  // a zero of either sign has a space
+      {-0.0L, 12, " 0.000E+0000"},
+      {1, 12, " 1.000E+0000"},
+      {9.9999996L, 15, " 1.000000E+0001"},  // rounding carries into the exponent
+      {-123456789.0L, 15, "-1.234568E+0008"},
+      {1e4000L, 15, " 1.000000E+4000"},
+      {1.5e-4000L, 15, " 1.500000E-4000"},
+      // Exact binary ties go to the even digit.
+      {1.0078125L, 15, " 1.007812E+0000"},
+      {1.0234375L, 15, " 1.023438E+0000"},
+      {1.03125L, 13, " 1.0312E+0000"},
+      {-1.09375L, 13, "-1.0938E+0000"},
+  };
+  for (const RealCase& c : cases) EXPECT_EQ(Real15(c.value, c.width), c.text) << c.text;
+}
+
+TEST(TraceFormat, TheMantissaRoundsTheExactBinaryValue) {
+  // One unit in the last place either side of an exact tie decides it.
+  EXPECT_EQ(Real15(std::nextafter(1.0078125L, 2.0L)), " 1.007813E+0000");
+  EXPECT_EQ(Real15(std::nextafter(1.0234375L, 0.0L)), " 1.023437E+0000");
+}
+
+TEST(TraceFormat, InfinityAndNotANumberKeepTheWidth) {
+  EXPECT_EQ(Real15(std::numeric_limits<Real>::infinity()).size(), 15u);
+  EXPECT_EQ(Real15(-std::numeric_limits<Real>::infinity(), 12), "        -INF");
+  EXPECT_EQ(Real15(std::numeric_limits<Real>::quiet_NaN()).size(), 15u);
+}
+
+TEST(TraceFormat, WholeNumbers) {
+  std::string s;
+  optimize::AppendInt(s, 42);
+  optimize::AppendInt(s, -7);
+  optimize::AppendInt(s, 3, 6);
+  optimize::AppendInt(s, 1234567, 5);
+  EXPECT_EQ(s, "42-7     31234567");
+}
+
+TEST(TraceFormat, StatusLineIsSeventyFiveCharacters) {
+  const std::string line = optimize::StatusLineText(-0.001L, 38000, 12);
+  EXPECT_EQ(line.size(), 75u);
+  EXPECT_EQ(platform::ToUtf8(line),
+            "Функция= -1.000E-0003 Вычисл. функции всего=    38000 и до улучш.=       12");
+}
+
+struct NameCase {
+  const char* table;
+  const char* expected;
+};
+
+TEST(TraceNames, DefaultNameFromTheTableName) {
+  const NameCase cases[] = {
+      {"", "/home/u/NONAME.TRS"},
+      {"MODEL.KMR", "/home/u/MODEL.TRS"},
+      {"/data/tables/MODEL.KMR", "/home/u/MODEL.TRS"},
+      {"verylongname.kmr", "/home/u/verylong.TRS"},
+      {"NOEXT", "/home/u/NOEXT.TRS"},
+      {".hidden", "/home/u/.hidden.TRS"},
+      {"a.b.kmr", "/home/u/a.TRS"},
+      {"dir.x/plain", "/home/u/plain.TRS"},
+  };
+  for (const NameCase& c : cases)
+    EXPECT_EQ(optimize::DefaultTraceName("/home/u/", c.table), c.expected) << c.table;
+}
+
+TEST(TraceNames, CyrillicNamesAreCutByCharacters) {
+  const std::string table = platform::FromUtf8("МОДЕЛЬОПТИМ.KMR");
+  EXPECT_EQ(platform::ToUtf8(optimize::DefaultTraceName("./", table)), "./МОДЕЛЬОП.TRS");
+}
+
+}  // namespace
