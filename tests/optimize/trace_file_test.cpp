@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "optimize/search_driver.h"
+#include "optimize/trace.h"
+#include "platform/cp866.h"
+#include "search_fixture.h"
+
+namespace {
+
+using optimize::Real;
+using optimize::TraceMode;
+using optimize::TraceOpen;
+using optimize::TraceWriter;
+using optimize_test::Fixture;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+class TraceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/kaldimo-trace-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override {
+    if (keep_) return;  // the actual trace of a failed comparison stays for a look
+    const std::string cmd = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string Path(const char* name) const { return dir_ + "/" + name; }
+
+  // Runs a search with a trace into `name` (created first, as AskTrace does).
+  std::string Trace(Fixture& f, TraceMode mode, const char* name, int first, int last) {
+    const std::string path = Path(name);
+    EXPECT_EQ(optimize::PrepareTraceFile(path), TraceOpen::kCreated);
+    TraceWriter trace(mode, path);
+    f.state.firstStart = first;
+    f.state.lastStart = last;
+    auto ctx = f.Context(&trace);
+    optimize::RunSearch(ctx);
+    EXPECT_FALSE(trace.WriteFailed());
+    return ReadFile(path);
+  }
+
+  // Compares line by line with tests/optimize/data/<name> (CP866, CR LF),
+  // showing the lines as UTF-8.
+  void ExpectFile(const std::string& actual, const char* name) {
+    const std::string expectedPath = std::string(KALDIMO_SOURCE_DIR) + "/tests/optimize/data/" + name;
+    const std::string expected = ReadFile(expectedPath);
+    const auto want = Lines(expected), got = Lines(actual);
+    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i)
+      EXPECT_EQ(platform::ToUtf8(got[i]), platform::ToUtf8(want[i])) << name << " line " << i + 1;
+    EXPECT_EQ(got.size(), want.size()) << name;
+    if (actual != expected) {
+      std::ofstream(Path(name), std::ios::binary) << actual;
+      ADD_FAILURE() << "actual trace kept in " << Path(name);
+      keep_ = true;
+    }
+  }
+  std::string dir_;
+  bool keep_ = false;
+};
+
+TEST_F(TraceFileTest, GlobalSearchWithStepRecords) {
+  Fixture f;
+  f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
+  f.host.function = [](const Real* x, int) { return 3 - x[0] - 2 * x[1]; };
+  f.state.globalSearch = true;
+  f.state.nmAccuracy = 0.5L;
+  ExpectFile(Trace(f, TraceMode::kSteps, "global.trs", 0, 1), "global.trs");
+}
+
+TEST_F(TraceFileTest, LocalSearchOfFiveArgumentsWithStepRecords) {
+  Fixture f;
+  f.Problem({-2, -2, -2, -2, -2}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {4, 4, 4, 4, 4});
+  f.host.function = [](const Real* x, int n) {
+    Real s = 0;
+    for (int i = 0; i < n; ++i) s += (i + 1) * (x[i] - 0.25L * i) * (x[i] - 0.25L * i);
+    return s - 1;
+  };
+  f.state.globalSearch = false;
+  f.state.nmAccuracy = 0.25L;
+  ExpectFile(Trace(f, TraceMode::kSteps, "local.trs", 0, 0), "local.trs");
+}
+
+TEST_F(TraceFileTest, ResultsOnlyGiveHeaderAndOneStepRecordPerDescent) {
+  Fixture f;
+  f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
+  f.host.function = [](const Real* x, int) { return 3 - x[0] - 2 * x[1]; };
+  f.state.globalSearch = true;
+  const auto lines = Lines(Trace(f, TraceMode::kResults, "r.trs", 0, 0));
+  // 2 empty, 8 header lines, empty, result, a step record of 6 lines, then
+  // an empty and the closing line.
+  ASSERT_EQ(lines.size(), 2u + 8u + 2u + 6u + 2u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(platform::ToUtf8(lines[2]), "Поиск глобального экстремума");
+  EXPECT_EQ(platform::ToUtf8(lines[11]), "Глобальным поиском найден новый минимум:");
+  EXPECT_EQ(platform::ToUtf8(lines.back()), "Поиск из заданных начальных точек завершен");
+}
+
+TEST_F(TraceFileTest, TheResultNamesTheMethodSelectedWhenTheDescentEnded) {
+  Fixture f;
+  f.Problem({-1, -1}, {0.5L, 0.5L}, {1, 1}, {8, 8});
+  f.host.function = [](const Real* x, int) { return x[0] * x[0] + x[1] * x[1]; };
+  f.state.globalSearch = true;
+  f.state.nmAccuracy = 1;
+  f.host.onReport = [](std::size_t, const optimize::SearchReport& r, optimize::RunState& st) {
+    if (r.event == optimize::SearchEvent::kProgress && r.iterCount == 1) st.globalSearch = false;
+  };
+  const std::string text = platform::ToUtf8(Trace(f, TraceMode::kResults, "s.trs", 0, 0));
+  EXPECT_NE(text.find("Поиск глобального экстремума"), std::string::npos);
+  EXPECT_NE(text.find("Локальным  поиском найден новый минимум:"), std::string::npos);
+  EXPECT_NE(text.find("Расчетов функции от начала спуска = "), std::string::npos);
+}
+
+TEST_F(TraceFileTest, AnExistingTraceIsExtendedNeverReplaced) {
+  const std::string path = Path("old.trs");
+  std::ofstream(path, std::ios::binary) << "old\r\n";
+  EXPECT_EQ(optimize::PrepareTraceFile(path), TraceOpen::kExisting);
+  Fixture f;
+  f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
+  f.host.function = [](const Real* x, int) { return x[0] + x[1]; };
+  TraceWriter trace(TraceMode::kResults, path);
+  f.state.lastStart = 0;
+  auto ctx = f.Context(&trace);
+  optimize::RunSearch(ctx);
+  EXPECT_EQ(ReadFile(path).substr(0, 9), "old\r\n\r\n\r\n");
+}
+
+TEST_F(TraceFileTest, PrepareRefusesWhatCannotBeAFile) {
+  EXPECT_EQ(optimize::PrepareTraceFile(dir_), TraceOpen::kCannotOpen);
+  EXPECT_EQ(optimize::PrepareTraceFile(Path("no/such/dir.trs")), TraceOpen::kCannotOpen);
+  EXPECT_EQ(optimize::PrepareTraceFile(""), TraceOpen::kCannotOpen);
+}
+
+TEST_F(TraceFileTest, ALostTraceDoesNotStopTheSearchButIsRemembered) {
+  const std::string path = Path("gone.trs");
+  ASSERT_EQ(optimize::PrepareTraceFile(path), TraceOpen::kCreated);
+  ASSERT_EQ(::unlink(path.c_str()), 0);  // appending now fails at every descent
+  Fixture f;
+  f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
+  f.host.function = [](const Real* x, int) { return x[0] + x[1]; };
+  TraceWriter trace(TraceMode::kSteps, path);
+  f.state.lastStart = 2;
+  auto ctx = f.Context(&trace);
+  EXPECT_EQ(optimize::RunSearch(ctx), optimize::SearchResult::kDone);
+  EXPECT_TRUE(trace.WriteFailed());
+  EXPECT_EQ(f.host.reports.back().event, optimize::SearchEvent::kSearchEnd);
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);  // and nothing was created behind the user's back
+}
+
+TEST_F(TraceFileTest, NoTraceWritesNothing) {
+  const std::string path = Path("none.trs");
+  TraceWriter trace(TraceMode::kNone, path);
+  Fixture f;
+  f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
+  f.host.function = [](const Real* x, int) { return x[0] + x[1]; };
+  auto ctx = f.Context(&trace);
+  optimize::RunSearch(ctx);
+  EXPECT_FALSE(trace.WriteFailed());
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);
+}
+
+}  // namespace
