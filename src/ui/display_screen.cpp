@@ -84,7 +84,11 @@ void ShowCellInfo(Ui& ui) {
 
 void ShowFreeMemory(Ui& ui) {
   const auto free = static_cast<long long>(ui.sheet.heap.Free());
-  ui.screen.Write(1, kMemoryCol, sheet::IntegerText(free, 6), ui.Colour(21));
+  std::string figure = sheet::IntegerText(free, 6);
+  // Right-aligned in the widest field it has had, so no stale digit stays.
+  if (figure.size() < ui.freeMemoryWidth) figure.insert(0, ui.freeMemoryWidth - figure.size(), ' ');
+  ui.freeMemoryWidth = figure.size();
+  ui.screen.Write(1, kMemoryCol, figure, ui.Colour(21));
 }
 
 void ShowAutoCalc(Ui& ui, bool on) {

@@ -63,6 +63,9 @@ struct Ui {
   Colours colours;
   CursorShapes cursors;
   int helpContext = 1;                          // topic F1 shows
+  // Width of the free-memory figure last written: a shorter one must clear
+  // the digits the longer one left.
+  std::size_t freeMemoryWidth = 0;
   std::shared_ptr<toolkit::HelpFile> helpFile;  // none when opening failed
 
   std::uint8_t Colour(int entry) const { return colours.table[entry]; }

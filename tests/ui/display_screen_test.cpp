@@ -132,6 +132,19 @@ TEST_F(UiTest, FreeMemoryIsRightAlignedInSixColumns) {
   EXPECT_EQ(small.Text(1, 43, 6), "   512");
 }
 
+// Losing a digit (10000000 to 9999880 under a budget of ten million) must
+// not leave the old last digit standing.
+TEST(FreeMemoryFigure, LosingADigitLeavesNoStaleDigit) {
+  kaldimo_test::UiRig big(10000000);
+  ui::ShowFreeMemory(big.ui);
+  EXPECT_EQ(big.Text(1, 43, 8), "10000000");
+  ASSERT_TRUE(sheet::CreateNumberCell(big.sheet, 1, 1, 1));
+  ASSERT_TRUE(sheet::CreateNumberCell(big.sheet, 1, 2, 1));
+  ui::ShowFreeMemory(big.ui);
+  EXPECT_EQ(big.Text(1, 43, 9), " 9999976 ");
+  EXPECT_EQ(big.Attr(1, 43), big.Colour(21));
+}
+
 TEST_F(UiTest, IndicatorsOfAutoCalcAndFormDisplay) {
   ui::ShowAutoCalc(ui, true);
   ui::ShowFormDisplay(ui, true);
