@@ -9,6 +9,7 @@
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
 #include "sheet/sheet.h"
+#include "sheet/spill.h"
 
 namespace formula::blocks {
 
@@ -66,6 +67,7 @@ inline bool NumericBlock(sheet::Sheet& s, const Block& b) {
         if (!sheet::CreateNumberCell(s, static_cast<std::uint16_t>(c),
                                      static_cast<std::uint16_t>(r), 0))
           return false;
+        sheet::FillUpkeep(s, static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(r), {});
         continue;
       }
       if (rec->IsText()) return false;

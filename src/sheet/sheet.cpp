@@ -1,4 +1,5 @@
 #include "sheet/sheet.h"
+#include "sheet/spill.h"
 
 #include <algorithm>
 
@@ -116,7 +117,13 @@ void StoreNumber(Sheet& s, std::uint16_t col, std::uint16_t row, Real value, boo
     return;
   }
   FreeCell(s, col, row);
-  if (!CreateNumberCell(s, col, row, value)) evalError = true;
+  if (!CreateNumberCell(s, col, row, value)) {
+    evalError = true;
+    return;
+  }
+  // A cell with contents carries no spill mark, and cuts the text it was
+  // covered by; the caller redraws the sheet.
+  FillUpkeep(s, col, row, {});
 }
 
 void RecountUsedCols(Sheet& s) {

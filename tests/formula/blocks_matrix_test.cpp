@@ -177,6 +177,26 @@ TEST_F(MulmatTest, RectangularProduct) {
   EXPECT_EQ(own, 154);
 }
 
+// Cells a matrix function fills (its results, and the zeros of empty
+// argument cells) carry no spill mark, and the text they cut stops there.
+TEST_F(MulmatTest, CellsWrittenOverATextsSpillLoseTheMark) {
+  Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
+  ASSERT_TRUE(sheet::CreateTextCell(s, 4, 3, std::string(60, 'x')));  // D3 runs on to H3
+  for (std::uint16_t c = 5; c <= 8; ++c) s.format[c][3] |= sheet::kSpillBit;
+  ASSERT_TRUE(sheet::CreateTextCell(s, 4, 5, std::string(60, 'y')));  // D5 over the argument E5
+  for (std::uint16_t c = 5; c <= 8; ++c) s.format[c][5] |= sheet::kSpillBit;
+  Whole(MULMAT, {"A1:B2", "C1:C2", "F2:F2"});  // F2, F3
+  Whole(MULMAT, {"E5:E5", "A1:A1", "J1:J1"});  // E5 becomes 0
+  EXPECT_FALSE(flags.syntaxError);
+  EXPECT_EQ(Val("F3"), 39);
+  EXPECT_EQ(s.format[6][3], 0x43);
+  EXPECT_EQ(s.format[7][3] & sheet::kSpillBit, 0);  // no longer reached
+  EXPECT_EQ(s.format[5][3] & sheet::kSpillBit, sheet::kSpillBit);  // still covered
+  EXPECT_TRUE(IsNumber("E5"));
+  EXPECT_EQ(s.format[5][5], 0x43);
+  EXPECT_EQ(s.format[6][5] & sheet::kSpillBit, 0);
+}
+
 TEST_F(MulmatTest, MismatchedOrUnorderedBlocksAreSyntaxErrors) {
   const char* const cases[][3] = {
       {"A1:C1", "A2:A3", "E1:E1"},  // A has 3 columns, B 2 rows
