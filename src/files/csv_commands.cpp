@@ -20,24 +20,39 @@ constexpr std::size_t kMaxCsvBytes = 1 << 20;
 std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
 
 
-// A field as a line typed into the cell: only characters that can be typed
-// (codes 32 to 254), at most 79 of them.
+// A field as a line typed into the cell: control codes become spaces, at
+// most 79 characters. The no-break space (255) stays: Export writes it as
+// U+00A0, and it must read back as itself.
 std::string AsTypedLine(std::string_view field) {
   std::string line(field.substr(0, sheet::kMaxCellText));
   for (char& c : line) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 255) c = ' ';
+    if (b < 32) c = ' ';
   }
   return line;
 }
 
+// How a field too long for a cell is taken: cut to 79 characters it would
+// read as another number or formula, so a whole number is kept as its
+// value and anything else becomes a text.
+enum class LongField { kNo, kNumber, kText };
+
+LongField ClassifyLong(std::string_view field, platform::Real& value) {
+  if (field.size() <= sheet::kMaxCellText) return LongField::kNo;
+  return ui::ParseReal(field, value) ? LongField::kNumber : LongField::kText;
+}
+
 // Stores one line in a cell the way the entry of a cell does. False when
 // the heap has no room for it.
-bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::string& line) {
+bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::string& line,
+                LongField longField, platform::Real longValue) {
   ui::RemoveCell(ui, col, row, false);
   int code = formula::kResultText;
   platform::Real value = 0;
-  if (ui.engine != nullptr) {
+  if (longField == LongField::kNumber) {
+    code = formula::kResultNumber;
+    value = longValue;
+  } else if (ui.engine != nullptr && longField == LongField::kNo) {
     const formula::EvalResult r = ui.engine->Evaluate(col, row, line, false);
     code = r.code;
     value = r.value;
@@ -85,7 +100,9 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
   for (std::size_t i = 0; i < records.size() && !noMemory; ++i) {
     for (std::size_t j = 0; j < records[i].size(); ++j) {
       const std::string line = AsTypedLine(records[i][j]);
-      if (line.empty()) continue;  // as Enter on an empty line: the cell stays
+      if (line.empty()) continue;
+      platform::Real longValue = 0;
+      const LongField longField = ClassifyLong(records[i][j], longValue);  // as Enter on an empty line: the cell stays
       const std::size_t col = ui.view.curCol + j;
       const std::size_t row = ui.view.curRow + i;
       if (col > sheet::kCols || row > sheet::kRows) {
@@ -93,7 +110,8 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
         continue;
       }
       changed = true;
-      if (!StoreField(ui, static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row), line)) {
+      if (!StoreField(ui, static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row), line, longField,
+                      longValue)) {
         noMemory = true;
         break;
       }

@@ -121,6 +121,46 @@ TEST_F(CsvCommandsTest, ExportThenImportGivesTheSameValuesAndTexts) {
   EXPECT_EQ(sheet.cells[4][3]->Text(), "say \"hi\"");
 }
 
+// A field too long for a cell never becomes another number: a whole number
+// keeps its value, anything else is a text (a formula cut short would
+// compute something else).
+TEST_F(CsvCommandsTest, AFieldLongerThanACellIsNeverCutIntoAnotherNumber) {
+  const std::string big = "1" + std::string(99, '0');
+  const std::string small = "0." + std::string(90, '0') + "25";
+  const std::string sum = "1+" + std::string(78, '2') + "+3";
+  const std::string digitsThenText = std::string(85, '7') + "x";
+  Spit(Path("in.csv"), big + "," + small + "," + sum + "," + digitsThenText + "\r\n");
+  state.csvName = CpPath("in.csv");
+  Keys({key::kEnter});
+  files::ImportCommand(ui, state);
+  ASSERT_NE(sheet.cells[1][1], nullptr);
+  EXPECT_TRUE(sheet.cells[1][1]->IsNumber());
+  EXPECT_EQ(sheet.cells[1][1]->Value(), 1e99L);
+  ASSERT_NE(sheet.cells[2][1], nullptr);
+  EXPECT_TRUE(sheet.cells[2][1]->IsNumber());
+  EXPECT_EQ(sheet.cells[2][1]->Value(), 0.25e-90L);
+  for (std::uint16_t c : {3, 4}) {
+    ASSERT_NE(sheet.cells[c][1], nullptr) << c;
+    EXPECT_TRUE(sheet.cells[c][1]->IsText()) << c;
+    EXPECT_EQ(sheet.cells[c][1]->Text().size(), 79u) << c;
+  }
+}
+
+// The no-break space (code 255) goes out as U+00A0 and comes back as itself.
+TEST_F(CsvCommandsTest, ANoBreakSpaceSurvivesExportAndImport) {
+  const std::string text = "a\xFF" "b";
+  ASSERT_TRUE(sheet::CreateTextCell(sheet, 1, 1, text));
+  const std::string csv = codecs::WriteCsv(sheet);
+  EXPECT_EQ(csv, "a\xC2\xA0" "b\r\n");
+  files::ClearTable(ui);
+  Spit(Path("in.csv"), csv);
+  state.csvName = CpPath("in.csv");
+  Keys({key::kEnter});
+  files::ImportCommand(ui, state);
+  ASSERT_NE(sheet.cells[1][1], nullptr);
+  EXPECT_EQ(sheet.cells[1][1]->Text(), text);
+}
+
 TEST_F(CsvCommandsTest, ExportAsksBeforeReplacingAFile) {
   Spit(Path("out.csv"), "old");
   ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1));
