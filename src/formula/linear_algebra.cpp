@@ -127,9 +127,11 @@ bool AllFinite(const Matrix& m) {
   return true;
 }
 
-bool FitPolynomial(const Vector& x, const Vector& y, int terms, Vector& coef, FitScratch& s) {
+namespace {
+
+// The least-squares fit itself, on abscissas already centred and scaled.
+bool FitCentred(const Vector& x, const Vector& y, int terms, Vector& coef, FitScratch& s) {
   const int m = x.size;
-  if (terms < 1 || m < terms || y.size != x.size) return false;
 
   Matrix& v = s.v;
   v.Reshape(m, terms);
@@ -182,6 +184,38 @@ bool FitPolynomial(const Vector& x, const Vector& y, int terms, Vector& coef, Fi
     coef[j] = sum / v(j, j);
   }
   for (int j = 0; j < terms; ++j) coef[j] /= colNorm[j];
+  return AllFinite(coef);
+}
+
+}  // namespace
+
+bool FitPolynomial(const Vector& x, const Vector& y, int terms, Vector& coef, FitScratch& s) {
+  const int m = x.size;
+  if (terms < 1 || m < terms || y.size != x.size || !AllFinite(x)) return false;
+  // Far from 0 the powers of the abscissas agree in their leading digits
+  // and the Vandermonde columns are nearly parallel: fit in t = (x - c) / h
+  // on [-1, 1], then expand back into powers of x.
+  Real lo = x[0], hi = x[0];
+  for (int i = 1; i < m; ++i) {
+    lo = std::min(lo, x[i]);
+    hi = std::max(hi, x[i]);
+  }
+  const Real c = lo / 2 + hi / 2;
+  Real h = hi / 2 - lo / 2;
+  if (!(h > 0) || !std::isfinite(h)) h = 1;
+  Vector& t = s.t;
+  t.Resize(m);
+  for (int i = 0; i < m; ++i) t[i] = (x[i] - c) / h;
+  if (!FitCentred(t, y, terms, coef, s)) return false;
+  // q(t) = sum d_k t^k = sum (d_k / h^k) (x - c)^k ...
+  Real scale = 1;
+  for (int k = 1; k < terms; ++k) {
+    scale *= h;
+    coef[k] /= scale;
+  }
+  // ... and the Taylor shift by c turns powers of (x - c) into powers of x.
+  for (int i = 0; i < terms; ++i)
+    for (int j = terms - 2; j >= i; --j) coef[j] -= c * coef[j + 1];
   return AllFinite(coef);
 }
 

@@ -97,12 +97,14 @@ bool AllFinite(const Matrix& m);
 struct FitScratch {
   Matrix v;  // the column-scaled Vandermonde matrix, reduced in place
   Vector colNorm, b;
+  Vector t;  // the abscissas centred and scaled onto [-1, 1]
 };
 
 // Least-squares polynomial with `terms` coefficients (constant term first)
 // through the points (x[i], y[i]), by Householder QR of the column-scaled
-// Vandermonde matrix (the normal equations would square its condition).
-// False when there are fewer points than terms, when the points do not fix
+// Vandermonde matrix (the normal equations would square its condition), of
+// the abscissas centred and scaled onto [-1, 1] first, the coefficients
+// then expanded back into powers of x. False when there are fewer points than terms, when the points do not fix
 // the coefficients (too few distinct abscissas) or on overflow.
 bool FitPolynomial(const Vector& x, const Vector& y, int terms, Vector& coef, FitScratch& s);
 

@@ -343,6 +343,35 @@ TEST_F(ApproxTest, StaysAccurateAwayFromTheOrigin) {
   for (int k = 0; k < 4; ++k) ExpectNear(Name(3, k), c[k], 1e-7L * std::fabs(c[k]));
 }
 
+// Abscissas 1000000 to 1000004: fitted as they are, the powers of x agree
+// in their leading digits; centred and scaled first, the fit reaches
+// working precision in the coefficients of the powers of x themselves.
+TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
+  const Real c = 1000002;
+  const auto y = [c](Real x) { return 2 + 3 * (x - c) + 0.5L * (x - c) * (x - c); };
+  for (int k = 0; k < 5; ++k) {
+    Num(Name(0, k), 1000000 + k);
+    Num(Name(1, k), y(1000000 + k));
+  }
+  const Real rms = Whole(APPROX, {"A1:A5", "B1:B5", "D1:D3"});
+  EXPECT_FALSE(flags.evalError);
+  const Real expected[] = {2 - 3 * c + 0.5L * c * c, 3 - c, 0.5L};
+  for (int k = 0; k < 3; ++k) ExpectNear(Name(3, k), expected[k], 1e-17L * std::fabs(expected[k]));
+  EXPECT_LT(rms, 1e-12L);
+
+  // A line through two points far out, and a cubic there, are fitted too.
+  flags = {};
+  Setup("F1=1000000 F2=1000001 G1=5 G2=7");
+  Whole(APPROX, {"F1:F2", "G1:G2", "H1:H2"});
+  EXPECT_FALSE(flags.evalError);
+  ExpectNear("H1", 5 - 2 * 1000000.0L, 1e-17L * 2e6L);
+  ExpectNear("H2", 2, 1e-17L);
+  flags = {};
+  Whole(APPROX, {"A1:A5", "B1:B5", "J1:J4"});
+  EXPECT_FALSE(flags.evalError);
+  ExpectNear("J4", 0, 1e-17L);
+}
+
 TEST_F(ApproxTest, TooFewDistinctAbscissasIsAnErrorAndWritesNothing) {
   Setup("A1=2 A2=2 A3=2 B1=1 B2=2 B3=3 D1='keep");
   Whole(APPROX, {"A1:A3", "B1:B3", "D1:D2"});
