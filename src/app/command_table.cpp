@@ -13,6 +13,7 @@
 #include "files/report.h"
 #include "files/table_commands.h"
 #include "optimize/data_command.h"
+#include "optimize/search_command.h"
 #include "platform/cp866.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
@@ -64,13 +65,10 @@ void Rank(Session& s) { commands::FillSeries(s.ui); }
 void Transform(Session& s) { commands::FormulasToValues(s.ui); }
 void Data(Session& s) { s.dataBound = optimize::DataCommand(s.ui, s.problem); }
 
+// No chart can be prepared yet: View graphic in the search's menu says so.
 void RunSearch(Session& s, bool global) {
-  if (!s.dataBound) {
-    ui::ShowError(s.ui, platform::FromUtf8("Не указаны данные для оптимизации."));
-    return;
-  }
-  // Preparing and running the search belong to the optimiser, still to come.
-  (void)global;
+  optimize::SearchSetting setting{s.ui, s.engine, s.heap, s.files, s.problem, {}};
+  optimize::SearchCommand(setting, s.dataBound, global);
 }
 
 void GlobalSearch(Session& s) { RunSearch(s, true); }

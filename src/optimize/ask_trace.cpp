@@ -1,0 +1,50 @@
+#include "optimize/ask_trace.h"
+
+#include "platform/cp866.h"
+#include "ui/prompts.h"
+
+namespace optimize {
+namespace {
+
+constexpr std::size_t kMaxName = 79;
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+}  // namespace
+
+std::string ProposedTraceName(const files::FileState& files) {
+  std::string name = DefaultTraceName(files.startDirectory, files.tableName);
+  if (name.size() <= kMaxName) return name;
+  name = DefaultTraceName("", files.tableName);
+  return name.substr(0, kMaxName);
+}
+
+bool AskTrace(ui::Ui& ui, const files::FileState& files, TraceMode& mode, std::string& name) {
+  mode = TraceMode::kNone;
+  char answer = 0;
+  if (!ui::AskYesNo(ui, Cp("Вам нужен вывод трассы счета в файл ?"), answer)) return false;
+  if (answer == 'Y') {
+    if (!ui::AskYesNo(ui, Cp("Вам нужен вывод трассы счета по шагам методов ?"), answer))
+      return false;
+    mode = answer == 'Y' ? TraceMode::kSteps : TraceMode::kResults;
+  }
+  if (mode == TraceMode::kNone) return true;
+
+  const std::string proposed = ProposedTraceName(files);
+  name = proposed;
+  ui::ShowPrompt(ui, Cp("Введите имя файла:"));
+  if (!ui::EditLine(ui, name, "", static_cast<int>(kMaxName))) return false;
+  if (name.empty()) name = proposed;
+
+  switch (PrepareTraceFile(name)) {
+    case TraceOpen::kCreated: return true;
+    case TraceOpen::kCannotOpen:
+      ui::ShowError(ui, Cp("Не могу открыть файл."));
+      return false;
+    case TraceOpen::kExisting: break;
+  }
+  return ui::AskYesNo(ui, Cp("Дописать информацию в конец существующего файла ?"), answer) &&
+         answer == 'Y';
+}
+
+}  // namespace optimize

@@ -1,0 +1,114 @@
+#include "optimize/prepare_search.h"
+
+#include <array>
+#include <new>
+#include <string>
+
+#include "optimize/problem_check.h"
+#include "platform/cp866.h"
+#include "sheet/sheet.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace optimize {
+namespace {
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+bool RefuseForMemory(ui::Ui& ui, formula::Engine& engine) {
+  ui::ShowFreeMemory(ui);
+  ui::ShowError(ui, Cp("Мало памяти."));
+  engine.ReleaseTranslation();
+  ui::ShowFreeMemory(ui);
+  return false;
+}
+
+// The failing formula becomes the current cell and the top-left cell on
+// view (as far as the sheet's last row and column allow).
+void ShowFailedFormula(ui::Ui& ui, std::uint16_t col, std::uint16_t row) {
+  ui::View& v = ui.view;
+  v.curCol = v.leftCol = col;
+  v.curRow = v.topRow = row;
+  ui::RowsFromTop(ui);
+  ui::LayoutFromLeft(ui);
+  ui::LayoutFromRight(ui);
+  ui::RedrawSheet(ui, false);
+}
+
+bool HoldsValue(const sheet::Sheet& s, commands::CellPos pos) {
+  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
+  return rec != nullptr && !rec->IsText();
+}
+
+bool HoldsText(const sheet::Sheet& s, commands::CellPos pos) {
+  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
+  return rec != nullptr && rec->IsText();
+}
+
+// The cells the search writes into and reads from, and the blocks it
+// reads, still fit the problem the user bound.
+bool CellsStillFit(const sheet::Sheet& s, const ProblemBinding& problem) {
+  const int n = problem.argCount;
+  if (!HoldsValue(s, problem.functionCell)) return false;
+  for (int i = 1; i <= n; ++i) {
+    if (!HoldsValue(s, BlockCell(problem.argBlock, i))) return false;
+    for (const commands::CellBlock* block :
+         {&problem.lowerBlock, &problem.startBlock, &problem.upperBlock, &problem.accuracyBlock})
+      if (HoldsText(s, BlockCell(*block, i))) return false;
+  }
+  return true;
+}
+
+// A number or formula cell's value; an empty position gives 0.
+Real ReadCell(const sheet::Sheet& s, commands::CellPos pos) {
+  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
+  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
+}
+
+}  // namespace
+
+bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& problem,
+                   SearchWork*& work) {
+  work = nullptr;
+  ui::ShowPrompt(ui, Cp("Ждите, осуществляется трансляция."));
+  if (!engine.BeginTranslation()) return RefuseForMemory(ui, engine);
+  void* storage = engine.TakeWorkStorage(sizeof(SearchWork));
+  if (storage == nullptr) return RefuseForMemory(ui, engine);
+
+  const formula::TranslationResult translated = engine.Translate();
+  switch (translated.status) {
+    case formula::TranslationStatus::kDone: break;
+    case formula::TranslationStatus::kFormulaFailed:
+      ShowFailedFormula(ui, translated.failedCol, translated.failedRow);
+      return false;
+    case formula::TranslationStatus::kNoMemory: return RefuseForMemory(ui, engine);
+  }
+  if (!engine.ReplayCheck()) return false;
+  engine.SetReplayBinding(ReplayBindingOf(problem));
+  work = new (storage) SearchWork;
+  return true;
+}
+
+bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, SearchWork& work) {
+  const sheet::Sheet& s = ui.sheet;
+  const int n = BlockLength(problem.startBlock);
+  if (n < 2 || n > kMaxArgs || n != problem.argCount || !CellsStillFit(s, problem)) {
+    ui::ShowError(ui, Cp("Блоки должны содержать числа или формулы."));
+    return false;
+  }
+  std::array<Real, kMaxArgs> accuracy{};
+  for (int i = 1; i <= n; ++i) {
+    work.startPoint[i - 1] = ReadCell(s, BlockCell(problem.startBlock, i));
+    work.lowerBound[i - 1] = ReadCell(s, BlockCell(problem.lowerBlock, i));
+    work.upperBound[i - 1] = ReadCell(s, BlockCell(problem.upperBlock, i));
+    accuracy[i - 1] = ReadCell(s, BlockCell(problem.accuracyBlock, i));
+  }
+  const ProblemCheck check =
+      CheckProblem(n, work.lowerBound.data(), work.startPoint.data(), work.upperBound.data(),
+                   accuracy.data(), work.bitCount.data());
+  if (check == ProblemCheck::kOk) return true;
+  ui::ShowError(ui, ProblemCheckMessage(check));
+  return false;
+}
+
+}  // namespace optimize

@@ -1,0 +1,25 @@
+#include "optimize/sheet_search_host.h"
+
+#include "optimize/trace.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace optimize {
+
+Real SheetSearchHost::Objective(const Real* point, int n) {
+  (void)n;  // the replay binding knows the argument block's length
+  return engine_.ReplayRun(point);
+}
+
+void SheetSearchHost::ShowReport(const SearchReport& report, RunState& state) {
+  if (report.event != SearchEvent::kDescentStart) {
+    ui::DrawScreen(ui_);
+    ui::ShowCellCursor(ui_);
+    ui::ShowPrompt(ui_, StatusLineText(report.objectiveValue, report.evalCount,
+                                       report.lastImproveCount));
+    ui_.console.Refresh();
+  }
+  if (ui_.console.KeyWaiting()) RunRuntimeMenu(ui_, problem_, state, chart_);
+}
+
+}  // namespace optimize
