@@ -9,7 +9,7 @@
 #include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
+#include "toolkit/menu.h"
 #include "ui/display.h"
 #include "ui/help.h"
 #include "ui/prompts.h"
@@ -97,8 +97,8 @@ void ClampIntoBlock(ui::View& v, const commands::CellBlock& block) {
 }  // namespace
 
 int RuntimeMenu(ui::Ui& ui) {
-  platform::Menu menu(ui.screen, ui.console, ui.colours.menu, {key::kF1}, kHelpRow);
-  menu.AddList(kMenuCol, kMenuRow, platform::MenuOrientation::kVertical, platform::kPullDownFrame,
+  toolkit::Menu menu(ui.screen, ui.console, ui.colours.menu, {key::kF1}, kHelpRow);
+  menu.AddList(kMenuCol, kMenuRow, toolkit::MenuOrientation::kVertical, toolkit::kPullDownFrame,
                "");
   menu.SetWidth(kMenuWidth);
   for (const Item& item : kItems) menu.AddItem(item.name, item.code, 1, item.code, Cp(item.help));
@@ -106,7 +106,7 @@ int RuntimeMenu(ui::Ui& ui) {
   menu.Reset();
   int code = 0;
   for (;;) {
-    const platform::MenuStep step = menu.Choose();
+    const toolkit::MenuStep step = menu.Choose();
     ui.helpContext = step.code + kRuntimeHelpOffset;
     // Esc leaves the menu and lets the search go on unchanged.
     if (step.key == key::kEsc) break;

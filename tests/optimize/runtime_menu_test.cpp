@@ -5,7 +5,7 @@
 #include <string>
 
 #include "optimize_fixture.h"
-#include "platform/menu.h"
+#include "toolkit/menu.h"
 #include "ui/display.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST_F(OptimizeTest, MenuIsAFramedListOfSixItemsAtColumn26Row6) {
   EXPECT_EQ(bottom.substr(0, 3), "╘");
   EXPECT_EQ(help, Pad("Перемещение табличного курсора, просмотр другого участка таблицы", 80));
   EXPECT_EQ(ui.helpContext, 33);
-  EXPECT_EQ(selected, ui.colours.menu[platform::kMenuSelected]);
+  EXPECT_EQ(selected, ui.colours.menu[toolkit::kMenuSelected]);
 }
 
 struct HotCase {
