@@ -1,0 +1,293 @@
+// Whole searches through the real session: the model typed into cells,
+// Data, a search command with its questions, and the run-time menu driven
+// by keys that wait (or, behind {Idle}, do not) at the search's reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "session_fixture.h"
+
+namespace {
+
+namespace key = platform::key;
+using kaldimo_test::SessionTest;
+
+constexpr int kIdle = platform::HeadlessConsole::kIdle;
+
+class SearchSession : public SessionTest {
+ protected:
+  SearchSession() {
+    trace_ = ::testing::TempDir() + "kaldimo_search_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".trs";
+    std::remove(trace_.c_str());
+    Keys({'x'});  // past the title screen
+  }
+  ~SearchSession() override { std::remove(trace_.c_str()); }
+
+  // Goto the cell, then type the entry.
+  void Put(std::string_view address, std::string_view utf8) {
+    Keys({key::kF5});
+    Type(address);
+    Keys({key::kEnter});
+    Type(utf8);
+    Keys({key::kEnter});
+  }
+  void Answer(std::string_view utf8) {
+    Type(utf8);
+    Keys({key::kEnter});
+  }
+
+  // f = (x - 3)^2 + (y + 1)^2 on [-5, 5]^2 from (1, 1), 10 bits each.
+  void TypeModel() {
+    Put("A1", "0");
+    Put("A2", "0");
+    Put("B1", "-5");
+    Put("B2", "-5");
+    Put("C1", "1");
+    Put("C2", "1");
+    Put("D1", "5");
+    Put("D2", "5");
+    Put("E1", "10");
+    Put("E2", "10");
+    Put("F1", "SQR(A1-3)+SQR(A2+1)");
+    Keys({key::kHome});
+  }
+  void BindModel() {
+    Type("/OD");
+    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "0.5"}) Answer(line);
+  }
+  // The search command (`letter` G or L) up to the last question: a trace
+  // with or without steps to trace_, the given start point, `last` the
+  // last start number.
+  void StartSearch(char letter, bool steps, int last = 0) {
+    Type(std::string("/O") + letter);
+    Keys({'Y', steps ? 'Y' : 'N'});
+    for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
+    Answer(trace_);
+    Keys({'Y'});
+    Answer(std::to_string(last));
+  }
+  std::vector<std::string> TraceLines() const {
+    std::ifstream in(trace_, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string text = all.str(), line;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) {
+        lines.push_back("<no CR LF>" + text.substr(at));
+        break;
+      }
+      lines.push_back(platform::ToUtf8(text.substr(at, end - at)));
+      at = end + 2;
+    }
+    return lines;
+  }
+  static int Count(const std::vector<std::string>& lines, std::string_view what) {
+    int n = 0;
+    for (const std::string& l : lines) n += l == what ? 1 : 0;
+    return n;
+  }
+  // The value shown in a cell of the first rows and columns (default widths).
+  double Shown(int col, int row) const { return std::stod(Text(4 + row, 4 + 12 * (col - 1), 12)); }
+
+  std::string trace_;
+};
+
+TEST_F(SearchSession, LocalSearchFindsTheMinimumAndWritesItsTrace) {
+  TypeModel();
+  BindModel();
+  StartSearch('L', false);
+  Keys({kIdle});
+  Run();
+  EXPECT_NEAR(Shown(1, 1), 3, 0.01);
+  EXPECT_NEAR(Shown(1, 2), -1, 0.01);
+  const std::vector<std::string> lines = TraceLines();
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "Поиск локального экстремума");
+  EXPECT_EQ(lines[3], "Начало спуска из начальной точки при следующих данных:");
+  EXPECT_EQ(lines[4], "Число переменных минимизируемой функции = 2");
+  EXPECT_EQ(Count(lines, "Локальным  поиском найден новый минимум:"), 1);
+  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+  // The status line of the last report.
+  EXPECT_EQ(Row(2).substr(0, 9), "Функция= ");
+  EXPECT_EQ(console.Bells(), 0);
+}
+
+TEST_F(SearchSession, GlobalSearchFindsTheGridPointNearestTheMinimum) {
+  TypeModel();
+  BindModel();
+  StartSearch('G', true);
+  Keys({kIdle});
+  Run();
+  // The grid step is 10 / 1023.
+  EXPECT_NEAR(Shown(1, 1), 3, 0.01);
+  EXPECT_NEAR(Shown(1, 2), -1, 0.01);
+  const std::vector<std::string> lines = TraceLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "Поиск глобального экстремума");
+  EXPECT_EQ(lines[3], "Начало спуска из конкретной начальной точки номер = 0");
+  EXPECT_EQ(Count(lines, "Глобальным поиском найден новый минимум:"), 1);
+  EXPECT_GT(Count(lines, "Количество расчетов минимизируемой функции:"), 1);  // step records
+  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+}
+
+TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
+  TypeModel();
+  BindModel();
+  StartSearch('G', false);
+  Keys({'L', kIdle});  // waiting at the first report: the menu opens there
+  Run();
+  const std::vector<std::string> lines = TraceLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "Поиск глобального экстремума");
+  EXPECT_EQ(Count(lines, "Локальным  поиском найден новый минимум:"), 1);
+  EXPECT_NEAR(Shown(1, 1), 3, 0.01);
+}
+
+TEST_F(SearchSession, EndOfSearchAnsweredNoThenYesEndsAfterTheFirstDescent) {
+  TypeModel();
+  BindModel();
+  StartSearch('G', false, 5);
+  std::string question;
+  CaptureRowAt('N', 2, question);
+  Keys({'E', 'N', 'E', 'Y', kIdle});
+  Run();
+  EXPECT_EQ(question, Pad("Завершить поиск ? ", 80));
+  const std::vector<std::string> lines = TraceLines();
+  EXPECT_EQ(Count(lines, "Поиск глобального экстремума"), 1);  // start numbers 1 to 5 never ran
+  EXPECT_EQ(Count(lines, "Глобальным поиском найден новый минимум:"), 1);
+  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+}
+
+TEST_F(SearchSession, NewValuesAreClampedIntoTheArgumentsAndTakeNumbersOnly) {
+  TypeModel();
+  BindModel();
+  StartSearch('L', false);
+  bool onFirstArgument = false, clamped = false;
+  std::string entered, refused;
+  console.onRead = [&](int k) {
+    if (k == key::kF9 && !onFirstArgument) {
+      onFirstArgument = Attr(5, 4) == Colour(12);
+    } else if (k == key::kF8) {
+      clamped = Attr(6, 4) == Colour(12) && Attr(6, 16) != Colour(12);
+    } else if (k == key::kF6) {
+      entered = Text(6, 4, 12);
+    } else if (k == key::kF3) {
+      refused = Row(3);
+    }
+  };
+  Keys({'N', key::kF9, key::kRight, key::kDown, key::kDown, key::kF8});
+  Type("7.5");
+  Keys({key::kEnter, key::kF6});
+  Type("1+A1");  // a formula: refused
+  Keys({key::kEnter, key::kF3, key::kSlash, key::kEsc, kIdle});
+  Run();
+  EXPECT_TRUE(onFirstArgument);
+  EXPECT_TRUE(clamped);
+  EXPECT_EQ(entered, "       7.500");
+  EXPECT_EQ(refused, Pad("Введено не вещественное число.  Нажмите любую клавишу.", 80));
+  // The search went on from its own points and still found the minimum.
+  EXPECT_NEAR(Shown(1, 1), 3, 0.01);
+  EXPECT_NEAR(Shown(1, 2), -1, 0.01);
+}
+
+TEST_F(SearchSession, MoveSpreadsheetCursorLooksAroundAndComesBack) {
+  TypeModel();
+  BindModel();
+  StartSearch('L', false);
+  bool moved = false;
+  console.onRead = [&](int k) {
+    if (k == key::kF9) moved = Attr(7, 28) == Colour(12);  // C3
+  };
+  Keys({'M', key::kDown, key::kDown, key::kRight, key::kRight, key::kF9, key::kF10, key::kEsc, kIdle});
+  Run();
+  EXPECT_TRUE(moved);
+  EXPECT_NEAR(Shown(1, 1), 3, 0.01);
+}
+
+TEST_F(SearchSession, RefusedDataDiscardsAnEarlierBinding) {
+  TypeModel();
+  BindModel();
+  Type("/OD");
+  Answer("F1");
+  Answer("A1:B2");  // refused
+  Keys({key::kF9});
+  std::string message;
+  CaptureRowAt(key::kF8, 3, message);
+  Type("/OG");
+  Keys({key::kF8});
+  Run();
+  EXPECT_EQ(message, Pad("Не указаны данные для оптимизации.  Нажмите любую клавишу.", 80));
+}
+
+TEST_F(SearchSession, ClearingTheTableKeepsTheBinding) {
+  TypeModel();
+  BindModel();
+  Type("/SC");
+  Keys({'N'});  // do not save
+  std::string message;
+  CaptureRowAt(key::kF8, 3, message);
+  Type("/OG");
+  Keys({key::kF8});
+  Run();
+  // The positions are still bound: the empty cells are what is refused.
+  EXPECT_EQ(message, Pad("Блоки должны содержать числа или формулы.  Нажмите любую клавишу.", 80));
+}
+
+TEST_F(SearchSession, DivisionByZeroElsewhereRefusesWithTheCursorThere) {
+  TypeModel();
+  Put("H3", "A1/(A2-A2)");
+  Keys({key::kHome});
+  BindModel();
+  Type("/OL");
+  Run();
+  EXPECT_EQ(Text(1, 1, 4), "H3 ");
+  EXPECT_EQ(Text(5, 1, 3), "3  ");  // the row at the top of the view
+  EXPECT_FALSE(std::ifstream(trace_).good());
+}
+
+TEST_F(SearchSession, AppendingAskedAndRefusedLeavesTheFileAlone) {
+  {
+    std::ofstream out(trace_, std::ios::binary);
+    out << "old\r\n";
+  }
+  TypeModel();
+  BindModel();
+  Type("/OL");
+  Keys({'Y', 'N'});
+  for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
+  Answer(trace_);
+  std::string question;
+  CaptureRowAt('N', 2, question);
+  Keys({'N'});
+  Run();
+  EXPECT_EQ(question, Pad("Дописать информацию в конец существующего файла ? ", 80));
+  EXPECT_EQ(TraceLines(), std::vector<std::string>{"old"});
+}
+
+TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
+  options.heap = 9000;
+  TypeModel();
+  BindModel();
+  std::string figureBefore, message;
+  console.onRead = [&](int k) {
+    if (k == 'O' && figureBefore.empty()) figureBefore = Text(1, 41, 8);
+    if (k == key::kF8) message = Row(3);
+  };
+  Type("/OL");
+  Keys({key::kF8});
+  Run();
+  EXPECT_EQ(message, Pad("Мало памяти.  Нажмите любую клавишу.", 80));
+  EXPECT_EQ(Text(1, 41, 8), figureBefore);
+}
+
+}  // namespace
