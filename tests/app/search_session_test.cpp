@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -22,8 +23,10 @@ constexpr int kIdle = platform::HeadlessConsole::kIdle;
 class SearchSession : public SessionTest {
  protected:
   SearchSession() {
-    trace_ = ::testing::TempDir() + "kaldimo_search_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".trs";
+    // Short enough for the 79 characters of the name prompt.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    trace_ = "/tmp/ks" + std::to_string(::getpid()) + "_" +
+             std::to_string(std::hash<std::string>{}(test) % 1000000) + ".trs";
     std::remove(trace_.c_str());
     Keys({'x'});  // past the title screen
   }
@@ -117,8 +120,6 @@ TEST_F(SearchSession, LocalSearchFindsTheMinimumAndWritesItsTrace) {
   EXPECT_EQ(lines[4], "Число переменных минимизируемой функции = 2");
   EXPECT_EQ(Count(lines, "Локальным  поиском найден новый минимум:"), 1);
   EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
-  // The status line of the last report.
-  EXPECT_EQ(Row(2).substr(0, 9), "Функция= ");
   EXPECT_EQ(console.Bells(), 0);
 }
 
@@ -144,8 +145,14 @@ TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
   TypeModel();
   BindModel();
   StartSearch('G', false);
-  Keys({'L', kIdle});  // waiting at the first report: the menu opens there
+  std::string status;
+  CaptureRowAt('L', 2, status);
+  // A waiting key opens the menu at the descent's start; Esc leaves it, and
+  // the next key opens it again at the report after the first evaluation.
+  Keys({key::kEsc, 'L', kIdle});
   Run();
+  // That report: the grid point below the start, nothing counted yet.
+  EXPECT_EQ(status, Pad("Функция=  8.000E+0000 Вычисл. функции всего=        0 и до улучш.=        0     ", 80));
   const std::vector<std::string> lines = TraceLines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "Поиск глобального экстремума");
@@ -250,7 +257,7 @@ TEST_F(SearchSession, DivisionByZeroElsewhereRefusesWithTheCursorThere) {
   BindModel();
   Type("/OL");
   Run();
-  EXPECT_EQ(Text(1, 1, 4), "H3 ");
+  EXPECT_EQ(Text(1, 1, 3), "H3 ");
   EXPECT_EQ(Text(5, 1, 3), "3  ");  // the row at the top of the view
   EXPECT_FALSE(std::ifstream(trace_).good());
 }
@@ -280,9 +287,10 @@ TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
   BindModel();
   std::string figureBefore, message;
   console.onRead = [&](int k) {
-    if (k == 'O' && figureBefore.empty()) figureBefore = Text(1, 41, 8);
+    if (k == key::kF9) figureBefore = Text(1, 41, 8);
     if (k == key::kF8) message = Row(3);
   };
+  Keys({key::kF9});  // nothing in the sheet
   Type("/OL");
   Keys({key::kF8});
   Run();
