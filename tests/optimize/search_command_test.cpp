@@ -1,0 +1,228 @@
+// The search command's own dialogue and ending, on the sheet: the start
+// numbers, Esc at each question, the messages at its end, memory.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "optimize/local_search.h"
+#include "optimize/prepare_search.h"
+#include "optimize/search_command.h"
+#include "optimize_fixture.h"
+
+namespace {
+
+namespace key = platform::key;
+using kaldimo_test::OptimizeRig;
+using optimize::ProblemBinding;
+
+// f = (x - 3)^2 + (y + 1)^2 on [-5, 5]^2 from (1, 1), 10 bits each.
+ProblemBinding Model(OptimizeRig& rig) {
+  rig.Put("A1", "0");
+  rig.Put("A2", "0");
+  rig.Put("B1", "-5");
+  rig.Put("B2", "-5");
+  rig.Put("C1", "1");
+  rig.Put("C2", "1");
+  rig.Put("D1", "5");
+  rig.Put("D2", "5");
+  rig.Put("E1", "10");
+  rig.Put("E2", "10");
+  rig.Put("F1", "SQR(A1-3)+SQR(A2+1)");
+  ProblemBinding p;
+  p.functionCell = {6, 1};
+  p.argBlock = {{1, 1}, {1, 2}};
+  p.lowerBlock = {{2, 1}, {2, 2}};
+  p.startBlock = {{3, 1}, {3, 2}};
+  p.upperBlock = {{4, 1}, {4, 2}};
+  p.accuracyBlock = {{5, 1}, {5, 2}};
+  p.argCount = 2;
+  p.nmAccuracy = 0.5;
+  return p;
+}
+
+struct SearchRig : OptimizeRig {
+  explicit SearchRig(std::size_t budget = platform::Heap::kDefaultBudget)
+      : OptimizeRig(budget), problem(Model(*this)) {}
+  // The whole command: preparation, dialogue, descents, release.
+  void Search(bool global, bool bound = true) {
+    optimize::SearchSetting setting{ui, engine, heap, files, problem, {}};
+    optimize::SearchCommand(setting, bound, global);
+  }
+  // No trace; `keys` answer the start questions.
+  void NoTrace() { Keys({'N'}); }
+
+  files::FileState files;
+  ProblemBinding problem;
+};
+
+TEST(SearchCommand, WithoutDataSaysSoAndTouchesNothing) {
+  SearchRig rig;
+  rig.Keys({key::kF9});
+  rig.RecordMessages();
+  const std::size_t used = rig.heap.Used();
+  rig.Search(true, false);
+  EXPECT_TRUE(rig.Showed("Не указаны данные для оптимизации."));
+  EXPECT_EQ(rig.heap.Used(), used);
+  EXPECT_EQ(rig.Value("A1"), 0);
+}
+
+TEST(SearchCommand, GivenStartPointRunsOneLocalDescentFromIt) {
+  SearchRig rig;
+  rig.NoTrace();
+  rig.Keys({'Y'});
+  rig.Answer({"0"});
+  const std::size_t used = rig.heap.Used();
+  rig.Search(false);
+  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);
+  EXPECT_NEAR(rig.Value("A2"), -1, 0.01);
+  EXPECT_EQ(rig.heap.Used(), used);  // translation and work storage released
+  EXPECT_EQ(rig.console.Pending(), 0u);
+  EXPECT_EQ(rig.console.Bells(), 0);
+}
+
+TEST(SearchCommand, StartNumberPromptsAndTheirRanges) {
+  SearchRig rig;
+  std::vector<std::string> prompts;
+  rig.console.onRead = [&](int) {
+    std::string row = rig.screen.RowText(2);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (prompts.empty() || prompts.back() != row) prompts.push_back(row);
+  };
+  rig.NoTrace();
+  rig.Keys({'N'});
+  rig.Answer({"5"});
+  rig.Answer({"4"});  // below the base: refused
+  std::string complaint;
+  rig.Keys({key::kF9, key::kBackspace});
+  rig.Answer({"5"});
+  rig.Search(true);
+  ASSERT_GE(prompts.size(), 4u);
+  EXPECT_EQ(prompts[1], OptimizeRig::Cp("Начать поиск из заданной начальной точки ?"));
+  EXPECT_EQ(prompts[2], OptimizeRig::Cp("Введите целое значение базы датчика случайных чисел."));
+  EXPECT_EQ(prompts[3],
+            OptimizeRig::Cp("Введите целое значение числа решений из разных случайных начальных точек."));
+  EXPECT_EQ(rig.console.Bells(), 1);
+  EXPECT_EQ(rig.console.Pending(), 0u);
+  // Start number 5 lies on the grid near the minimum after the descent.
+  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);
+}
+
+TEST(SearchCommand, BaseAboveItsRangeIsRefused) {
+  SearchRig rig;
+  rig.NoTrace();
+  rig.Keys({'N'});
+  rig.Answer({"9999"});  // the highest four digits fit the base's range
+  rig.Keys({key::kEsc});
+  rig.Search(true);
+  EXPECT_EQ(rig.console.Bells(), 0);
+  EXPECT_EQ(rig.Value("A1"), 0);  // Esc at the last question: no search
+}
+
+class EscAt : public ::testing::TestWithParam<int> {};
+
+// Esc at any question of the dialogue ends the command without a search,
+// and the memory comes back.
+TEST_P(EscAt, EndsWithoutASearch) {
+  SearchRig rig;
+  const std::vector<std::vector<int>> before = {{}, {'N'}, {'N', 'N'}, {'N', 'Y'}};
+  for (int k : before[static_cast<std::size_t>(GetParam())]) rig.Keys({k});
+  rig.Keys({key::kEsc});
+  const std::size_t used = rig.heap.Used();
+  rig.Search(true);
+  EXPECT_EQ(rig.Value("A1"), 0);
+  EXPECT_EQ(rig.heap.Used(), used);
+  EXPECT_EQ(rig.console.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, EscAt, ::testing::Range(0, 4));
+
+TEST(SearchCommand, LoadProblemRefusalEndsTheCommand) {
+  SearchRig rig;
+  rig.Put("C1", "9");  // start outside the bounds
+  rig.Keys({key::kF9});
+  rig.RecordMessages();
+  const std::size_t used = rig.heap.Used();
+  rig.Search(true);
+  EXPECT_TRUE(rig.Showed("Ошибочно значение вектора начальной точки поиска."));
+  EXPECT_EQ(rig.heap.Used(), used);
+  EXPECT_EQ(rig.console.Pending(), 0u);
+}
+
+// The heap after preparation leaves no room for the Nelder-Mead simplex:
+// the search ends there with "Мало памяти." and gives everything back.
+TEST(SearchCommand, NoRoomForTheSimplexEndsTheSearch) {
+  std::size_t prepared = 0;
+  {
+    SearchRig roomy;
+    optimize::SearchWork* work = nullptr;
+    ASSERT_TRUE(optimize::PrepareSearch(roomy.ui, roomy.engine, roomy.problem, work));
+    prepared = roomy.heap.Used();
+    roomy.engine.ReleaseTranslation();
+  }
+  SearchRig rig(prepared + optimize::LocalStorageSize(2) - 1);
+  const std::size_t used = rig.heap.Used();
+  rig.NoTrace();
+  rig.Keys({'Y'});
+  rig.Answer({"0"});
+  rig.Keys({platform::HeadlessConsole::kIdle, key::kF9});  // not waiting during the search
+  rig.RecordMessages();
+  rig.Search(false);
+  EXPECT_TRUE(rig.Showed("Мало памяти."));
+  EXPECT_EQ(rig.heap.Used(), used);
+  EXPECT_EQ(rig.console.Pending(), 0u);
+}
+
+TEST(SearchCommand, JustEnoughHeapSearches) {
+  std::size_t prepared = 0;
+  {
+    SearchRig roomy;
+    optimize::SearchWork* work = nullptr;
+    ASSERT_TRUE(optimize::PrepareSearch(roomy.ui, roomy.engine, roomy.problem, work));
+    prepared = roomy.heap.Used();
+    roomy.engine.ReleaseTranslation();
+  }
+  SearchRig rig(prepared + optimize::LocalStorageSize(2));
+  rig.NoTrace();
+  rig.Keys({'Y'});
+  rig.Answer({"0"});
+  rig.Search(false);
+  EXPECT_EQ(rig.console.Bells(), 0);
+  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);
+}
+
+// Writes beyond a small file-size limit fail (SIGXFSZ ignored): the
+// search goes on and says once, at its end, that the trace was not written.
+TEST(SearchCommand, TraceWriteFailureIsToldOnceAtTheEnd) {
+  const std::string path = "/tmp/ksd" + std::to_string(::getpid()) + ".trs";
+  std::remove(path.c_str());
+  SearchRig rig;
+  rig.Keys({'Y', 'Y'});
+  for (int i = 0; i < 80; ++i) rig.Keys({key::kBackspace});
+  rig.Answer({path});
+  rig.Keys({'Y'});
+  rig.Answer({"0"});
+  rig.Keys({platform::HeadlessConsole::kIdle, key::kF9});
+  rig.RecordMessages();
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 300;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  rig.Search(false);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  std::remove(path.c_str());
+  EXPECT_TRUE(rig.Showed("Не могу записать файл."));
+  EXPECT_EQ(rig.console.Bells(), 1);
+  EXPECT_EQ(rig.console.Pending(), 0u);
+  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);  // the search itself went on
+}
+
+}  // namespace
