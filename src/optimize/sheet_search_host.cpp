@@ -12,14 +12,19 @@ Real SheetSearchHost::Objective(const Real* point, int n) {
 }
 
 void SheetSearchHost::ShowReport(const SearchReport& report, RunState& state) {
-  if (report.event != SearchEvent::kDescentStart) {
+  const bool keyWaiting = ui_.console.KeyWaiting();
+  // A progress report that the terminal would not show now is not drawn at
+  // all: the drawing would cost more than the evaluations between reports.
+  const bool shown = report.event != SearchEvent::kProgress || keyWaiting ||
+                     ui_.console.RefreshDue();
+  if (report.event != SearchEvent::kDescentStart && shown) {
     ui::DrawScreen(ui_);
     ui::ShowCellCursor(ui_);
     ui::ShowPrompt(ui_, StatusLineText(report.objectiveValue, report.evalCount,
                                        report.lastImproveCount));
     ui_.console.Refresh();
   }
-  if (ui_.console.KeyWaiting()) RunRuntimeMenu(ui_, problem_, state, chart_);
+  if (keyWaiting) RunRuntimeMenu(ui_, problem_, state, chart_);
 }
 
 }  // namespace optimize

@@ -21,8 +21,10 @@ class SheetSearchHost : public SearchHost {
   // reads the function cell: nothing allocated, formatted or drawn.
   Real Objective(const Real* point, int n) override;
   // Every event but a descent's start redraws the screen, the cell cursor
-  // and the status line; the terminal shows it at most ~30 times a second.
-  // A waiting key (looked at, not read) opens the run-time menu.
+  // and the status line, which the terminal shows at most ~30 times a
+  // second; a progress report falling between two such moments is not
+  // drawn. A waiting key (looked at, not read) opens the run-time menu, on
+  // a freshly drawn screen.
   void ShowReport(const SearchReport& report, RunState& state) override;
 
  private:

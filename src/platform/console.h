@@ -21,6 +21,10 @@ class Console : public KeySource {
   // Shows the buffer now (the search calls it at its reports, rate-limited
   // by the back end).
   virtual void Refresh() = 0;
+  // True when Refresh() would show the buffer now. A search draws its
+  // progress reports only then: a report the user would never see is not
+  // worth its drawing (its results and the run-time menu are always drawn).
+  virtual bool RefreshDue() = 0;
   // The 1000 Hz / 500 ms tone of error messages.
   virtual void Bell() = 0;
   // False when the program must use its monochrome scheme.

@@ -26,6 +26,8 @@ class HeadlessConsole : public Console {
   int ReadKey() override;
   bool KeyWaiting() override;
   void Refresh() override { ++refreshes_; }
+  // Nothing looks at a headless buffer between key reads.
+  bool RefreshDue() override { return false; }
   void Bell() override { ++bells_; }
   bool HasColour() const override { return colour_; }
   bool Lost() const override { return lost_; }

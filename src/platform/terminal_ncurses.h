@@ -34,6 +34,7 @@ class TerminalConsole : public Console {
   int ReadKey() override;
   bool KeyWaiting() override;
   void Refresh() override;
+  bool RefreshDue() override { return limiter_.Ready(std::chrono::steady_clock::now()); }
   void Bell() override;
   bool HasColour() const override { return depth_ != ColourDepth::kMono; }
   bool Lost() const override;

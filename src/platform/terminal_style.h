@@ -39,6 +39,8 @@ class RateLimiter {
   using Clock = std::chrono::steady_clock;
   explicit RateLimiter(Clock::duration interval) : interval_(interval) {}
   bool Due(Clock::time_point now);
+  // Whether Due would answer true now, without counting it as a flush.
+  bool Ready(Clock::time_point now) const { return !any_ || now - last_ >= interval_; }
   // A flush that happened anyway (before a key read) restarts the interval.
   void Mark(Clock::time_point now) { last_ = now, any_ = true; }
 

@@ -86,6 +86,20 @@ TEST(SearchCommand, GivenStartPointRunsOneLocalDescentFromIt) {
   EXPECT_EQ(rig.console.Bells(), 0);
 }
 
+// Headless, nothing shows the buffer between key reads: only the results
+// and the end of the search are drawn, however many progress reports there
+// were, and the screen then shows the best point.
+TEST(SearchCommand, ProgressReportsNobodySeesAreNotDrawn) {
+  SearchRig rig;
+  rig.NoTrace();
+  rig.Keys({'N'});
+  rig.Answer({"1"});
+  rig.Answer({"3"});  // three descents
+  rig.Search(true);
+  EXPECT_EQ(rig.console.Refreshes(), 3 + 1);
+  EXPECT_NEAR(std::stod(rig.screen.Text(5, 4, 12)), static_cast<double>(rig.Value("A1")), 5e-4);
+}
+
 TEST(SearchCommand, StartNumberPromptsAndTheirRanges) {
   SearchRig rig;
   std::vector<std::string> prompts;

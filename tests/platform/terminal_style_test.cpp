@@ -69,3 +69,21 @@ TEST(RateLimiter, LetsOneFlushThroughPerInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ready answers as Due would, without using up the interval.
+TEST(RateLimiter, ReadyPeeksWithoutCountingAFlush) {
+  using namespace std::chrono_literals;
+  platform::RateLimiter limiter(33ms);
+  const auto t0 = platform::RateLimiter::Clock::time_point{} + 1h;
+  EXPECT_TRUE(limiter.Ready(t0));
+  EXPECT_TRUE(limiter.Ready(t0));
+  EXPECT_TRUE(limiter.Due(t0));
+  EXPECT_FALSE(limiter.Ready(t0 + 32ms));
+  EXPECT_TRUE(limiter.Ready(t0 + 33ms));
+  EXPECT_TRUE(limiter.Ready(t0 + 33ms));
+  EXPECT_TRUE(limiter.Due(t0 + 33ms));
+}
+
+}  // namespace
