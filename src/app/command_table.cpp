@@ -6,7 +6,9 @@
 
 #include "app/session_state.h"
 #include "commands/blank.h"
+#include "commands/copy.h"
 #include "commands/cursor.h"
+#include "commands/delete_insert.h"
 #include "commands/entry.h"
 #include "commands/format_width.h"
 #include "commands/rank_transform.h"
@@ -61,8 +63,14 @@ void Import(Session& s) { files::ImportCommand(s.ui, s.files); }
 void Export(Session& s) { files::ExportCommand(s.ui, s.files); }
 void CellFormat(Session& s) { commands::SetCellFormat(s.ui); }
 void Width(Session& s) { commands::SetColumnWidth(s.ui, s.ui.view.curCol); }
+void CopyNoAsk(Session& s) { commands::CopyCells(s.ui, false); }
+void CopyAsk(Session& s) { commands::CopyCells(s.ui, true); }
 void Rank(Session& s) { commands::FillSeries(s.ui); }
 void Transform(Session& s) { commands::FormulasToValues(s.ui); }
+void DeleteColumn(Session& s) { commands::DeleteColumn(s.ui, s.ui.view.curCol); }
+void DeleteRow(Session& s) { commands::DeleteRow(s.ui, s.ui.view.curRow); }
+void InsertColumn(Session& s) { commands::InsertColumn(s.ui, s.ui.view.curCol); }
+void InsertRow(Session& s) { commands::InsertRow(s.ui, s.ui.view.curRow); }
 void Data(Session& s) { s.dataBound = optimize::DataCommand(s.ui, s.problem); }
 
 // No chart can be prepared yet: View graphic in the search's menu says so.
@@ -123,25 +131,28 @@ constexpr CommandEntry kCommands[] = {
      nullptr},
     {{41, kCopy, 1, "No_Ask", 1,
       "При копир. блока клеток настоить адреса ссылок в формулах на новые места клеток", 41},
-     nullptr},
+     CopyNoAsk},
     {{42, kCopy, 2, "Ask", 1,
       "При копир. одной клетки с формулой запросить настройку адресов ссылок на клетки", 42},
-     nullptr},
+     CopyAsk},
     {{43, kCopy, 3, "Rank", 1, "Заполнение блока клеток числовой последовательностью", 43}, Rank},
     {{44, kCopy, 4, "Transform", 1,
       "Преобразование формул в численные значения для ускорения оптимизации", 44}, Transform},
 
     {{kDelete, kBar, 41, "Delete", 1, "Вычеркивание колонок и строк таблицы", kMenuTopic, 41, 14},
      nullptr},
-    {{51, kDelete, 1, "Column", 1, "Вычеркнуть в таблице колонку клеток с курсором", 51}, nullptr},
-    {{52, kDelete, 2, "Row", 1, "Вычеркнуть в таблице строку клеток с курсором", 52}, nullptr},
+    {{51, kDelete, 1, "Column", 1, "Вычеркнуть в таблице колонку клеток с курсором", 51},
+     DeleteColumn},
+    {{52, kDelete, 2, "Row", 1, "Вычеркнуть в таблице строку клеток с курсором", 52}, DeleteRow},
 
     {{kInsert, kBar, 49, "Insert", 1, "Вставка колонок и строк таблицы", kMenuTopic, 49, 15},
      nullptr},
     {{61, kInsert, 1, "Column", 1,
-      "Вставить в таблицу колонку пустых клеток на место колонки с курсором", 61}, nullptr},
+      "Вставить в таблицу колонку пустых клеток на место колонки с курсором", 61},
+     InsertColumn},
     {{62, kInsert, 2, "Row", 1,
-      "Вставить в таблицу строку пустых клеток на место строки с курсором", 62}, nullptr},
+      "Вставить в таблицу строку пустых клеток на место строки с курсором", 62},
+     InsertRow},
 
     {{kOptimization, kBar, 57, "Optimization", 1,
       "Сопряжение методов оптимизации с данными из таблиц и запуск методов оптимизации",

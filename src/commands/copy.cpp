@@ -1,0 +1,140 @@
+#include "commands/copy.h"
+
+#include <string>
+
+#include "commands/point.h"
+#include "commands/references.h"
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "sheet/sheet.h"
+#include "sheet/text_utils.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+
+namespace commands {
+namespace {
+
+constexpr std::uint8_t kAskedReferenceAttr = 0x7F;
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+bool Overlap(const CellBlock& a, const CellBlock& b) {
+  return a.first.col <= b.last.col && b.first.col <= a.last.col && a.first.row <= b.last.row &&
+         b.first.row <= a.last.row;
+}
+
+// The source block; false when cancelled or, for Ask, not a formula cell.
+bool AskSource(ui::Ui& ui, bool ask, CellBlock& source) {
+  const std::string title = Cp("Откуда копировать. ");
+  if (!ask) return PointBlock(ui, title, source);
+  CellPos cell;
+  if (!PointCell(ui, title, cell)) return false;
+  const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, cell.col, cell.row);
+  if (rec == nullptr || !rec->IsFormula()) {
+    ui::ShowError(ui, Cp("В режиме Ask блок откуда должен быть клеткой с формулой."));
+    return false;
+  }
+  source = {cell, cell};
+  return true;
+}
+
+// The question of Ask over the formula on row 3, the reference marked.
+char AskAboutReference(ui::Ui& ui, const std::string& text, std::size_t start, std::size_t length) {
+  ui.screen.Write(3, 1, sheet::PadRight(text, sheet::kMaxCellText), ui.Colour(24));
+  ui.screen.Write(3, static_cast<int>(start) + 1, text.substr(start, length), kAskedReferenceAttr);
+  char answer = 0;
+  if (!ui::AskYesNo(ui, Cp("Модифицировать координаты этой клетки?"), answer)) return 0;
+  return answer;
+}
+
+void Recalculate(ui::Ui& ui) {
+  if (ui.engine != nullptr) ui.engine->RecalculateTable();
+}
+
+enum class CellStep { kCopied, kFailed, kEnded };
+
+// Copies one cell; kFailed when it could not be created, kEnded when the
+// whole command ends at once (Esc or too many references in Ask).
+CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow,
+                 CopyAnswers* answers) {
+  sheet::Sheet& s = ui.sheet;
+  ui::RemoveCell(ui, dcol, drow, true);
+  const CellPos from = SourceOf(plan, dcol, drow);
+  std::uint8_t& format = s.format[dcol][drow];
+  format = static_cast<std::uint8_t>((s.format[from.col][from.row] & ~sheet::kSpillBit) |
+                                     (format & sheet::kSpillBit));
+  const sheet::CellRecord* src = sheet::CellAt(s, from.col, from.row);
+  if (src == nullptr) {
+    ui::DrawCell(ui, dcol, drow, false, false);
+    return CellStep::kCopied;
+  }
+  bool created = false;
+  if (src->IsText()) {
+    created = sheet::CreateTextCell(s, dcol, drow, std::string(src->Text()));
+  } else if (src->IsNumber()) {
+    created = sheet::CreateNumberCell(s, dcol, drow, src->Value());
+  } else {
+    std::string text(src->Text());
+    const auto ask = [&ui](const std::string& t, std::size_t start, std::size_t length) {
+      return AskAboutReference(ui, t, start, length);
+    };
+    switch (MoveReferences(text, plan, dcol, drow, answers, ask)) {
+      case MoveOutcome::kCancelled:
+        return CellStep::kEnded;
+      case MoveOutcome::kTooMany:
+        ui::ShowError(ui, Cp("Слишком много модифицируется координат клеток."));
+        return CellStep::kEnded;
+      case MoveOutcome::kOutside:
+        return CellStep::kFailed;
+      case MoveOutcome::kMoved:
+        created = sheet::CreateFormulaCell(s, dcol, drow, text, src->Value());
+        break;
+    }
+  }
+  if (!created) return CellStep::kFailed;
+  ui::FillUpkeep(ui, dcol, drow, false);
+  ui::DrawCell(ui, dcol, drow, false, false);
+  return CellStep::kCopied;
+}
+
+}  // namespace
+
+void CopyCells(ui::Ui& ui, bool ask) {
+  CellBlock source, destination;
+  if (!AskSource(ui, ask, source)) return;
+  if (!PointBlock(ui, Cp("Куда копировать. "), destination)) return;
+  if (Overlap(source, destination)) {
+    ui::ShowError(ui, Cp("Начальный и конечный блоки накладываются друг на друга."));
+    return;
+  }
+  const CopyPlan plan = PlanCopy(source, destination);
+  if (plan.kind == CopyKind::kNone) {
+    ui::ShowError(ui, Cp("Заданы не допустимые блоки копирования."));
+    return;
+  }
+  CopyAnswers answers;
+  const CellBlock& d = plan.destination;
+  for (std::uint16_t r = d.first.row; r <= d.last.row; ++r)
+    for (std::uint16_t c = d.first.col; c <= d.last.col; ++c) {
+      switch (CopyOne(ui, plan, c, r, ask ? &answers : nullptr)) {
+        case CellStep::kCopied:
+          continue;
+        case CellStep::kEnded:
+          ui.sheet.modified = true;  // the destination cell was emptied
+          return;
+        case CellStep::kFailed:
+          ui::ShowError(ui, Cp("Клетка не размещена в таблице."));
+          ui.sheet.format[c][r] = static_cast<std::uint8_t>(
+              sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));
+          ui.sheet.modified = true;
+          Recalculate(ui);
+          ui::RedrawSheet(ui, false);
+          return;
+      }
+    }
+  ui.sheet.modified = true;
+  Recalculate(ui);
+  ui::RedrawSheet(ui, false);
+}
+
+}  // namespace commands

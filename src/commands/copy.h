@@ -1,0 +1,14 @@
+#pragma once
+// The Copy commands No_Ask and Ask: a block (or, for Ask, one formula
+// cell) copied onto another block, laid straight, transposed, repeated or
+// turned as the shapes of the two blocks decide, with the references in
+// copied formulas moved along. The table is recalculated afterwards.
+#include "ui/ui.h"
+
+namespace commands {
+
+// `ask` false for No_Ask, true for Ask (the user decides, reference by
+// reference, which references move).
+void CopyCells(ui::Ui& ui, bool ask);
+
+}  // namespace commands

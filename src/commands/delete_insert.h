@@ -1,0 +1,32 @@
+#pragma once
+// Delete and Insert of a column or row at the cursor: the rest of the sheet
+// closes the gap or makes room, widths and formats move with their columns
+// and rows, every formula's references are rewritten to keep pointing at
+// the same cells, and the table is recalculated.
+#include <cstdint>
+
+#include "commands/references.h"
+#include "ui/ui.h"
+
+namespace commands {
+
+// Each does nothing when the column or row lies beyond the used extent;
+// the insertions also when column L or row 24 is in use.
+void DeleteColumn(ui::Ui& ui, std::uint16_t col);
+void InsertColumn(ui::Ui& ui, std::uint16_t col);
+void DeleteRow(ui::Ui& ui, std::uint16_t row);
+void InsertRow(ui::Ui& ui, std::uint16_t row);
+
+enum class ShiftOutcome {
+  kDone,
+  kMadeText,  // the rewritten text would pass 79 characters: the cell holds it as a text
+  kNoMemory,  // the new record found no room: the cell keeps its old formula
+};
+
+// Rewrites the references of the formula cell at (col, row) for `change`
+// at `index`. A text of the same length is rewritten in place; otherwise
+// the record is replaced, keeping the value. Not a formula: nothing.
+ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, SheetChange change,
+                             std::uint16_t index);
+
+}  // namespace commands

@@ -1,0 +1,377 @@
+// Copy No_Ask and Ask on a sheet: what lands where, how the references of
+// copied formulas move, and every message with what remains after it.
+#include "commands/copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands_fixture.h"
+#include "sheet/address.h"
+#include "sheet/sheet.h"
+#include "sheet/spill.h"
+
+namespace {
+
+namespace key = platform::key;
+using kaldimo_test::CommandsRig;
+using kaldimo_test::CommandsTest;
+
+struct Put {
+  const char* cell;
+  const char* content;  // "=..." a formula, "#..." a number, else a text
+};
+
+void Fill(CommandsRig& rig, const std::vector<Put>& cells) {
+  for (const Put& p : cells) {
+    const auto at = sheet::ParseAddress(p.cell, 1);
+    ASSERT_TRUE(at.found) << p.cell;
+    const std::string content = p.content;
+    if (content[0] == '=')
+      ASSERT_TRUE(sheet::CreateFormulaCell(rig.sheet, at.col, at.row, content.substr(1), 0));
+    else if (content[0] == '#')
+      ASSERT_TRUE(sheet::CreateNumberCell(rig.sheet, at.col, at.row, std::stold(content.substr(1))));
+    else
+      ASSERT_TRUE(sheet::CreateTextCell(rig.sheet, at.col, at.row, content));
+  }
+}
+
+// What a cell holds, in the notation of Put ("" for empty).
+std::string Holds(const CommandsRig& rig, const char* cell) {
+  const auto at = sheet::ParseAddress(cell, 1);
+  const sheet::CellRecord* rec = sheet::CellAt(rig.sheet, at.col, at.row);
+  if (rec == nullptr) return "";
+  if (rec->IsFormula()) return "=" + std::string(rec->Text());
+  if (rec->IsNumber()) {
+    std::string n = std::to_string(static_cast<double>(rec->Value()));
+    return "#" + n.substr(0, n.find('.'));
+  }
+  return std::string(rec->Text());
+}
+
+void NoAsk(CommandsRig& rig, const char* from, const char* to, bool message = false) {
+  rig.Type(from);
+  rig.Keys({key::kEnter});
+  rig.Type(to);
+  rig.Keys({key::kEnter});
+  if (message) rig.Keys({key::kF9});  // dismisses the message
+  commands::CopyCells(rig.ui, false);
+}
+
+struct CopyCase {
+  const char* what;
+  std::vector<Put> before;
+  const char* from;
+  const char* to;
+  std::vector<Put> after;  // "" for a cell that must be empty
+};
+
+class NoAskCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(NoAskCopy, LaysTheCellsAndMovesTheReferences) {
+  CommandsRig rig;
+  const CopyCase& c = GetParam();
+  Fill(rig, c.before);
+  NoAsk(rig, c.from, c.to);
+  EXPECT_EQ(rig.console.Bells(), 0) << c.what;
+  for (const Put& p : c.after) EXPECT_EQ(Holds(rig, p.cell), p.content) << c.what << " " << p.cell;
+  EXPECT_EQ(rig.console.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoAskCopy,
+    ::testing::Values(
+        CopyCase{"one cell across", {{"A1", "=A2+1"}}, "A1:A1", "B1:B1", {{"B1", "=B2+1"}}},
+        CopyCase{"one cell down", {{"A1", "=A2+1"}}, "A1:A1", "A3:A3", {{"A3", "=A4+1"}}},
+        CopyCase{"fill",
+                 {{"A1", "=C5*2"}},
+                 "A1:A1",
+                 "B1:B3",
+                 {{"B1", "=D5*2"}, {"B2", "=D6*2"}, {"B3", "=D7*2"}}},
+        CopyCase{"transposed",
+                 {{"A1", "#1"}, {"A2", "=A1"}, {"A3", "x"}},
+                 "A1:A3",
+                 "A5:C5",
+                 {{"A5", "#1"}, {"B5", "=A5"}, {"C5", "x"}}},
+        CopyCase{"column down",
+                 {{"A1", "#1"}, {"A2", "#2"}, {"A3", "=A2"}},
+                 "A1:A3",
+                 "A5:C6",
+                 {{"A5", "#1"}, {"B5", "#2"}, {"C5", "=B5"}, {"A6", "#1"}, {"C6", "=B6"}}},
+        CopyCase{"column across",
+                 {{"A1", "#1"}, {"A2", "=A1*2"}},
+                 "A1:A2",
+                 "C1:E2",
+                 {{"C1", "#1"}, {"C2", "=C1*2"}, {"E2", "=E1*2"}}},
+        CopyCase{"row down",
+                 {{"A1", "#1"}, {"B1", "=A1+1"}, {"C1", "=B1+1"}},
+                 "A1:C1",
+                 "A3:C4",
+                 {{"A3", "#1"}, {"B3", "=A3+1"}, {"C4", "=B4+1"}}},
+        CopyCase{"row across",
+                 {{"A1", "#1"}, {"B1", "=A1+1"}},
+                 "A1:B1",
+                 "D1:F2",
+                 {{"D1", "#1"}, {"D2", "=D1+1"}, {"F1", "#1"}, {"F2", "=F1+1"}}},
+        CopyCase{"square onto a cell, turned",
+                 {{"A1", "a"}, {"B1", "b"}, {"A2", "c"}, {"B2", "=A1+B1"}},
+                 "A1:B2",
+                 "D4:D4",
+                 {{"D4", "a"}, {"D5", "b"}, {"E4", "c"}, {"E5", "=D4+D5"}}},
+        CopyCase{"column onto a cell",
+                 {{"A1", "#1"}, {"A2", "=A1"}, {"A3", "=A2"}},
+                 "A1:A3",
+                 "B1:B1",
+                 {{"B1", "#1"}, {"B2", "=B1"}, {"B3", "=B2"}}},
+        CopyCase{"names stay",
+                 {{"A1", "=LOG10(A2)+SIN(B2)*1E5"}},
+                 "A1:A1",
+                 "A2:A2",
+                 {{"A2", "=LOG10(A3)+SIN(B3)*1E5"}}},
+        CopyCase{"a row number gains a digit",
+                 {{"A1", "=A9+B9"}},
+                 "A1:A1",
+                 "A2:A2",
+                 {{"A2", "=A10+B10"}}},
+        CopyCase{"a row number loses one",
+                 {{"A12", "=A10+B11"}},
+                 "A12:A12",
+                 "A11:A11",
+                 {{"A11", "=A9+B10"}}},
+        CopyCase{"an empty source empties",
+                 {{"B1", "x"}, {"B2", "y"}},
+                 "A1:A2",
+                 "B1:B2",
+                 {{"B1", ""}, {"B2", ""}}},
+        CopyCase{"to the last column and row",
+                 {{"A1", "=A2"}, {"A2", "#2"}, {"B1", "=B3+A1"}, {"B3", "#3"}},
+                 "A1:B3",
+                 "K22:L24",
+                 {{"K22", "=K23"}, {"L22", "=L24+K22"}, {"K23", "#2"}, {"L24", "#3"}}},
+        CopyCase{"a square onto the corner, turned",
+                 {{"A1", "=A2"}, {"A2", "#2"}, {"B1", "=B2+A1"}, {"B2", "#3"}},
+                 "A1:B2",
+                 "K23:K23",
+                 {{"K23", "=L23"}, {"L23", "#2"}, {"K24", "=L24+K23"}, {"L24", "#3"}}},
+        CopyCase{"a block onto a cell at L",
+                 {{"A1", "=B1"}, {"B1", "=A1"}, {"C1", "x"}},
+                 "A1:C1",
+                 "J1:J1",
+                 {{"J1", "=K1"}, {"K1", "=J1"}, {"L1", "x"}}}),
+    [](const ::testing::TestParamInfo<CopyCase>& p) {
+      std::string name;
+      for (const char* ch = p.param.what; *ch; ++ch)
+        name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+      return name;
+    });
+
+TEST_F(CommandsTest, CopyTakesTheFormatButNotTheErrorMarkOrTheSpillMark) {
+  const std::string longText(30, 'y');
+  Fill(*this, {{"A3", "x"}, {"A2", "=A3+1"}, {"C1", longText.c_str()}});
+  sheet.format[1][2] = 0x25;
+  sheet::SpillText(sheet, 3, 1, {});
+  engine.RecalculateTable();
+  ASSERT_TRUE(sheet::CellAt(sheet, 1, 2)->ErrorMark());
+  NoAsk(*this, "A2:A2", "D1:D1");  // D1 lies under C1's spill: the copy takes it back
+  const sheet::CellRecord* d1 = sheet::CellAt(sheet, 4, 1);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_EQ(std::string(d1->Text()), "D2+1");
+  EXPECT_FALSE(d1->ErrorMark());  // recalculated: D2 is empty, so no error
+  EXPECT_EQ(d1->Value(), 1);
+  EXPECT_EQ(sheet.format[4][1], 0x25);
+  EXPECT_EQ(sheet.format[5][1] & sheet::kSpillBit, 0);
+  EXPECT_EQ(Text(5, 28, 12), std::string(12, 'y'));
+  EXPECT_EQ(Text(5, 40, 12), "+1.00000e+00");
+}
+
+TEST_F(CommandsTest, CopyOverlappingBlocksIsRefused) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Fill(*this, {{"A1", "#1"}});
+  Type("A1:A1");
+  Keys({key::kEnter});
+  Type("A1:A5");
+  Keys({key::kEnter, key::kF9});
+  commands::CopyCells(ui, false);
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)),
+            "Начальный и конечный блоки накладываются друг на друга.");
+  EXPECT_EQ(heap.Used(), sheet::CellRecord::NumberSize());
+}
+
+class CopyRefused : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(CopyRefused, ShapesThatFitNoKind) {
+  CommandsRig rig;
+  std::string message;
+  rig.CaptureRowAt(key::kF9, 3, message);
+  Fill(rig, {{"A1", "#1"}, {"B1", "#2"}, {"C1", "#3"}});
+  rig.Type(GetParam().first);
+  rig.Keys({key::kEnter});
+  rig.Type(GetParam().second);
+  rig.Keys({key::kEnter, key::kF9});
+  commands::CopyCells(rig.ui, false);
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 39)), "Заданы не допустимые блоки копирования.");
+  EXPECT_EQ(rig.heap.Used(), 3 * sheet::CellRecord::NumberSize());
+  EXPECT_FALSE(rig.sheet.modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, CopyRefused,
+                         ::testing::Values(std::make_pair("A1:C1", "K5:K5"),    // past L
+                                           std::make_pair("A1:C1", "E1:F2"),    // no kind
+                                           std::make_pair("A1:B2", "L24:L24"),  // square past the corner
+                                           std::make_pair("A1:A3", "F23:F23")));
+
+// A moved reference off the sheet: the cell stays empty with the default
+// format, the command stops, the cells copied before it stay.
+TEST_F(CommandsTest, CopyStopsAtAReferenceMovedOffTheSheet) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Fill(*this, {{"A1", "#1"}, {"A2", "=A1+L1"}, {"A3", "#3"}});
+  sheet.format[1][2] = 0x10;
+  sheet::CreateTextCell(sheet, 2, 2, "old");
+  Type("A1:A3");
+  Keys({key::kEnter});
+  Type("B1:B1");
+  Keys({key::kEnter, key::kF9});
+  commands::CopyCells(ui, false);
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), "Клетка не размещена в таблице.");
+  EXPECT_EQ(Holds(*this, "B1"), "#1");
+  EXPECT_EQ(Holds(*this, "B2"), "");
+  EXPECT_EQ(sheet.format[2][2], sheet::kDefaultFormat);
+  EXPECT_EQ(Holds(*this, "B3"), "");
+  EXPECT_TRUE(sheet.modified);
+}
+
+TEST_F(CommandsTest, CopyToRow25IsOffTheSheetToo) {
+  Fill(*this, {{"A1", "=A2"}});
+  NoAsk(*this, "A1:A1", "A24:A24", true);
+  EXPECT_EQ(console.Bells(), 1);
+  EXPECT_EQ(Holds(*this, "A24"), "");
+}
+
+// A moved formula that would pass 79 characters is not cut into another
+// formula: it is refused like a reference off the sheet.
+TEST_F(CommandsTest, CopyOfAFormulaThatWouldPass79IsRefused) {
+  const std::string formula = "A9+" + std::string(76, '1');
+  ASSERT_TRUE(sheet::CreateFormulaCell(sheet, 1, 1, formula, 0));
+  NoAsk(*this, "A1:A1", "A2:A2", true);
+  EXPECT_EQ(console.Bells(), 1);
+  EXPECT_EQ(Holds(*this, "A2"), "");
+  NoAsk(*this, "A1:A1", "B1:B1");  // the same length: fine
+  EXPECT_EQ(Holds(*this, "B1"), "=B9+" + std::string(76, '1'));
+}
+
+TEST(CopyMemory, ACellWithoutRoomStopsTheCopy) {
+  CommandsRig rig(3 * sheet::CellRecord::NumberSize());
+  Fill(rig, {{"A1", "#1"}, {"A2", "#2"}});
+  NoAsk(rig, "A1:A2", "B1:B1", true);
+  EXPECT_EQ(rig.console.Bells(), 1);
+  EXPECT_EQ(Holds(rig, "B1"), "#1");
+  EXPECT_EQ(Holds(rig, "B2"), "");
+}
+
+TEST_F(CommandsTest, CopyRecalculatesWhateverTheMode) {
+  sheet.autoCalc = false;
+  Fill(*this, {{"A1", "#4"}, {"B1", "#5"}, {"A2", "=A1*2"}});
+  NoAsk(*this, "A2:A2", "B2:B2");
+  EXPECT_EQ(sheet::CellAt(sheet, 2, 2)->Value(), 10);
+  EXPECT_EQ(Text(6, 16, 12), "      10.000");
+}
+
+// ---------------------------------------------------------------------------
+// Ask
+
+void Ask(CommandsRig& rig, const char* from, const char* to, const char* answers) {
+  rig.Type(from);
+  rig.Keys({key::kEnter});
+  rig.Type(to);
+  rig.Keys({key::kEnter});
+  rig.Type(answers);
+  commands::CopyCells(rig.ui, true);
+}
+
+TEST_F(CommandsTest, AskMovesOnlyTheReferencesAnsweredYes) {
+  Fill(*this, {{"A1", "=B1+C1"}});
+  std::vector<std::string> rows;
+  console.onRead = [&](int k) { rows.push_back(screen.RowText(3)); };
+  Ask(*this, "A1", "A2:A4", "NY");
+  EXPECT_EQ(Holds(*this, "A2"), "=B1+C2");
+  EXPECT_EQ(Holds(*this, "A3"), "=B1+C3");
+  EXPECT_EQ(Holds(*this, "A4"), "=B1+C4");
+  // The two questions, each over the formula as changed so far with its
+  // reference marked.
+  ASSERT_GE(rows.size(), 2u);
+  const std::string& first = rows[rows.size() - 2];
+  const std::string& second = rows[rows.size() - 1];
+  EXPECT_EQ(first.substr(0, 6), "B1+C1 ");
+  EXPECT_EQ(second.substr(0, 6), "B1+C1 ");
+  EXPECT_TRUE(sheet.modified);
+}
+
+TEST_F(CommandsTest, AskMarksTheReferenceInQuestion) {
+  Fill(*this, {{"A1", "=B1+C1"}});
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> attrs;
+  std::string question;
+  console.onRead = [&](int k) {
+    attrs.push_back({Attr(3, 1), Attr(3, 4)});
+    question = screen.RowText(2);
+  };
+  Ask(*this, "A1", "B1:B1", "YY");
+  ASSERT_GE(attrs.size(), 2u);
+  EXPECT_EQ(attrs[attrs.size() - 2], std::make_pair(std::uint8_t{0x7F}, Colour(24)));
+  EXPECT_EQ(attrs[attrs.size() - 1], std::make_pair(Colour(24), std::uint8_t{0x7F}));
+  EXPECT_EQ(platform::ToUtf8(question.substr(0, 38)), "Модифицировать координаты этой клетки?");
+  EXPECT_EQ(Holds(*this, "B1"), "=C1+D1");
+}
+
+TEST_F(CommandsTest, AskRefusesASourceThatIsNoFormula) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Fill(*this, {{"A1", "#1"}});
+  Type("A1");
+  Keys({key::kEnter, key::kF9});
+  commands::CopyCells(ui, true);
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 56)),
+            "В режиме Ask блок откуда должен быть клеткой с формулой.");
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+// Esc at a question ends the command at once: the first destination cell
+// stays emptied and nothing is recalculated.
+TEST_F(CommandsTest, AskEscEndsTheCommand) {
+  sheet.autoCalc = false;
+  Fill(*this, {{"A1", "=B1+C1"}, {"A2", "old"}, {"D1", "=A2"}});
+  sheet::CellAt(sheet, 4, 1)->SetValue(7);
+  Type("A1");
+  Keys({key::kEnter});
+  Type("A2:A3");
+  Keys({key::kEnter, 'Y', key::kEsc});
+  commands::CopyCells(ui, true);
+  EXPECT_EQ(Holds(*this, "A2"), "");
+  EXPECT_EQ(Holds(*this, "A3"), "");
+  EXPECT_EQ(sheet::CellAt(sheet, 4, 1)->Value(), 7);  // not recalculated
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+TEST_F(CommandsTest, AskWithMoreThan30ReferencesEnds) {
+  // Only a table file can bring so many: 31 references need no operators
+  // between them in a formula that does not have to parse.
+  std::string formula;
+  for (int i = 0; i < 31; ++i) formula += "B1";
+  Fill(*this, {{"A1", ("=" + formula).c_str()}});
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Type("A1");
+  Keys({key::kEnter});
+  Type("A2:A2");
+  Keys({key::kEnter});
+  Type(std::string(31, 'N'));
+  Keys({key::kF9});
+  commands::CopyCells(ui, true);
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 46)), "Слишком много модифицируется координат клеток.");
+  EXPECT_EQ(Holds(*this, "A2"), "");
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+}  // namespace
