@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "commands/store_cell.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
-#include "sheet/text_utils.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
@@ -53,41 +53,16 @@ void EditCell(ui::Ui& ui) {
   EditAndStore(ui, EditStartLine(ui));
 }
 
-void StoreLine(ui::Ui& ui, std::string_view typed) {
+void StoreLine(ui::Ui& ui, std::string_view line) {
   const std::uint16_t col = ui.view.curCol;
   const std::uint16_t row = ui.view.curRow;
-  const std::string_view line = typed.substr(0, std::min(typed.size(), sheet::kMaxCellText));
-  ui::RemoveCell(ui, col, row, true);
-
-  formula::EvalResult result;
-  if (ui.engine != nullptr) result = ui.engine->Evaluate(col, row, line, false);
-  const bool failed = (result.code & formula::kResultFailed) != 0;
-  // A numeric block of the formula may cover this very cell: the block
-  // check then gave it a 0 that the new contents replace.
-  sheet::FreeCell(ui.sheet, col, row);
-
-  bool created = false;
-  switch (result.code & ~formula::kResultFailed) {
-    case formula::kResultNumber:
-      created = sheet::CreateNumberCell(ui.sheet, col, row, result.value);
-      break;
-    case formula::kResultFormula:
-      created = sheet::CreateFormulaCell(ui.sheet, col, row, sheet::UpperCase(line), result.value);
-      break;
-    default:
-      created = sheet::CreateTextCell(ui.sheet, col, row, line);
-      if (created) ui::DrawCell(ui, col, row, false, false);
-      break;
-  }
-
-  if (created) {
-    sheet::CellAt(ui.sheet, col, row)->SetErrorMark(failed);
-    ui::FillUpkeep(ui, col, row, true);
+  const StoredCell stored = StoreCellLine(ui, col, row, line, true);
+  if (stored.created) {
     ui.sheet.usedCols = std::max(ui.sheet.usedCols, col);
     ui.sheet.usedRows = std::max(ui.sheet.usedRows, row);
     if (ui.sheet.autoCalc && ui.engine != nullptr) {
       ui.engine->RecalculateTable();
-    } else if (result.wholeFormula) {
+    } else if (stored.wholeFormula) {
       // Without a recalculation nothing else would show the cells the
       // function has just written.
       ui::RedrawSheet(ui, false);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "codecs/csv.h"
+#include "commands/store_cell.h"
 #include "files/table_commands.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
@@ -42,37 +43,18 @@ LongField ClassifyLong(std::string_view field, platform::Real& value) {
   return ui::ParseReal(field, value) ? LongField::kNumber : LongField::kText;
 }
 
-// Stores one line in a cell the way the entry of a cell does. False when
-// the heap has no room for it.
+// A field too long for a cell is not evaluated: it is stored as what
+// ClassifyLong made of it. The others are read as a typed line.
 bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::string& line,
                 LongField longField, platform::Real longValue) {
-  ui::RemoveCell(ui, col, row, false);
-  int code = formula::kResultText;
-  platform::Real value = 0;
-  if (longField == LongField::kNumber) {
-    code = formula::kResultNumber;
-    value = longValue;
-  } else if (ui.engine != nullptr && longField == LongField::kNo) {
-    const formula::EvalResult r = ui.engine->Evaluate(col, row, line, false);
-    code = r.code;
-    value = r.value;
+  formula::EvalResult known;
+  if (longField != LongField::kNo) {
+    known.code = longField == LongField::kNumber ? formula::kResultNumber : formula::kResultText;
+    known.value = longValue;
   }
-  // A result block of the formula may take in this very cell: evaluating
-  // it then put a record here that the field's own record replaces.
-  sheet::FreeCell(ui.sheet, col, row);
-  const bool failed = (code & formula::kResultFailed) != 0;
-  bool created = false;
-  switch (code & ~formula::kResultFailed) {
-    case formula::kResultNumber: created = sheet::CreateNumberCell(ui.sheet, col, row, value); break;
-    case formula::kResultFormula:
-      created = sheet::CreateFormulaCell(ui.sheet, col, row, sheet::UpperCase(line), value);
-      break;
-    default: created = sheet::CreateTextCell(ui.sheet, col, row, line); break;
-  }
-  if (!created) return false;
-  ui.sheet.cells[col][row]->SetErrorMark(failed && !ui.sheet.cells[col][row]->IsText());
-  ui::FillUpkeep(ui, col, row, false);
-  return true;
+  return commands::StoreCellLine(ui, col, row, line, false,
+                                 longField != LongField::kNo ? &known : nullptr)
+      .created;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ constexpr std::uint16_t kCols = platform::Variant::kCols;
 constexpr std::uint16_t kRows = platform::Variant::kRows;
 constexpr std::uint8_t kDefaultFormat = 67;  // right-aligned, fixed, 3 decimals
 constexpr std::uint8_t kDefaultWidth = 12;
+constexpr std::uint8_t kMinWidth = 3;   // the widths a column may have
+constexpr std::uint8_t kMaxWidth = 77;
 
 // Format byte bits.
 constexpr std::uint8_t kSpillBit = 0x80;     // empty and covered by a text from the left
