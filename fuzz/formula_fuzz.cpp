@@ -7,8 +7,8 @@
 // recording; then it is stored as a formula cell and the whole table is
 // translated, and where a translation exists its check replay must agree
 // with the recorded values and a run replay must give a finite value.
-// Throughout: a known result code, a finite value, the heap holding exactly
-// the cell records once the translation is released.
+// Throughout: a known result code, a finite value, and once the translation
+// is released a sheet that passes the integrity check.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "formula/engine.h"
 #include "platform/heap.h"
+#include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
 
@@ -33,14 +34,6 @@ class QuietHost : public formula::EngineHost {
   void RedrawSheet(bool) override {}
   int errors = 0;
 };
-
-std::size_t RecordBytes(const sheet::Sheet& s) {
-  std::size_t total = 0;
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
-    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
-      if (const sheet::CellRecord* cell = sheet::CellAt(s, c, r)) total += cell->Size();
-  return total;
-}
 
 void CheckResult(const formula::EvalResult& r) {
   const int code = r.code;
@@ -94,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCells(s);
   }
   engine.ReleaseTranslation();
-  Check(heap.Used() == RecordBytes(s));
+  Check(sheet::CheckIntegrity(s, heap).empty());
 
   // As a formula cell of the table, translated for a search.
   const std::string formula = sheet::UpperCase(text.substr(0, sheet::kMaxCellText));
@@ -125,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     engine.ReleaseTranslation();
   }
-  Check(heap.Used() == RecordBytes(s));
+  Check(sheet::CheckIntegrity(s, heap).empty());
   return 0;
 }

@@ -5,8 +5,9 @@
 // code (0 holds the rest back until the program blocks, as {Idle} does).
 // The session runs as RunSession runs it, from start-up to Quit or to the
 // end of the keys, as often as keys are left. Afterwards the view must
-// hold the current cell, the used extent every cell, and the heap exactly
-// the cell records.
+// hold the current cell and the sheet must pass its integrity check (the
+// used extent covering every cell, the spill marks where the texts put
+// them, the heap holding exactly the cell records).
 //
 // Keys save files and open pick lists. The run happens in a fresh
 // directory under the system's temporary directory, and a guard keeps the
@@ -30,6 +31,7 @@
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
+#include "sheet/integrity.h"
 #include "sheet/sheet.h"
 
 namespace {
@@ -79,15 +81,7 @@ bool CheckAfter(const app::Session& s) {
   Check(v.topRow >= 1 && v.topRow <= v.bottomRow && v.bottomRow <= sheet::kRows);
   Check(v.curCol >= v.leftCol && v.curCol <= v.rightCol);
   Check(v.curRow >= v.topRow && v.curRow <= v.bottomRow);
-  std::size_t bytes = 0;
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
-    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
-      if (const sheet::CellRecord* cell = sheet::CellAt(s.sheet, c, r)) {
-        Check(cell->Bytes()[1] <= 2);
-        Check(c <= s.sheet.usedCols && r <= s.sheet.usedRows);
-        bytes += cell->Size();
-      }
-  Check(bytes == s.heap.Used());
+  Check(sheet::CheckIntegrity(s.sheet, s.heap).empty());
   return true;
 }
 

@@ -1,12 +1,13 @@
 // libFuzzer target for the table file reader (not built by default):
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src \
-//     fuzz/table_reader_fuzz.cpp src/files/table_file.cpp src/files/real80.cpp \
-//     src/sheet/sheet.cpp src/sheet/spill.cpp src/platform/heap.cpp \
+//     fuzz/table_reader_fuzz.cpp src/codecs/table_file.cpp src/codecs/real80.cpp \
+//     src/sheet/*.cpp src/platform/heap.cpp \
 //     src/platform/file_io.cpp src/platform/cp866.cpp -o table_reader_fuzz
 //
-// Whatever the bytes, reading must not crash, must account every record on
-// the heap, must leave the spill marks only on empty cells, and what it
+// Whatever the bytes, reading must not crash, must leave a sheet that passes
+// the integrity check (every record accounted on the heap, the spill marks
+// where the texts put them, the extent and widths in range), and what it
 // loaded must survive a write and a second read unchanged.
 #include <cstddef>
 #include <cstdint>
@@ -17,23 +18,13 @@
 #include "codecs/table_file.h"
 #include "platform/file_io.h"
 #include "platform/heap.h"
+#include "sheet/integrity.h"
 #include "sheet/sheet.h"
 
 namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
-}
-
-std::size_t RecordBytes(const sheet::Sheet& s) {
-  std::size_t total = 0;
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
-    for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
-      const sheet::CellRecord* rec = s.cells[c][r];
-      if (rec != nullptr) total += rec->Size();
-      Check(rec == nullptr || (s.format[c][r] & sheet::kSpillBit) == 0);
-    }
-  return total;
 }
 
 }  // namespace
@@ -45,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sheet::Sheet s(heap);
   platform::MemorySource in(std::string_view(reinterpret_cast<const char*>(data), size));
   codecs::ReadTable(s, in);
-  Check(heap.Used() == RecordBytes(s));
-  Check(s.usedCols >= 1 && s.usedCols <= sheet::kCols && s.usedRows >= 1 && s.usedRows <= sheet::kRows);
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c) Check(s.width[c] >= 3 && s.width[c] <= 77);
+  Check(sheet::CheckIntegrity(s, heap).empty());
 
   const std::string written = codecs::WriteTable(s);
   platform::Heap heap2;

@@ -24,6 +24,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -37,6 +38,7 @@
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "sheet/address.h"
+#include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
@@ -150,62 +152,21 @@ void CheckView(const app::Session& s, std::vector<std::string>& problems) {
     fail("last column on view runs past the screen");
 }
 
+// The sheet's own integrity check, and what a session adds to it: typed
+// formulas are held in upper case.
 void CheckSheet(const app::Session& s, bool upperCaseFormulas, std::vector<std::string>& problems) {
-  const sheet::Sheet& sh = s.sheet;
-  std::size_t recordBytes = 0;
-  if (sh.usedCols < 1 || sh.usedCols > sheet::kCols || sh.usedRows < 1 ||
-      sh.usedRows > sheet::kRows)
-    problems.push_back("used extent out of the sheet");
-  for (int c = 1; c <= sheet::kCols; ++c) {
-    if (sh.width[c] < codecs::kMinWidth || sh.width[c] > codecs::kMaxWidth)
-      problems.push_back("width of column " + std::to_string(c) + " is " +
-                         std::to_string(sh.width[c]));
+  for (std::string& p : sheet::CheckIntegrity(s.sheet, s.heap)) problems.push_back(std::move(p));
+  if (!upperCaseFormulas) return;
+  for (int c = 1; c <= sheet::kCols; ++c)
     for (int r = 1; r <= sheet::kRows; ++r) {
-      const sheet::CellRecord* cell = sh.cells[c][r];
-      if (cell == nullptr) continue;
-      const std::string at = CellName(c, r);
-      const std::uint8_t kind = cell->Bytes()[1];
-      if (kind > 2) {
-        problems.push_back(at + ": record of kind " + std::to_string(kind));
-        continue;
-      }
-      recordBytes += cell->Size();
-      if (cell->Bytes()[0] > 1) problems.push_back(at + ": error mark byte not 0 or 1");
-      if (c > sh.usedCols || r > sh.usedRows) problems.push_back(at + ": outside the used extent");
-      if (cell->Text().size() > sheet::kMaxCellText) problems.push_back(at + ": text over 79");
-      if (cell->IsFormula() && upperCaseFormulas) {
-        for (unsigned char ch : cell->Text())
-          if (ch >= 'a' && ch <= 'z') {
-            problems.push_back(at + ": formula text not upper case");
-            break;
-          }
-      }
-      if (!cell->IsText() && !std::isfinite(cell->Value()))
-        problems.push_back(at + ": value not finite");
-      if (sh.format[c][r] & sheet::kSpillBit) problems.push_back(at + ": spill mark on a cell");
+      const sheet::CellRecord* cell = s.sheet.cells[c][r];
+      if (cell == nullptr || !cell->IsFormula()) continue;
+      for (unsigned char ch : cell->Text())
+        if (ch >= 'a' && ch <= 'z') {
+          problems.push_back(CellName(c, r) + ": formula text not upper case");
+          break;
+        }
     }
-  }
-  if (recordBytes != s.heap.Used())
-    problems.push_back("heap holds " + std::to_string(s.heap.Used()) + " bytes, cell records " +
-                       std::to_string(recordBytes));
-  // Spill marks: an empty cell is marked exactly when a text to its left,
-  // with only empty cells between, is longer than the widths up to it.
-  for (int r = 1; r <= sheet::kRows; ++r) {
-    std::size_t textLeft = 0, widthsSoFar = 0;
-    for (int c = 1; c <= sheet::kCols; ++c) {
-      const sheet::CellRecord* cell = sh.cells[c][r];
-      if (cell != nullptr) {
-        textLeft = cell->IsText() ? cell->Text().size() : 0;
-        widthsSoFar = sh.width[c];
-        continue;
-      }
-      const bool expected = textLeft > widthsSoFar;
-      const bool marked = (sh.format[c][r] & sheet::kSpillBit) != 0;
-      if (expected != marked)
-        problems.push_back(CellName(c, r) + (expected ? ": spill mark missing" : ": stray spill mark"));
-      widthsSoFar += sh.width[c];
-    }
-  }
 }
 
 // The screen the key loop reads its key on must be what drawing the whole
