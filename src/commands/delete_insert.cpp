@@ -72,6 +72,7 @@ void KeepCursorColumnOnView(ui::Ui& ui) {
   if (ui.view.rightCol < ui.view.curCol) {
     ui.view.rightCol = ui.view.curCol;
     ui::LayoutFromRight(ui);
+    ui::LayoutFromLeft(ui);  // the columns that fit right of it too
   }
   ui::ClearRightOfColumns(ui);
 }

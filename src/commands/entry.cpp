@@ -70,6 +70,10 @@ void StoreLine(ui::Ui& ui, std::string_view line) {
   } else {
     ui::ShowError(ui, platform::FromUtf8("Нет памяти для размещения клетки."));
   }
+  // A whole-formula line may have written cells of its blocks even when it
+  // did not become a formula; a recalculation redraws only formulas then.
+  if (result.wholeFormula && (!created || result.code == formula::kResultText))
+    ui::RedrawSheet(ui, false);
   ui::ShowFreeMemory(ui);
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -186,9 +187,17 @@ void CheckScreen(app::Session& s, std::vector<std::string>& problems) {
   ui::ShowCellInfo(u);
   const ui::View& a = s.ui.view;
   const ui::View& b = u.view;
+  // Only the starts of the columns on view mean anything.
+  const bool sameStarts = std::equal(a.colX.begin() + 1, a.colX.begin() + 2 + a.rightCol - a.leftCol,
+                                     b.colX.begin() + 1);
   if (a.leftCol != b.leftCol || a.rightCol != b.rightCol || a.topRow != b.topRow ||
-      a.bottomRow != b.bottomRow || a.colX != b.colX)
-    problems.push_back("view differs from the one a fresh layout gives");
+      a.bottomRow != b.bottomRow || !sameStarts)
+    problems.push_back("view differs from the one a fresh layout gives: cols " +
+                       std::to_string(a.leftCol) + ".." + std::to_string(a.rightCol) + " rows " +
+                       std::to_string(a.topRow) + ".." + std::to_string(a.bottomRow) +
+                       ", fresh cols " + std::to_string(b.leftCol) + ".." +
+                       std::to_string(b.rightCol) + " rows " + std::to_string(b.topRow) + ".." +
+                       std::to_string(b.bottomRow));
   for (int row = 1; row <= platform::TextScreen::kRows; ++row)
     for (int col = 1; col <= platform::TextScreen::kCols; ++col) {
       // Row 1 is compared by its characters only: the indicator field keeps
@@ -765,6 +774,139 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnCellInBlockTest,
                          ::testing::Values(OwnCellCase{"E1", "TRANSM(E1:E2,G1:G2)"},
                                            OwnCellCase{"E1", "MULMAT(E1:E1,F1:F1,G1:G1)"},
                                            OwnCellCase{"F2", "MULMAT(E1:F2,E1:F2,H1:I2)"}));
+
+// ---------------------------------------------------------------------------
+// The sheet commands under random blocks, answers and formulas: copies that
+// run into the edges and off the sheet, rows and columns deleted and
+// inserted under formulas and long texts, formats, widths, series, reports.
+
+class SheetCommandKeys {
+ public:
+  explicit SheetCommandKeys(std::uint32_t seed) : rng_(seed) {}
+
+  std::vector<int> Keys(std::size_t count) {
+    std::vector<int> keys{key::kEsc};  // the title screen
+    while (keys.size() < count) Next(keys);
+    return keys;
+  }
+
+ private:
+  int Range(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  void Type(std::string_view text, std::vector<int>& keys) {
+    for (unsigned char c : text) keys.push_back(c);
+  }
+  // Mostly near the edges and the filled corner.
+  std::string Cell() {
+    const int col = Range(0, 3) == 0 ? Range(10, 12) : Range(1, 6);
+    const int row = Range(0, 3) == 0 ? Range(21, 24) : Range(1, 10);
+    return CellName(col, row);
+  }
+  void Block(std::vector<int>& keys) {
+    Type(Cell() + ":" + (Range(0, 2) == 0 ? Cell() : Cell()), keys);
+    keys.push_back(key::kEnter);
+  }
+  void Answers(int n, std::vector<int>& keys) {
+    for (int i = 0; i < n; ++i) keys.push_back("YNYNYN"[Range(0, 5)]);
+    if (Range(0, 9) == 0) keys.push_back(key::kEsc);
+  }
+
+  void Next(std::vector<int>& keys) {
+    static const char* const kEntries[] = {
+        "A1+B2", "SUM(A1:A9)", "LOG10(C3)*1E5", "A9+B10", "L24-A1", "K23*L24", "IF(A1,B1,C1)",
+        "A long text that runs over the empty cells", "x", "12.5", "-3", "TRANSM(A1:B2,D1:E2)",
+        "A1+A2+A3+A4+A5+A6+A7+A8+A9+A10+A11+A12+A13+A14+A15+A16+A17+A18+A19+A20"};
+    switch (Range(0, 15)) {
+      case 0: case 1: case 2:  // an entry somewhere
+        keys.push_back(key::kF5);
+        Type(Cell(), keys);
+        keys.push_back(key::kEnter);
+        Type(kEntries[Range(0, static_cast<int>(std::size(kEntries)) - 1)], keys);
+        keys.push_back(key::kEnter);
+        break;
+      case 3:  // the cursor elsewhere, for the row and column commands
+        keys.push_back(key::kF5);
+        Type(Cell(), keys);
+        keys.push_back(key::kEnter);
+        break;
+      case 4: Type("/CN", keys); Block(keys); Block(keys); break;
+      case 5:
+        Type("/CA", keys);
+        Type(Cell(), keys);
+        keys.push_back(key::kEnter);
+        Block(keys);
+        Answers(Range(0, 5), keys);
+        break;
+      case 6: Type(Range(0, 1) ? "/DC" : "/DR", keys); break;
+      case 7: Type(Range(0, 1) ? "/IC" : "/IR", keys); break;
+      case 8: Type("/B", keys); Block(keys); break;
+      case 9:
+        Type("/CR", keys);
+        Block(keys);
+        Type(Range(0, 1) ? "1" : "9E4931", keys);
+        keys.push_back(key::kEnter);
+        Type(Range(0, 1) ? "0.5" : "9E4931", keys);
+        keys.push_back(key::kEnter);
+        break;
+      case 10: Type("/CT", keys); Block(keys); Answers(1, keys); break;
+      case 11:
+        keys.push_back(Range(0, 1) ? key::kF4 : key::kSlash);
+        if (keys.back() == key::kSlash) Type("FC", keys);
+        Block(keys);
+        Answers(3, keys);
+        Type(std::to_string(Range(0, 9)), keys);
+        keys.push_back(key::kEnter);
+        break;
+      case 12:
+        Type("/FW", keys);
+        Type(std::to_string(Range(2, 78)), keys);
+        keys.push_back(key::kEnter);
+        break;
+      case 13:
+        Type("/SP", keys);
+        if (Range(0, 1)) Type("R.TXT", keys);
+        keys.push_back(key::kEnter);
+        Answers(4, keys);
+        break;
+      case 14: keys.push_back(Range(0, 1) ? key::kF7 : key::kDel); break;
+      default:  // whatever is waiting: an error window, a question, an editor
+        keys.push_back(Range(0, 1) ? key::kEsc : key::kEnter);
+        break;
+    }
+  }
+
+  std::mt19937 rng_;
+};
+
+struct SheetCommandCase {
+  std::uint32_t seed;
+  std::size_t heap;
+};
+
+class SheetCommandKeysTest : public ::testing::TestWithParam<SheetCommandCase> {};
+
+TEST_P(SheetCommandKeysTest, StateHoldsTogetherAtEveryKey) {
+  Sandbox box;
+  ASSERT_TRUE(box.ok());
+  app::Options options;
+  options.heap = GetParam().heap;
+  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  SessionRunner runner(options);
+  for (int k : SheetCommandKeys(GetParam().seed).Keys(2500)) runner.console().Push(k);
+  const Outcome out = runner.Run();
+  EXPECT_TRUE(out.problems.empty()) << "seed " << GetParam().seed << "\n" << Describe(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SheetCommandKeysTest,
+                         ::testing::Values(SheetCommandCase{1, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{2, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{3, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{4, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{5, 400}, SheetCommandCase{6, 1200},
+                                           SheetCommandCase{7, 150}, SheetCommandCase{8, 0}),
+                         [](const ::testing::TestParamInfo<SheetCommandCase>& p) {
+                           return "Seed" + std::to_string(p.param.seed) + "Heap" +
+                                  std::to_string(p.param.heap);
+                         });
 
 }  // namespace
 }  // namespace kaldimo_test
