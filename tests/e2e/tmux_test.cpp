@@ -550,3 +550,58 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"yes/no question", "xa{Enter}/Q", 2, "Сохранить данную таблицу?"}));
 
 }  // namespace
+
+namespace {
+
+// A long global search in a real terminal: the screen follows it (the
+// terminal's rate-limited refresh), a key opens the search menu at the
+// next report, and End of search answered Y brings back the sheet.
+TEST(TmuxSearch, AKeyOpensTheSearchMenuAndEndOfSearchEndsIt) {
+  if (!HaveTmux()) GTEST_SKIP() << "no tmux";
+  const std::string dir = ::testing::TempDir();
+  const std::string tag = std::to_string(::getpid());
+  const std::string script = dir + "kaldimo-e2e-model-" + tag + ".txt";
+  const std::string table = dir + "kaldimo-e2e-model-" + tag + ".KMR";
+  std::remove(table.c_str());
+  // The README's model, saved headless as a table file.
+  {
+    std::ifstream example(std::string(KALDIMO_SOURCE_DIR) + "/examples/rosenbrock.keys");
+    std::ofstream out(script);
+    std::string line;
+    while (std::getline(example, line) && line.rfind("/OD", 0) != 0) out << line << "\n";
+    out << "/SS";
+    for (int i = 0; i < 200; ++i) out << "{Backspace}";
+    out << table << "{Enter}\n";
+  }
+  std::string out;
+  ASSERT_EQ(Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(script) + " 2>&1", &out), 0) << out;
+  ASSERT_TRUE(std::ifstream(table).good());
+
+  Tmux t("", Quote(table));
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
+  t.Keys("/ O D");
+  for (const char* answer : {"F2", "A2:A3", "B2:B3", "C2:C3", "D2:D3", "E2:E3", "0.01"}) {
+    t.Keys(std::string("-l ") + answer);
+    t.Keys("Enter");
+  }
+  // No trace; start numbers 1 to 9999: far longer than the test waits.
+  t.Keys("/ O G N N 1 Enter 9 9 9 9 Enter");
+  ASSERT_TRUE(t.WaitForText("Функция=")) << t.Last();
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Move spreadsheet cursor")) << t.Last();
+  EXPECT_NE(t.Last().find("End of search"), std::string::npos) << t.Last();
+  t.Keys("E");
+  ASSERT_TRUE(t.WaitForText("Завершить поиск ?")) << t.Last();
+  t.Keys("Y");
+  // Back in the sheet: the menu is gone and the cell line shows A1 again.
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) {
+    return s.find("Move spreadsheet cursor") == std::string::npos && s.rfind("A1 ", 0) == 0;
+  })) << t.Last();
+  t.Keys("/ Q N");
+  EXPECT_EQ(t.ExitCode(), 0);
+  std::remove(script.c_str());
+  std::remove(table.c_str());
+}
+
+}  // namespace
