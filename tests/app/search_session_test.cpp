@@ -175,6 +175,19 @@ TEST_F(SearchSession, EndOfSearchAnsweredNoThenYesEndsAfterTheFirstDescent) {
   EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
 }
 
+// End of search at the first descent's start, then Global search in the
+// menu at its result: the request is withdrawn and all start numbers run.
+TEST_F(SearchSession, MethodChoiceAtTheResultWithdrawsTheEnd) {
+  TypeModel();
+  BindModel();
+  StartSearch('G', false, 3);
+  Keys({'E', 'Y', 'G', kIdle});
+  Run();
+  const std::vector<std::string> lines = TraceLines();
+  EXPECT_EQ(Count(lines, "Поиск глобального экстремума"), 4);
+  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+}
+
 TEST_F(SearchSession, NewValuesAreClampedIntoTheArgumentsAndTakeNumbersOnly) {
   TypeModel();
   BindModel();
