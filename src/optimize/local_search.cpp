@@ -156,6 +156,7 @@ bool LocalSearch(SearchContext& ctx) {
 
   Real runningBest = st.objectiveValue;
   std::int32_t lastReport = 1;
+  std::int32_t lastLook = st.evalCount;  // evaluations at the last report of any kind
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i < n; ++i) s.V(j)[i] = w.trialPoint[i];
   ComputeGridSteps(w, n);
@@ -173,8 +174,13 @@ bool LocalSearch(SearchContext& ctx) {
       if (st.searchState != SearchState::kKnownMinimum &&
           st.evalCount >= lastReport + kLocalReportEvery) {
         lastReport = st.evalCount;
+        lastLook = st.evalCount;
         ReportEvent(ctx, SearchEvent::kProgress);
       }
+    }
+    if (Running(ctx) && st.evalCount - lastLook >= kIdleReportEvery) {
+      lastLook = st.evalCount;
+      ReportIdle(ctx);
     }
   } while (Running(ctx) && !Converged(ctx, s));
 

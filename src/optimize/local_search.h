@@ -25,6 +25,8 @@ std::size_t LocalStorageSize(int n);
 // objectiveValue := bestValue. The simplex storage is taken from ctx.heap
 // and released before returning; when it cannot be had nothing is
 // evaluated, searchState becomes kEndRequested and the result is false.
+// A descent that goes kIdleReportEvery evaluations without a report gives
+// the host an idle report (ReportIdle), so the user can always end it.
 bool LocalSearch(SearchContext& ctx);
 
 }  // namespace optimize

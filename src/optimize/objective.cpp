@@ -41,3 +41,15 @@ void ReportEvent(SearchContext& ctx, SearchEvent event) {
 }
 
 }  // namespace optimize
+
+namespace optimize {
+
+void ReportIdle(SearchContext& ctx) {
+  const RunState& st = ctx.state;
+  const SearchReport report{SearchEvent::kProgress, st.n, st.evalCount, st.lastImproveCount,
+                            st.iterCount, st.globality, st.startNumber, st.bestValue,
+                            ctx.work.bestPoint.data()};
+  ctx.host.ShowIdleReport(report, ctx.state);
+}
+
+}  // namespace optimize

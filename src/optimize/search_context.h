@@ -30,6 +30,10 @@ void CheckKnownMinimum(SearchContext& ctx);
 // side and run-time menu. The search-end report carries start number 0
 // and globality 0.
 void ReportEvent(SearchContext& ctx, SearchEvent event);
+// The screen side alone (no trace record) of a progress report showing the
+// best value and point: the user's way into the run-time menu when a descent
+// goes on without reports.
+void ReportIdle(SearchContext& ctx);
 
 inline bool Running(const SearchContext& ctx) {
   return ctx.state.searchState == SearchState::kRunning;

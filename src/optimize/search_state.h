@@ -10,7 +10,8 @@
 // because the window and pattern arithmetic counts bits from 1.
 //
 // Order of use by the sheet side, for one Global Search or Local Search:
-//   work := TakeWorkStorage(sizeof(SearchWork)); new (work) SearchWork
+//   work := TakeWorkStorage(sizeof(SearchWork)); new (work) SearchWork{}
+//     (value-initialised: all zeros, so no copy ever reads an unset value)
 //   LoadProblem: CheckProblem (problem_check.h) over the cell values, which
 //     also fills bitCount; lowerBound, startPoint, upperBound copied in
 //   AskTrace (trace.h: PrepareTraceFile, DefaultTraceName), start prompts
@@ -37,6 +38,9 @@ constexpr int kBitCapacity = 1500;
 constexpr int kStoreCapacity = 5;    // promising points of the global search
 constexpr int kSimplexCapacity = 6;  // vertices of the global search's simplex
 constexpr int kKnownCapacity = 10;   // minima remembered within one search
+// Evaluations a local descent may run without any report before the user
+// is given a look at it and the run-time menu (SearchHost::ShowIdleReport).
+constexpr std::int32_t kIdleReportEvery = 1000;
 
 using Point = std::array<Real, kMaxArgs>;
 
@@ -150,6 +154,14 @@ class SearchHost {
   // state.globalSearch (Global search / Local search: kRunning and the
   // kind; End of search: kEndRequested). Nothing else may change.
   virtual void ShowReport(const SearchReport& report, RunState& state) = 0;
+  // A local descent that has gone kIdleReportEvery evaluations without a
+  // report (a flat or diverging function never improves, so it would never
+  // report and the user could never end it) calls this with the best value
+  // and point so far. No trace record is written for it. By default it is
+  // the screen side of a progress report, run-time menu included.
+  virtual void ShowIdleReport(const SearchReport& report, RunState& state) {
+    ShowReport(report, state);
+  }
 };
 
 }  // namespace optimize

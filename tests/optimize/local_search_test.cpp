@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "optimize/grid.h"
 #include "optimize/local_search.h"
@@ -99,17 +100,44 @@ TEST(LocalSearch, ConstantFunctionStopsAtTheFirstTestWithAccuracyOne) {
   EXPECT_EQ(r.state.searchState, SearchState::kConverged);
 }
 
-TEST(LocalSearch, ConstantFunctionWithSmallAccuracyRunsUntilTheUserEndsIt) {
+// Without improvements there are no progress reports; the idle report is
+// the user's way to the run-time menu.
+TEST(LocalSearch, ADescentThatNeverConvergesIsEndedAtAnIdleReport) {
   LocalRun r;
-  r.host.function = [&r](const Real*, int) {
-    // No improvement means no report; stand in for the user here.
-    if (r.host.calls > 500) r.state.searchState = SearchState::kEndRequested;
-    return Real{7};
+  r.host.keepPoints = false;
+  r.host.function = [](const Real*, int) { return Real{7}; };
+  r.host.onReport = [](std::size_t, const optimize::SearchReport&, optimize::RunState& st) {
+    st.searchState = SearchState::kEndRequested;  // End of search, answered Y
   };
   r.Start({0, 0}, 0.5L);
   ASSERT_TRUE(r.Run());
   EXPECT_EQ(r.state.searchState, SearchState::kEndRequested);
-  EXPECT_TRUE(r.host.reports.empty());
+  ASSERT_EQ(r.host.reports.size(), 1u);
+  EXPECT_EQ(r.host.reports[0].evalCount, optimize::kIdleReportEvery);
+  EXPECT_EQ(r.host.reports[0].value, 7);
+}
+
+// A function without floor: the simplex runs off to infinity, its
+// values overflow and turn into not-a-number, improvements stop, and the
+// idle report is what is left to the user.
+TEST(LocalSearch, ADivergingDescentEndsInIdleReports) {
+  LocalRun r;
+  r.host.keepPoints = false;
+  r.host.function = [](const Real* x, int) { return -x[0] - x[1]; };
+  std::int32_t previous = 0;
+  bool idle = false;
+  r.host.onReport = [&](std::size_t, const optimize::SearchReport& rep, optimize::RunState& st) {
+    if (rep.evalCount - previous >= optimize::kIdleReportEvery) {
+      idle = true;
+      st.searchState = SearchState::kEndRequested;
+    }
+    previous = rep.evalCount;
+  };
+  r.Start({0, 0}, 0.5L);
+  ASSERT_TRUE(r.Run());
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(r.state.searchState, SearchState::kEndRequested);
+  EXPECT_EQ(r.host.reports.back().value, r.state.bestValue);
 }
 
 TEST(LocalSearch, KnownMinimumEndsTheDescentAtOnceWithoutReport) {
