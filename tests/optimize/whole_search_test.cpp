@@ -1,0 +1,93 @@
+// Whole searches on small problems, pinned: the evaluation counts, the
+// iterations and the best value and point of the descent. The steps behind
+// them are checked case by case in the method tests; these catch any change
+// of order or rounding anywhere in a descent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "optimize/search_driver.h"
+#include "search_fixture.h"
+
+namespace {
+
+using optimize::Real;
+using optimize::SearchEvent;
+using optimize_test::Fixture;
+
+Real Quadratic3(const Real* x, int) {
+  return (x[0] - 1.3L) * (x[0] - 1.3L) + 2 * (x[1] + 0.7L) * (x[1] + 0.7L) +
+         3 * (x[2] - 2.1L) * (x[2] - 2.1L);
+}
+
+Real OneBitEach(const Real* x, int) { return x[0] + (1 - x[1]) + 2 * x[2]; }
+
+struct PinnedCase {
+  const char* name;
+  bool global;
+  std::vector<Real> lower, start, upper;
+  std::vector<int> bits;
+  Real accuracy;
+  std::function<Real(const Real*, int)> function;
+  std::int32_t evals, lastImprove, iterations;
+  int globality;
+  long double value;
+  std::vector<long double> point;
+};
+
+void ExpectClose(long double got, long double want, const char* what, const char* name) {
+  const long double tolerance = 1e-15L * std::max(1.0L, std::fabs(want));
+  EXPECT_NEAR(static_cast<double>(got), static_cast<double>(want), static_cast<double>(tolerance))
+      << name << " " << what;
+}
+
+TEST(WholeSearch, PinnedDescents) {
+  const PinnedCase cases[] = {
+      {"Rosenbrock 2, global", true, {-2, -2}, {-1.2L, 1}, {2, 2}, {10, 10}, 0.5L,
+       optimize_test::Rosenbrock, 969, 589, 13, 32, 0.0147621333837749162126L,
+       {1.1202346041055718474L, 1.25317693059628543499L}},
+      {"Rosenbrock 2, local", false, {-2, -2}, {-1.2L, 1}, {2, 2}, {10, 10}, 0.5L,
+       optimize_test::Rosenbrock, 322, 321, 1, 16, 8.5743787425828692995e-08L,
+       {0.999970497672591054949L, 0.999911863175888807954L}},
+      {"quadratic 3, global", true, {-5, -5, -5}, {4, 4, 4}, {5, 5, 5}, {8, 8, 8}, 0.5L,
+       Quadratic3, 544, 83, 7, 32, 0.000576701268742791217237L,
+       {1.31372549019607843103L, -0.686274509803921568861L, 2.09803921568627450931L}},
+      {"quadratic 3, local", false, {-5, -5, -5}, {4, 4, 4}, {5, 5, 5}, {8, 8, 8}, 0.1L,
+       Quadratic3, 168, 167, 1, 16, 2.04646263348332887641e-06L,
+       {1.30141278748553991095L, -0.700123994314390821246L, 2.10008112741867507961L}},
+      {"one bit each, global", true, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, 0.5L, OneBitEach,
+       24, 1, 3, 4, 0, {0, 1, 0}},
+      // Beyond 32767 evaluations: the counters must not wrap.
+      {"Rosenbrock 5 at 14 bits, global", true, {-2, -2, -2, -2, -2}, {0, 0, 0, 0, 0},
+       {2, 2, 2, 2, 2}, {14, 14, 14, 14, 14}, 0.5L, optimize_test::Rosenbrock, 37873, 36496, 188,
+       128, 0.00439427786997636461344L,
+       {0.992614295306109992059L, 0.985289629493987670133L, 0.970884453396813770342L,
+        0.942806567783678202996L, 0.888848196301043764903L}},
+  };
+  for (const PinnedCase& c : cases) {
+    Fixture f;
+    f.Problem(c.lower, c.start, c.upper, c.bits);
+    f.host.function = c.function;
+    f.state.globalSearch = c.global;
+    f.state.nmAccuracy = c.accuracy;
+    auto ctx = f.Context();
+    ASSERT_EQ(optimize::RunSearch(ctx), optimize::SearchResult::kDone) << c.name;
+    ASSERT_GE(f.host.reports.size(), 2u) << c.name;
+    const auto& result = f.host.reports[f.host.reports.size() - 2];
+    EXPECT_EQ(result.event, SearchEvent::kNewMinimum) << c.name;
+    EXPECT_EQ(result.evalCount, c.evals) << c.name;
+    EXPECT_EQ(result.lastImproveCount, c.lastImprove) << c.name;
+    EXPECT_EQ(result.iterCount, c.iterations) << c.name;
+    EXPECT_EQ(result.globality, c.globality) << c.name;
+    ExpectClose(result.value, c.value, "value", c.name);
+    ASSERT_EQ(result.point.size(), c.point.size()) << c.name;
+    for (std::size_t i = 0; i < c.point.size(); ++i) ExpectClose(result.point[i], c.point[i], "point", c.name);
+    // Counted evaluations plus the driver's uncounted ones: the start, one
+    // per global iteration's report, the result and the end.
+    const long uncounted = 3 + (c.global ? c.iterations - 1 : 0);
+    EXPECT_EQ(f.host.calls, c.evals + uncounted) << c.name;
+  }
+}
+
+}  // namespace
