@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/key_source.h"
+#include "platform/picture_terminal.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -33,6 +34,9 @@ class Console : public KeySource {
   // (hang-up, end of input, SIGTERM) rather than because a script ran out:
   // the session then keeps unsaved work in a recovery file.
   virtual bool Lost() const { return false; }
+  // The terminal's picture services, or null when there is no terminal
+  // (headless: charts are kept as frames and written as PNG files).
+  virtual PictureTerminal* Pictures() { return nullptr; }
 };
 
 }  // namespace platform

@@ -329,6 +329,10 @@ void TerminalConsole::DecoderTimeout() {
 
 int TerminalConsole::ReadKey() {
   Show(true);
+  return NextKey();
+}
+
+int TerminalConsole::NextKey() {
   for (;;) {
     HandleResize();
     if (Lost()) throw ScriptEnded();
@@ -370,5 +374,98 @@ void TerminalConsole::Refresh() {
 }
 
 void TerminalConsole::Bell() { beep(); }
+
+TerminalSize TerminalConsole::Size() {
+  TerminalSize size;
+  size.rows = LINES;
+  size.cols = COLS;
+  winsize ws{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    size.rows = ws.ws_row;
+    size.cols = ws.ws_col;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      size.cellWidth = ws.ws_xpixel / ws.ws_col;
+      size.cellHeight = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+  return size;
+}
+
+bool TerminalConsole::Query(std::string_view request, const std::function<bool(std::string_view)>& complete,
+                            int timeoutMs, std::string& reply) {
+  reply.clear();
+  WriteAll(std::string(request));
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd pfd{kInputFd, POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (pfd.revents & POLLIN) == 0) return false;
+    char buffer[256];
+    const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    reply.append(buffer, static_cast<std::size_t>(n));
+    if (complete(reply)) return true;
+  }
+}
+
+void TerminalConsole::ClearForPicture() {
+  curs_set(0);
+  werase(stdscr);
+  wmove(stdscr, 0, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalConsole::WriteRaw(std::string_view bytes) {
+  ClearForPicture();
+  WriteAll("\x1b[H" + std::string(bytes));
+}
+
+short TerminalConsole::PicturePairFor(int fg, int bg) {
+  if (COLORS < 16) {
+    fg &= 7;
+    bg &= 7;
+  }
+  short& pair = picturePairs_[fg & 15][bg & 15];
+  if (pair != 0) return pair;
+  if (nextPair_ >= COLOR_PAIRS) return 0;
+  if (init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg)) == ERR) return 0;
+  pair = nextPair_++;
+  return pair;
+}
+
+void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) {
+  ClearForPicture();
+  for (int row = 0; row < rows && row < LINES; ++row) {
+    for (int col = 0; col < cols && col < COLS; ++col) {
+      const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
+      if (i >= cells.size()) break;
+      const PictureCell& cell = cells[i];
+      const short pair = depth_ == ColourDepth::kMono ? 0 : PicturePairFor(cell.fg, cell.bg);
+      wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, text, A_NORMAL, pair, nullptr);
+      mvwadd_wch(stdscr, row, col, &cc);
+    }
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+int TerminalConsole::WaitKey(std::string_view cleanup) {
+  // The picture is shown whatever the terminal's size, so keys count.
+  const bool tooSmall = tooSmall_;
+  tooSmall_ = false;
+  const int key = NextKey();
+  tooSmall_ = tooSmall || LINES < TextScreen::kRows || COLS < TextScreen::kCols;
+  if (!cleanup.empty()) WriteAll(std::string(cleanup));
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  return key;
+}
 
 }  // namespace platform

@@ -9,18 +9,20 @@
 // Lost() true, so the session keeps unsaved work and closes as at Quit.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/picture_terminal.h"
 #include "platform/terminal_style.h"
 #include "platform/text_screen.h"
 
 namespace platform {
 
-class TerminalConsole : public Console {
+class TerminalConsole : public Console, public PictureTerminal {
  public:
   // Puts the terminal in raw mode. Returns null with `error` set when
   // standard input and output are not a usable terminal. `mono` forces the
@@ -40,6 +42,14 @@ class TerminalConsole : public Console {
   bool Lost() const override;
   // True once SIGTERM has arrived while a console was open.
   static bool TerminateRequested();
+  PictureTerminal* Pictures() override { return this; }
+
+  TerminalSize Size() override;
+  bool Query(std::string_view request, const std::function<bool(std::string_view)>& complete, int timeoutMs,
+             std::string& reply) override;
+  void WriteRaw(std::string_view bytes) override;
+  void ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) override;
+  int WaitKey(std::string_view cleanup) override;
 
   // How long a lone ESC waits for the rest of a sequence before it counts
   // as the Esc key.
@@ -56,9 +66,13 @@ class TerminalConsole : public Console {
   void PlaceCursor();
   // Waits up to `waitMs` (-1: no limit) for input and decodes what came.
   void Pump(int waitMs);
+  // The next key, without showing the screen first.
+  int NextKey();
   void DecoderTimeout();
   void HandleResize();
   short PairFor(int fg, int bg);
+  short PicturePairFor(int fg, int bg);
+  void ClearForPicture();
 
   TextScreen& screen_;
   ColourDepth depth_;
@@ -72,6 +86,7 @@ class TerminalConsole : public Console {
   int cursorLook_ = -1;     // CursorLook last sent to the terminal, -1 none
   short pairs_[16][8] = {};  // colour pair of (fg, bg), 0 = not made yet
   short nextPair_ = 1;
+  short picturePairs_[16][16] = {};  // pictures use all 16 backgrounds
   std::string cursorStyleCap_;  // terminfo "Ss" (DECSCUSR), empty when absent
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+// What a terminal console offers for showing a picture in place of the
+// text screen: its size, a question to the terminal with its answer, raw
+// output of an image encoding, a grid of coloured characters, and a key
+// read that leaves the picture standing. The console keeps owning the
+// terminal; after the picture the next show of the text screen is a whole
+// redraw.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One character cell of a picture drawn as text: fg and bg are colour
+// numbers 0..15 in the terminal's own (ANSI) order.
+struct PictureCell {
+  char32_t ch = U' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+};
+
+struct TerminalSize {
+  int rows = 25;
+  int cols = 80;
+  int cellWidth = 0;   // pixels per cell, 0 when the terminal does not say
+  int cellHeight = 0;
+};
+
+class PictureTerminal {
+ public:
+  virtual ~PictureTerminal() = default;
+
+  virtual TerminalSize Size() = 0;
+  // Sends `request`, then collects what the terminal answers until
+  // `complete` says the answer is whole or `timeoutMs` has passed. False
+  // on time-out. Whatever arrives meanwhile counts as part of the answer.
+  virtual bool Query(std::string_view request, const std::function<bool(std::string_view)>& complete,
+                     int timeoutMs, std::string& reply) = 0;
+  // Clears the terminal, puts the cursor at the top left and writes the
+  // bytes as they are.
+  virtual void WriteRaw(std::string_view bytes) = 0;
+  // Clears the terminal and draws the cells, row by row, from the top left.
+  virtual void ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) = 0;
+  // Waits for a key with the picture standing (no redraw of the text
+  // screen) and returns it; then writes `cleanup` as it is and makes the
+  // next show of the text screen a whole redraw.
+  virtual int WaitKey(std::string_view cleanup) = 0;
+};
+
+}  // namespace platform
