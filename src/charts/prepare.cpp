@@ -1,0 +1,217 @@
+#include "charts/prepare.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/cp866.h"
+
+namespace charts {
+namespace {
+
+// The scaled range and exponent of a function series.
+struct Scaled {
+  Real min, max;
+};
+
+Scaled CommonRange(const ChartDefinition& def) {
+  Scaled r{def.series[2].scaledMin, def.series[2].scaledMax};
+  for (int i = 3; i <= def.seriesCount; ++i) {
+    const ChartSeries& s = def.series[static_cast<std::size_t>(i)];
+    if (s.scaledMin < r.min) r.min = s.scaledMin;
+    if (s.scaledMax > r.max) r.max = s.scaledMax;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string ChartErrorMessage(ChartError error) {
+  switch (error) {
+    case ChartError::kNone:
+    case ChartError::kNoSuchKind: return {};
+    case ChartError::kGraphicsFailed: return platform::FromUtf8("Ошибка открытия графики. ");
+    case ChartError::kTooFewData: return platform::FromUtf8("Мало данных для графика. ");
+    case ChartError::kNoSmoothing: return platform::FromUtf8("Для данных сглаживание не возможно. ");
+    case ChartError::kInvalidData: return platform::FromUtf8("Не доустимые данные для графика. ");
+    case ChartError::kNoMemory: return platform::FromUtf8("Мало памяти.");
+  }
+  return {};
+}
+
+void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
+  n = std::abs(n);
+  if (n < 2) {
+    w.error = ChartError::kTooFewData;
+    return;
+  }
+  Real low = mode == 1 ? points[0].x : points[0].y;
+  Real high = low;
+  bool finite = true;
+  for (int k = 0; k < n; ++k) {
+    const Real v = mode == 1 ? points[k].x : points[k].y;
+    finite = finite && std::isfinite(v);
+    if (v < low) low = v;
+    if (v > high) high = v;
+  }
+  if (mode == 1) {
+    w.xMin = low;
+    w.xMax = high;
+  }
+  w.yMin = low;
+  w.yMax = high;
+  // A value that is not a finite number has no place on an axis.
+  if (!finite || w.xMin == w.xMax || w.yMin == w.yMax) w.error = ChartError::kInvalidData;
+}
+
+int DecimalExponent(Real v) {
+  if (v == 0 || !std::isfinite(v)) return 0;
+  const Real a = std::fabs(v);
+  // log10 is ln / ln 10 computed so that powers of ten come out whole.
+  const Real l = std::log10(a);
+  if (a >= 1) return static_cast<int>(std::trunc(l));
+  return -static_cast<int>(std::trunc(std::fabs(l) + 1));
+}
+
+Real PowerOfTen(Real e) { return std::pow(static_cast<Real>(10), e); }
+
+bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& def) {
+  for (int i = 2; i <= def.seriesCount; ++i) {
+    ChartSeries& s = def.series[static_cast<std::size_t>(i)];
+    w.check = FetchSeries(sheet, def, i, w.values, w.n);
+    if (w.check != SeriesCheck::kOk) return false;
+    const int n = w.n;
+    for (int k = 0; k < n; ++k) w.points[k].y = w.values[k];
+    if (s.smooth != 0) {
+      SplineFit(w, w.points, n, w.points[1].x, w.points[n - 2].x, w.smoothed, kSmoothPoints);
+      if (w.error == ChartError::kNone) ValueRange(w, w.smoothed, kSmoothPoints, i);
+    } else {
+      ValueRange(w, w.points, n, i);
+    }
+    if (w.error != ChartError::kNone) return false;
+    const int e = DecimalExponent(std::fabs(w.yMin) >= std::fabs(w.yMax) ? w.yMin : w.yMax);
+    s.exponent = e;
+    s.scaledMin = w.yMin * PowerOfTen(-e);
+    s.scaledMax = w.yMax * PowerOfTen(-e);
+  }
+  Scaled common = CommonRange(def);
+  if (def.seriesCount > 2) {
+    for (int i = 2; i <= def.seriesCount; ++i) {
+      ChartSeries& s = def.series[static_cast<std::size_t>(i)];
+      const Real own = std::fabs(s.scaledMax - s.scaledMin);
+      if (own == 0 || std::fabs(common.max - common.min) / own <= 3.5L) continue;
+      s.scaledMin *= 10;
+      s.scaledMax *= 10;
+      s.exponent -= 1;
+    }
+    common = CommonRange(def);
+    if (std::fabs(common.max) > 10 || std::fabs(common.min) > 10) {
+      for (int i = 2; i <= def.seriesCount; ++i) def.series[static_cast<std::size_t>(i)].exponent += 1;
+      common.min /= 10;
+      common.max /= 10;
+    }
+  }
+  w.yMin = common.min;
+  w.yMax = common.max;
+  return true;
+}
+
+bool ScaleSeries(ChartWork& w, const sheet::Sheet& sheet, const ChartDefinition& def, int i) {
+  w.check = FetchSeries(sheet, def, i, w.values, w.n);
+  if (w.check != SeriesCheck::kOk) return false;
+  const Real scale = PowerOfTen(-def.series[static_cast<std::size_t>(i)].exponent);
+  for (int k = 0; k < w.n; ++k) w.points[k].y = w.values[k] * scale;
+  return true;
+}
+
+void SplineFit(ChartWork& w, const ChartPoint* points, int n, Real xStart, Real xEnd, ChartPoint* out, int m) {
+  if (n > kCoefficients) n = kCoefficients;
+  // One-based views of the arrays, as the method is written.
+  Real* b = w.values - 1;
+  Real* c = w.c - 1;
+  Real* d = w.d - 1;
+  const auto x = [&](int i) { return points[i - 1].x; };
+  const auto y = [&](int i) { return points[i - 1].y; };
+  // Argument values that are not increasing can make a divisor zero; such
+  // data cannot be smoothed.
+  bool ok = true;
+  const auto div = [&](Real a, Real q) {
+    if (q == 0) {
+      ok = false;
+      return static_cast<Real>(0);
+    }
+    return a / q;
+  };
+  if (n >= 3) {
+    d[1] = x(2) - x(1);
+    c[2] = div(y(2) - y(1), d[1]);
+    for (int i = 2; i <= n - 1; ++i) {
+      d[i] = x(i + 1) - x(i);
+      b[i] = 2 * (d[i - 1] + d[i]);
+      c[i + 1] = div(y(i + 1) - y(i), d[i]);
+      c[i] = c[i + 1] - c[i];
+    }
+    b[1] = -d[1];
+    b[n] = -d[n - 1];
+    c[1] = 0;
+    c[n] = 0;
+    if (n > 3) {
+      c[1] = div(c[3], x(4) - x(2)) - div(c[2], x(3) - x(1));
+      c[n] = div(c[n - 1], x(n) - x(n - 2)) - div(c[n - 2], x(n - 1) - x(n - 3));
+      c[1] = div(c[1] * d[1] * d[1], x(4) - x(1));
+      c[n] = div(-c[n] * d[n - 1] * d[n - 1], x(n) - x(n - 3));
+    }
+    for (int i = 2; i <= n; ++i) {
+      const Real t = div(d[i - 1], b[i - 1]);
+      b[i] = b[i] - t * d[i - 1];
+      c[i] = c[i] - t * c[i - 1];
+    }
+    c[n] = div(c[n], b[n]);
+    for (int i = n - 1; i >= 1; --i) c[i] = div(c[i] - d[i] * c[i + 1], b[i]);
+    b[n] = div(y(n) - y(n - 1), d[n - 1]) + d[n - 1] * (c[n - 1] + 2 * c[n]);
+    for (int i = 1; i <= n - 1; ++i) {
+      b[i] = div(y(i + 1) - y(i), d[i]) - d[i] * (c[i + 1] + 2 * c[i]);
+      d[i] = div(c[i + 1] - c[i], d[i]);
+      c[i] = 3 * c[i];
+    }
+    c[n] = 3 * c[n];
+    d[n] = d[n - 1];
+  } else if (n == 2) {
+    b[1] = div(y(2) - y(1), x(2) - x(1));
+    c[1] = d[1] = 0;
+    b[2] = b[1];
+    c[2] = d[2] = 0;
+  }
+  if (!ok) {
+    w.error = ChartError::kNoSmoothing;
+    return;
+  }
+  if (m < 2 || n < 2) {
+    w.error = ChartError::kTooFewData;
+    return;
+  }
+  if (!(x(1) <= xStart && xEnd <= x(n))) {
+    w.error = ChartError::kNoSmoothing;
+    return;
+  }
+  const Real step = (xEnd - xStart) / (m - 1);
+  int j = 1;
+  for (int r = 1; r <= m; ++r) {
+    const Real u = (r - 1) * step + xStart;
+    if (j >= n) j = 1;
+    if (u < x(j) || u > x(j + 1)) {
+      j = 1;
+      int k = n + 1;
+      // Halving; bounded, so a value that compares with nothing cannot loop.
+      for (int guard = 0; guard < 64; ++guard) {
+        const int h = (j + k) / 2;
+        if (x(h) > u) k = h;
+        if (x(h) <= u) j = h;
+        if (j + 1 >= k) break;
+      }
+    }
+    const Real wv = u - x(j);
+    out[r - 1] = {u, ((d[j] * wv + c[j]) * wv + b[j]) * wv + y(j)};
+  }
+}
+
+}  // namespace charts

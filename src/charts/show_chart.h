@@ -1,0 +1,46 @@
+#pragma once
+// Showing the defined chart: the graphics mode is opened, the chart drawn
+// from the current cell values onto the canvas and shown until a key, and
+// the sheet screen rebuilt; what went wrong is reported after that.
+#include <memory>
+#include <string>
+
+#include "charts/definition.h"
+#include "charts/prepare.h"
+#include "graphics/canvas.h"
+#include "graphics/output.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "ui/ui.h"
+
+namespace charts {
+
+// The charts' part of a session: the definition of the run, where frames
+// go, the canvas, and what the last drawing ended with.
+struct ChartState {
+  ChartDefinition definition;
+  std::unique_ptr<graphics::ChartOutput> output;
+  std::unique_ptr<graphics::Canvas> canvas;  // made at the first chart
+  ChartError lastError = ChartError::kNone;
+  SeriesCheck lastCheck = SeriesCheck::kOk;
+};
+
+// Chooses the output for this run: the console's terminal when it has
+// one (KALDIMO_CHARTS may force an encoding), else headless frames,
+// written to `chartDir` when that is not empty.
+void InitCharts(ChartState& state, platform::Console& console, const std::string& chartDir);
+
+// Draws the chart of the definition with the current values and waits for
+// a key (not when it failed); never touches the text screen except for a
+// graphics error. The result is in state.lastError / state.lastCheck.
+void DrawChart(ui::Ui& ui, ChartState& state);
+// The whole chart: nothing when no chart is defined; otherwise the
+// drawing, the sheet screen rebuilt, and the error, if any.
+void ShowChart(ui::Ui& ui, ChartState& state);
+// `Show`, and `View graphic` of the search's run-time menu: the chart
+// with the current cell values when one has been prepared, else the
+// message "Нет данных для графика. ". True when a chart was prepared
+// (the sheet screen has then been rebuilt).
+bool ViewGraphic(ui::Ui& ui, ChartState& state);
+
+}  // namespace charts

@@ -1,0 +1,76 @@
+#include "commands/chart_commands.h"
+
+#include <array>
+#include <string>
+
+#include "charts/series.h"
+#include "commands/point.h"
+#include "platform/cp866.h"
+#include "ui/prompts.h"
+
+namespace commands {
+namespace {
+
+using charts::ChartKind;
+
+std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+
+// Bar and Pie: one series, then the chart.
+void OneSeriesChart(ui::Ui& ui, charts::ChartState& state, ChartKind kind) {
+  charts::ChartDefinition& def = state.definition;
+  def.kind = ChartKind::kNoChart;
+  def.seriesCount = 0;
+  if (!AskSeries(ui, def, Cp("Серия аргумента. "))) return;
+  def.series[1].smooth = 0;
+  def.kind = kind;
+  charts::ShowChart(ui, state);
+}
+
+}  // namespace
+
+bool AskSeries(ui::Ui& ui, charts::ChartDefinition& def, std::string_view title) {
+  CellBlock block;
+  if (!PointBlock(ui, title, block)) return false;
+  if (def.seriesCount >= charts::kMaxSeries) return false;
+  ++def.seriesCount;
+  charts::ChartSeries& s = def.series[static_cast<std::size_t>(def.seriesCount)];
+  s.firstRow = block.first.row;
+  s.firstColumn = block.first.col;
+  s.lastRow = block.last.row;
+  s.lastColumn = block.last.col;
+  std::array<charts::Real, charts::kValueBufferSize> values{};
+  int n = 0;
+  const charts::SeriesCheck check = charts::FetchSeries(ui.sheet, def, def.seriesCount, values.data(), n);
+  if (check == charts::SeriesCheck::kOk) return true;
+  ui::ShowError(ui, charts::SeriesMessage(check));
+  return false;
+}
+
+void BarCommand(ui::Ui& ui, charts::ChartState& state) { OneSeriesChart(ui, state, ChartKind::kBarChart); }
+
+void PieCommand(ui::Ui& ui, charts::ChartState& state) { OneSeriesChart(ui, state, ChartKind::kPieChart); }
+
+void XYCommand(ui::Ui& ui, charts::ChartState& state) {
+  charts::ChartDefinition& def = state.definition;
+  def.kind = ChartKind::kNoChart;
+  def.seriesCount = 0;
+  if (!AskSeries(ui, def, Cp("Серия аргумента. "))) return;
+  def.series[1].smooth = 0;
+  for (;;) {
+    if (!AskSeries(ui, def, Cp("Серия функции. "))) return;
+    charts::ChartSeries& s = def.series[static_cast<std::size_t>(def.seriesCount)];
+    s.smooth = 0;
+    char answer = 'N';
+    if (!ui::AskYesNo(ui, Cp("Сглаживать график ? "), answer)) return;
+    if (answer == 'Y') s.smooth = 1;
+    answer = 'N';
+    if (def.seriesCount < charts::kMaxSeries && !ui::AskYesNo(ui, Cp("Еще один график ? "), answer)) return;
+    if (answer != 'Y') break;
+  }
+  def.kind = ChartKind::kXYChart;
+  charts::ShowChart(ui, state);
+}
+
+void ShowCommand(ui::Ui& ui, charts::ChartState& state) { charts::ViewGraphic(ui, state); }
+
+}  // namespace commands
