@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/session_state.h"
+#include "charts/show_chart.h"
 #include "commands/blank.h"
+#include "commands/chart_commands.h"
 #include "commands/copy.h"
 #include "commands/cursor.h"
 #include "commands/delete_insert.h"
@@ -73,14 +75,20 @@ void InsertColumn(Session& s) { commands::InsertColumn(s.ui, s.ui.view.curCol); 
 void InsertRow(Session& s) { commands::InsertRow(s.ui, s.ui.view.curRow); }
 void Data(Session& s) { s.dataBound = optimize::DataCommand(s.ui, s.problem); }
 
-// No chart can be prepared yet: View graphic in the search's menu says so.
+// View graphic in the search's menu draws the chart of the run.
 void RunSearch(Session& s, bool global) {
-  optimize::SearchSetting setting{s.ui, s.engine, s.heap, s.files, s.problem, {}};
+  optimize::SearchSetting setting{s.ui, s.engine, s.heap, s.files, s.problem,
+                                  [&s](ui::Ui& u) { return charts::DrawPreparedChart(u, s.charts); }};
   optimize::SearchCommand(setting, s.dataBound, global);
 }
 
 void GlobalSearch(Session& s) { RunSearch(s, true); }
 void LocalSearch(Session& s) { RunSearch(s, false); }
+
+void Bar(Session& s) { commands::BarCommand(s.ui, s.charts); }
+void Pie(Session& s) { commands::PieCommand(s.ui, s.charts); }
+void XY(Session& s) { commands::XYCommand(s.ui, s.charts); }
+void Show(Session& s) { commands::ShowCommand(s.ui, s.charts); }
 
 // ---- The table ----
 
@@ -166,11 +174,10 @@ constexpr CommandEntry kCommands[] = {
 
     {{kView, kBar, 71, "View", 1, "Отображение информации из таблицы деловой графикой",
       kMenuTopic, 69, 12}, nullptr},
-    {{81, kView, 1, "Bar", 1, "Диаграмма из колонок одного аргумента", 81}, nullptr},
-    {{82, kView, 2, "Pie", 1, "Круговая диаграмма от одного аргумента", 82}, nullptr},
-    {{83, kView, 3, "X - Y", 1, "Линейчатый график зависимости функции от аргумента", 83},
-     nullptr},
-    {{84, kView, 4, "Show", 1, "Отобразить предшествующий график", 84}, nullptr},
+    {{81, kView, 1, "Bar", 1, "Диаграмма из колонок одного аргумента", 81}, Bar},
+    {{82, kView, 2, "Pie", 1, "Круговая диаграмма от одного аргумента", 82}, Pie},
+    {{83, kView, 3, "X - Y", 1, "Линейчатый график зависимости функции от аргумента", 83}, XY},
+    {{84, kView, 4, "Show", 1, "Отобразить предшествующий график", 84}, Show},
 
     {{11, kBar, 77, "Quit", 1, "Выход из программы", 11}, Quit},
 };

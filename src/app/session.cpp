@@ -79,6 +79,7 @@ Session::Session(const Options& opts, platform::TextScreen& screen, platform::Co
       ui(screen, console, sheet),
       engine(sheet, heap, *this) {
   ui.engine = &engine;
+  charts::InitCharts(charts, console, opts.chartDir);
 }
 
 void Session::ShowError(std::string_view text) { ui::ShowError(ui, text); }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "charts/show_chart.h"
 #include "files/table_commands.h"
 #include "formula/engine.h"
 #include "optimize/problem_binding.h"
@@ -35,6 +36,7 @@ struct Session : formula::EngineHost {
   bool quit = false;
   optimize::ProblemBinding problem;  // positions only; replaced by the next Data
   bool dataBound = false;  // the last Data command bound a problem
+  charts::ChartState charts;  // the chart definition of the run and where charts are shown
 };
 
 // The start-up sequence up to the first pass of the key loop: screen state,

@@ -27,11 +27,9 @@ struct Ticks {
 
 // Start and step of the ticks of a range over `intervals`, in values.
 Ticks TickSteps(Real low, Real high, int e, int intervals) {
-  const Real down = PowerOfTen(-e);
-  const Real step = NiceStep((high - low) * down / (intervals > 0 ? intervals : 1));
-  const Real start = std::trunc((low * down - 0.00001L) / step) * step;
-  const Real up = PowerOfTen(e);
-  return {start * up, step * up};
+  const Real step = NiceStep(ScaleDown(high - low, e) / (intervals > 0 ? intervals : 1));
+  const Real start = std::trunc((ScaleDown(low, e) - 0.00001L) / step) * step;
+  return {ScaleDown(start, -e), ScaleDown(step, -e)};
 }
 
 void DrawYAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T, int R, int B, int th, int tw,
@@ -42,7 +40,7 @@ void DrawYAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T
     const int z = B - YPixel(s, v);
     if (z < T || z > B) continue;
     canvas.Line(L, z, L - 4, z);
-    canvas.OutTextXY(L - 6 * tw, z - th / 2, TickLabel(v * PowerOfTen(-e)));
+    canvas.OutTextXY(L - 6 * tw, z - th / 2, TickLabel(ScaleDown(v, e)));
     for (int x = L + tw / 2; x < R; x += tw) canvas.PutPixel(x, z, canvas.GetColour());
   }
 }
@@ -55,7 +53,7 @@ void DrawXAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T
     const int zx = XPixel(s, v) + L;
     if (zx < L || zx > R) continue;
     canvas.Line(zx, B, zx, B + 4);
-    canvas.OutTextXY(zx - 3 * tw, B + 10, TickLabel(v * PowerOfTen(-e)));
+    canvas.OutTextXY(zx - 3 * tw, B + 10, TickLabel(ScaleDown(v, e)));
     for (int y = T + th / 2; y < B; y += th) canvas.PutPixel(zx, y, canvas.GetColour());
   }
 }
@@ -75,6 +73,8 @@ Real NiceStep(Real s) {
 }
 
 std::string TickLabel(Real v) {
+  // A tick computed at minus zero is labelled as zero.
+  if (v == 0) v = 0;
   char text[64];
   std::snprintf(text, sizeof text, "%5.2Lf", v);
   std::string label(text);

@@ -66,13 +66,14 @@ void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
 int DecimalExponent(Real v) {
   if (v == 0 || !std::isfinite(v)) return 0;
   const Real a = std::fabs(v);
-  // log10 is ln / ln 10 computed so that powers of ten come out whole.
-  const Real l = std::log10(a);
+  const Real l = std::log(a) / std::log(static_cast<Real>(10));
   if (a >= 1) return static_cast<int>(std::trunc(l));
   return -static_cast<int>(std::trunc(std::fabs(l) + 1));
 }
 
 Real PowerOfTen(Real e) { return std::pow(static_cast<Real>(10), e); }
+
+Real ScaleDown(Real v, Real e) { return e > 0 ? v / PowerOfTen(e) : v * PowerOfTen(-e); }
 
 bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& def) {
   for (int i = 2; i <= def.seriesCount; ++i) {
@@ -90,8 +91,8 @@ bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& d
     if (w.error != ChartError::kNone) return false;
     const int e = DecimalExponent(std::fabs(w.yMin) >= std::fabs(w.yMax) ? w.yMin : w.yMax);
     s.exponent = e;
-    s.scaledMin = w.yMin * PowerOfTen(-e);
-    s.scaledMax = w.yMax * PowerOfTen(-e);
+    s.scaledMin = ScaleDown(w.yMin, e);
+    s.scaledMax = ScaleDown(w.yMax, e);
   }
   Scaled common = CommonRange(def);
   if (def.seriesCount > 2) {
@@ -118,8 +119,8 @@ bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& d
 bool ScaleSeries(ChartWork& w, const sheet::Sheet& sheet, const ChartDefinition& def, int i) {
   w.check = FetchSeries(sheet, def, i, w.values, w.n);
   if (w.check != SeriesCheck::kOk) return false;
-  const Real scale = PowerOfTen(-def.series[static_cast<std::size_t>(i)].exponent);
-  for (int k = 0; k < w.n; ++k) w.points[k].y = w.values[k] * scale;
+  const Real e = def.series[static_cast<std::size_t>(i)].exponent;
+  for (int k = 0; k < w.n; ++k) w.points[k].y = ScaleDown(w.values[k], e);
   return true;
 }
 

@@ -59,6 +59,9 @@ void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode);
 int DecimalExponent(Real v);
 // 10 to the power e, as the scaling uses it.
 Real PowerOfTen(Real e);
+// v x 10^(-e), rounded once: divided by the (exact) power when e > 0, so
+// that 1000 at exponent 3 gives exactly 1.
+Real ScaleDown(Real v, Real e);
 // Exponents, scaled ranges and the common y range of the function series;
 // the data points hold the argument values in x. False when a series check
 // or a range failed (w.check or w.error says which).

@@ -187,13 +187,16 @@ void ShowChart(ui::Ui& ui, ChartState& state) {
   if (!message.empty()) ui::ShowError(ui, message);
 }
 
-bool ViewGraphic(ui::Ui& ui, ChartState& state) {
-  if (state.definition.kind == ChartKind::kNoChart) {
-    ui::ShowError(ui, platform::FromUtf8("Нет данных для графика. "));
-    return false;
-  }
+bool DrawPreparedChart(ui::Ui& ui, ChartState& state) {
+  if (state.definition.kind == ChartKind::kNoChart) return false;
   ShowChart(ui, state);
   return true;
+}
+
+bool ViewGraphic(ui::Ui& ui, ChartState& state) {
+  if (DrawPreparedChart(ui, state)) return true;
+  ui::ShowError(ui, platform::FromUtf8("Нет данных для графика. "));
+  return false;
 }
 
 }  // namespace charts

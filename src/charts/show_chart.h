@@ -37,10 +37,13 @@ void DrawChart(ui::Ui& ui, ChartState& state);
 // The whole chart: nothing when no chart is defined; otherwise the
 // drawing, the sheet screen rebuilt, and the error, if any.
 void ShowChart(ui::Ui& ui, ChartState& state);
-// `Show`, and `View graphic` of the search's run-time menu: the chart
+// The chart with the current cell values when one has been prepared (the
+// sheet screen is then rebuilt); false, showing nothing, when none has.
+// `View graphic` of the search's run-time menu calls this.
+bool DrawPreparedChart(ui::Ui& ui, ChartState& state);
+// `Show`: the chart
 // with the current cell values when one has been prepared, else the
-// message "Нет данных для графика. ". True when a chart was prepared
-// (the sheet screen has then been rebuilt).
+// message "Нет данных для графика. ". True when a chart was prepared.
 bool ViewGraphic(ui::Ui& ui, ChartState& state);
 
 }  // namespace charts
