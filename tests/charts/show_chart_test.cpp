@@ -1,0 +1,230 @@
+#include "charts/show_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "graphics/png_file.h"
+#include "sheet/sheet.h"
+#include "ui/ui_fixture.h"
+
+namespace charts {
+namespace {
+
+using kaldimo_test::UiRig;
+
+// FNV-1a of the frame: a whole chart pinned down in one number.
+std::uint64_t Checksum(const std::vector<std::uint8_t>& pixels) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint8_t p : pixels) {
+    h ^= p;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+struct ChartRig : UiRig {
+  explicit ChartRig(std::size_t heapBudget = platform::Heap::kDefaultBudget, std::string chartDir = "")
+      : UiRig(heapBudget) {
+    InitCharts(state, console, chartDir);
+  }
+  void Column(std::uint16_t col, const std::vector<Real>& values) {
+    for (std::size_t k = 0; k < values.size(); ++k)
+      ASSERT_TRUE(sheet::CreateNumberCell(sheet, col, static_cast<std::uint16_t>(k + 1), values[k]));
+  }
+  void Series(int i, std::uint16_t col, std::uint16_t rows, bool smooth = false) {
+    state.definition.series[static_cast<std::size_t>(i)] = ChartSeries{1, col, rows, col, static_cast<std::uint8_t>(smooth)};
+    state.definition.seriesCount = std::max(state.definition.seriesCount, i);
+  }
+  // Draws the chart with one key to end it; the message row when one was shown.
+  std::string Show() {
+    std::string message;
+    console.onRead = [&](int) { message = Row(3); };
+    console.Push('x');
+    ShowChart(ui, state);
+    // Any error window waits for a key: give it one.
+    return message;
+  }
+  // Writes the last frame as a PNG when KALDIMO_CHART_PNG_DIR is set, to
+  // look at it.
+  void Keep(const char* name) {
+    const char* dir = std::getenv("KALDIMO_CHART_PNG_DIR");
+    if (dir == nullptr || !state.canvas) return;
+    std::string error;
+    graphics::WritePng(*state.canvas, std::string(dir) + "/" + name + ".png", error);
+  }
+  const graphics::ChartOutput& Output() const { return *state.output; }
+
+  ChartState state;
+};
+
+TEST(ShowChart, NothingWithoutAChart) {
+  ChartRig r;
+  r.console.Push('x');
+  ShowChart(r.ui, r.state);
+  EXPECT_EQ(r.console.Pending(), 1u);
+  EXPECT_EQ(r.Output().Frames(), 0);
+}
+
+TEST(ShowChart, ViewGraphicWithoutAChartSaysSo) {
+  ChartRig r;
+  std::string message;
+  r.console.onRead = [&](int) { message = r.Row(3); };
+  r.console.Push('x');
+  EXPECT_FALSE(ViewGraphic(r.ui, r.state));
+  EXPECT_EQ(message.rfind("Нет данных для графика. ", 0), 0u);
+}
+
+TEST(ShowChart, BarChartGolden) {
+  ChartRig r;
+  r.Column(1, {120, 450, 800});
+  r.Series(1, 1, 3);
+  r.state.definition.kind = ChartKind::kBarChart;
+  const std::size_t before = r.heap.Used();
+  r.Show();
+  r.Keep("bar");
+  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.Output().Frames(), 1);
+  EXPECT_EQ(r.console.Pending(), 0u);  // the key ended the chart
+  // Made once and looked at: bars of 120, 450 and 800 over ticks 0.00..8.00 with 10^2.
+  EXPECT_EQ(Checksum(r.Output().LastFrame()), 10105585299579875935ull);
+  // The sheet screen is back whole.
+  EXPECT_EQ(r.Text(4, 9, 1), "A");
+  EXPECT_EQ(r.heap.Used(), before);
+}
+
+TEST(ShowChart, PieChartGolden) {
+  ChartRig r;
+  r.Column(2, {1, 1, 2});
+  r.Series(1, 2, 3);
+  r.state.definition.kind = ChartKind::kPieChart;
+  r.Show();
+  r.Keep("pie");
+  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  // Made once and looked at: quarter, quarter, half, labelled 25 %, 25 %, 50 %.
+  EXPECT_EQ(Checksum(r.Output().LastFrame()), 17545248328399775444ull);
+}
+
+TEST(ShowChart, XYChartWithTwoSmoothedSeriesGolden) {
+  ChartRig r;
+  r.Column(1, {1, 2, 3, 4, 5, 6});
+  r.Column(2, {1, 4, 2, 5, 3, 6});
+  r.Column(3, {1000, 300, 200, 800, 500, -100});
+  r.Series(1, 1, 6);
+  r.Series(2, 2, 6, true);
+  r.Series(3, 3, 6, true);
+  r.state.definition.kind = ChartKind::kXYChart;
+  const std::size_t before = r.heap.Used();
+  r.Show();
+  r.Keep("xy");
+  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.heap.Used(), before);  // the chart buffers went back
+  EXPECT_EQ(r.state.definition.series[3].exponent, 2);
+  // Made once and looked at: two series with markers, their smoothed
+  // curves between 2 and 5, the legend 10^0 and 10^2.
+  EXPECT_EQ(Checksum(r.Output().LastFrame()), 4063184727388249154ull);
+}
+
+TEST(ShowChart, TwoDrawingsGiveTheSameFrame) {
+  ChartRig r;
+  r.Column(1, {3, 1, 4, 1, 5, 9, 2, 6});
+  r.Series(1, 1, 8);
+  r.state.definition.kind = ChartKind::kBarChart;
+  r.Show();
+  const std::vector<std::uint8_t> first = r.Output().LastFrame();
+  r.Show();
+  EXPECT_EQ(r.Output().Frames(), 2);
+  EXPECT_EQ(r.Output().LastFrame(), first);
+}
+
+TEST(ShowChart, AnEmptiedCellIsReportedAndNothingIsShown) {
+  ChartRig r;
+  r.Column(1, {1, 2, 3});
+  r.Series(1, 1, 3);
+  r.state.definition.kind = ChartKind::kBarChart;
+  sheet::FreeCell(r.sheet, 1, 2);
+  const std::string message = r.Show();
+  EXPECT_EQ(r.Output().Frames(), 0);
+  EXPECT_EQ(message.rfind("Не число или формула в блоке. ", 0), 0u);
+  EXPECT_EQ(r.state.definition.kind, ChartKind::kBarChart);  // still defined
+}
+
+TEST(ShowChart, ErrorsOfTheData) {
+  struct Case {
+    const char* name;
+    ChartKind kind;
+    std::vector<std::vector<Real>> columns;
+    std::vector<bool> smooth;  // per function series
+    const char* message;
+  };
+  const Case cases[] = {
+      {"two-cell argument", ChartKind::kXYChart, {{1, 2}, {3, 4}}, {false}, "Мало данных для графика. "},
+      {"three points smoothed", ChartKind::kXYChart, {{1, 2, 3}, {3, 4, 1}}, {true}, "Не доустимые данные для графика. "},
+      {"first argument above second", ChartKind::kXYChart, {{2, 1, 3, 4}, {3, 4, 1, 2}}, {true},
+       "Для данных сглаживание не возможно. "},
+      {"equal function values", ChartKind::kXYChart, {{1, 2, 3}, {4, 4, 4}}, {false}, "Не доустимые данные для графика. "},
+      {"pie of zeros", ChartKind::kPieChart, {{0, 0, 0}}, {}, "Не доустимые данные для графика. "},
+  };
+  for (const Case& k : cases) {
+    ChartRig r;
+    for (std::size_t c = 0; c < k.columns.size(); ++c) {
+      r.Column(static_cast<std::uint16_t>(c + 1), k.columns[c]);
+      r.Series(static_cast<int>(c + 1), static_cast<std::uint16_t>(c + 1),
+               static_cast<std::uint16_t>(k.columns[c].size()), c > 0 && k.smooth[c - 1]);
+    }
+    r.state.definition.kind = k.kind;
+    const std::size_t before = r.heap.Used();
+    const std::string message = r.Show();
+    EXPECT_EQ(r.Output().Frames(), 0) << k.name;
+    EXPECT_EQ(message.rfind(k.message, 0), 0u) << k.name << ": " << message;
+    EXPECT_EQ(r.heap.Used(), before) << k.name;
+  }
+}
+
+TEST(ShowChart, UnsmoothedDataWithADecreasingStartAreDrawn) {
+  ChartRig r;
+  r.Column(1, {2, 1, 3, 4});
+  r.Column(2, {3, 4, 1, 2});
+  r.Series(1, 1, 4);
+  r.Series(2, 2, 4);
+  r.state.definition.kind = ChartKind::kXYChart;
+  r.Show();
+  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.Output().Frames(), 1);
+}
+
+TEST(ShowChart, HeapTooSmallForTheBuffers) {
+  ChartRig r(400);  // room for the cells, not for the chart buffers
+  r.Column(1, {1, 2, 3});
+  r.Series(1, 1, 3);
+  r.state.definition.kind = ChartKind::kBarChart;
+  const std::size_t before = r.heap.Used();
+  const std::string message = r.Show();
+  EXPECT_EQ(r.state.lastError, ChartError::kNoMemory);
+  EXPECT_EQ(message.rfind("Мало памяти.", 0), 0u);
+  EXPECT_EQ(r.heap.Used(), before);
+  EXPECT_EQ(r.Output().Frames(), 0);
+}
+
+TEST(ShowChart, ChartDirectoryThatCannotBeWrittenIsAGraphicsError) {
+  ChartRig r(platform::Heap::kDefaultBudget, "/nonexistent/charts");
+  r.Column(1, {1, 2, 3});
+  r.Series(1, 1, 3);
+  r.state.definition.kind = ChartKind::kPieChart;
+  std::string first, message;
+  r.console.onRead = [&](int) {
+    if (first.empty()) first = r.Row(1);
+    message = r.Row(3);
+  };
+  r.console.Push({'x', 'x'});
+  ShowChart(r.ui, r.state);
+  EXPECT_EQ(first.rfind("Graphics error: /nonexistent/charts: ", 0), 0u) << first;
+  EXPECT_EQ(r.state.lastError, ChartError::kGraphicsFailed);
+  EXPECT_EQ(message.rfind("Ошибка открытия графики. ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace charts
