@@ -375,7 +375,8 @@ class KeyGenerator {
       static const char* const kCommands[] = {"/SL", "/SS", "/SC", "/SI", "/SE", "/SM", "/SA",
                                               "/SF", "/SN", "/SR", "/SP", "/Q", "/G", "/B", "/E",
                                               "/CN", "/CA", "/CR", "/CT", "/DC", "/DR", "/IC", "/IR",
-                                              "/OD", "/OG", "/VB", "/FC", "/FW"};
+                                              "/OD", "/OG", "/VB", "/VP", "/VX", "/VS", "/FC", "/FW",
+                                              "/VXA1:A5\rB1:B5\rYN"};
       static const char* const kNames[] = {"T.KMR", "U.KMR", "T.CSV", "U.CSV", "T", "..", "T.KMR/X"};
       Type(kCommands[Range(0, static_cast<int>(std::size(kCommands)) - 1)], keys);
       if (Range(0, 1) == 0) {

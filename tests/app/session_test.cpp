@@ -432,3 +432,38 @@ TEST_F(RecoverySessionTest, NothingIsKeptWhenNothingChangedOrTheScriptRanOut) {
 }
 
 }  // namespace
+
+namespace kaldimo_test {
+namespace {
+
+// A bar chart is defined and the table cleared: Show still knows the
+// chart, and finds its cells empty.
+TEST_F(SessionTest, ChartDefinitionOutlivesClear) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Keys({'x'});
+  Type("1");
+  Keys({key::kEnter, key::kDown});
+  Type("2");
+  Keys({key::kEnter, key::kUp});
+  Type("/VBa1:a2");
+  Keys({key::kEnter, 'x'});  // the chart, then the key that ends it
+  Type("/SCN");              // clear, without saving
+  Type("/VS");
+  Keys({key::kF9});
+  Run();
+  EXPECT_EQ(message, Pad("Не число или формула в блоке.   Нажмите любую клавишу.", 80));
+}
+
+TEST_F(SessionTest, ShowWithoutAChart) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Keys({'x'});
+  Type("/VS");
+  Keys({key::kF9});
+  Run();
+  EXPECT_EQ(message, Pad("Нет данных для графика.   Нажмите любую клавишу.", 80));
+}
+
+}  // namespace
+}  // namespace kaldimo_test
