@@ -72,8 +72,8 @@ void StoreLine(ui::Ui& ui, std::string_view line) {
   }
   // A whole-formula line may have written cells of its blocks even when it
   // did not become a formula; a recalculation redraws only formulas then.
-  if (result.wholeFormula && (!created || result.code == formula::kResultText))
-    ui::RedrawSheet(ui, false);
+  const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, col, row);
+  if (stored.wholeFormula && (rec == nullptr || !rec->IsFormula())) ui::RedrawSheet(ui, false);
   ui::ShowFreeMemory(ui);
 }
 
