@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "app/command_table.h"
@@ -10,6 +12,7 @@
 #include "files/recovery.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "sheet/integrity.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
 #include "ui/help.h"
@@ -68,6 +71,29 @@ void KeepUnsavedWork(Session& s) {
   const std::string name =
       s.files.tableName.empty() ? platform::FromUtf8(s.options.table) : s.files.tableName;
   files::WriteRecoveryFile(s.sheet, name, s.options.stateDir, static_cast<long long>(std::time(nullptr)));
+}
+
+// What key `k`, read by the key loop, does: a cursor key, a function key,
+// the menu and its command, the start of an entry.
+void RunLoopKey(Session& s, int k) {
+  ui::Ui& u = s.ui;
+  if (commands::MoveCursor(u, k)) return;
+
+  switch (k) {
+    case key::kF2: commands::EditCell(u); return;
+    case key::kF4: commands::SetCellFormat(u); return;
+    case key::kF7: Recalculate(s); return;
+    case key::kF9: return;
+    case key::kSlash:
+    case key::kF10: {
+      const int code = ui::OpenMenu(u, MenuEntries());
+      if (code != ui::kNoCommand) Dispatch(s, code);
+      return;
+    }
+    case key::kDel: DeleteCurrentCell(s); return;
+    default: break;
+  }
+  if (k >= 32 && k <= 254) commands::EnterCell(u, k);
 }
 
 }  // namespace
@@ -139,27 +165,25 @@ void KeyLoopPass(Session& s) {
   u.screen.PlaceCursor(3, 1);
   const int k = ui::GetKey(u);
   ui::DrawCell(u, u.view.curCol, u.view.curRow, false, false);
-  if (commands::MoveCursor(u, k)) return;
-
-  switch (k) {
-    case key::kF2: commands::EditCell(u); return;
-    case key::kF4: commands::SetCellFormat(u); return;
-    case key::kF7: Recalculate(s); return;
-    case key::kF9: return;
-    case key::kSlash:
-    case key::kF10: {
-      const int code = ui::OpenMenu(u, MenuEntries());
-      if (code != ui::kNoCommand) Dispatch(s, code);
-      return;
-    }
-    case key::kDel: DeleteCurrentCell(s); return;
-    default: break;
-  }
-  if (k >= 32 && k <= 254) commands::EnterCell(u, k);
+  RunLoopKey(s, k);
+  CheckAfterCommand(s);
 }
 
 void KeyLoop(Session& s) {
   while (!s.quit) KeyLoopPass(s);
+}
+
+void CheckAfterCommand(const Session& s) {
+#ifndef NDEBUG
+  const sheet::IntegrityProblems problems =
+      sheet::CheckIntegrity(s.sheet, s.heap, s.engine.HeapHeld());
+  if (problems.empty()) return;
+  std::fputs("kaldimo: the sheet's integrity check failed after a command:\n", stderr);
+  for (const std::string& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+  std::abort();
+#else
+  (void)s;
+#endif
 }
 
 void Dispatch(Session& s, int code) {

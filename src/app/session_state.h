@@ -45,8 +45,13 @@ struct Session : formula::EngineHost {
 void StartUp(Session& s);
 // The title screen and its wait for one key.
 void ShowTitleScreen(Session& s);
-// One pass of the key loop: cell cursor, cell information, one key, its action.
+// One pass of the key loop: cell cursor, cell information, one key, its
+// action, and in a debug build the integrity check.
 void KeyLoopPass(Session& s);
+// A debug build checks the sheet after every command and aborts at the
+// first fault, naming it on stderr, so a test finds the command that made
+// it; a release build does nothing here.
+void CheckAfterCommand(const Session& s);
 // Runs passes until Quit sets the quit flag.
 void KeyLoop(Session& s);
 // Carries out a menu command code; codes without a command do nothing.

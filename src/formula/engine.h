@@ -117,6 +117,8 @@ class Engine {
   void ReleaseTranslation();
 
   bool MemoryEnough() const { return memoryEnough_; }
+  // Heap bytes the translation and the work storage hold (0 once released).
+  std::size_t HeapHeld() const { return translation_.HeapHeld() + workSize_; }
   const Translation& CurrentTranslation() const { return translation_; }
 
   sheet::Sheet& Sheet() { return sheet_; }

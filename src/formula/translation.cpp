@@ -79,6 +79,12 @@ bool Translation::AppendStore(std::uint16_t col, std::uint16_t row, std::uint16_
   return Intern(col, row, index) && Append(Opcode::kStore, position, index);
 }
 
+std::size_t Translation::HeapHeld() const {
+  std::size_t total = 0;
+  for (const auto& [block, size] : blocks_) total += size;
+  return total;
+}
+
 void Translation::Release() {
   for (auto& [block, size] : blocks_) heap_.Release(block, size);
   blocks_.clear();

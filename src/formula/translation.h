@@ -85,6 +85,8 @@ class Translation {
   // Frees every element; a second call finds nothing to free.
   void Release();
   bool Empty() const { return instructions_.empty(); }
+  // Heap bytes the elements take (0 once released).
+  std::size_t HeapHeld() const;
 
   const std::vector<Instruction>& Instructions() const { return instructions_; }
   const std::vector<Real>& Constants() const { return constants_; }

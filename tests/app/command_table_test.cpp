@@ -14,6 +14,7 @@
 #include "app/session_state.h"
 #include "platform/headless_console.h"
 #include "platform/text_screen.h"
+#include "sheet/sheet.h"
 #include "toolkit/help_file.h"
 #include "ui/display.h"
 
@@ -129,6 +130,21 @@ TEST(CommandTable, DispatchRunsTheRowsHandler) {
   EXPECT_FALSE(s.sheet.autoCalc);
   Dispatch(s, 21);  // Sheet/AutoCalc
   EXPECT_TRUE(s.sheet.autoCalc);
+}
+
+// A debug build stops at once, naming the fault, when a command leaves the
+// sheet damaged; a release build leaves the check to the tests.
+TEST(CheckAfterCommand, ADamagedSheetAbortsADebugBuild) {
+  platform::TextScreen screen;
+  platform::HeadlessConsole console;
+  Session s(Options{}, screen, console);
+  CheckAfterCommand(s);  // a sound sheet passes
+  s.sheet.format[3][3] |= sheet::kSpillBit;
+#ifndef NDEBUG
+  EXPECT_DEATH(CheckAfterCommand(s), "integrity check failed after a command:\n  C3: stray spill mark");
+#else
+  CheckAfterCommand(s);
+#endif
 }
 
 }  // namespace
