@@ -75,14 +75,28 @@ bool BringIntoView(ui::Ui& ui) {
   return true;
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whether the line is a plain real number that the sheet stores as a
+// number cell. Only then is it evaluated: a line such as " TRANSM(...)"
+// would write other cells while being looked at.
+bool IsPlainNumber(ui::Ui& ui, const std::string& line) {
+  platform::Real value = 0;
+  if (!ui::ParseReal(TrimSpaces(line), value) || ui.engine == nullptr) return false;
+  return ui.engine->Evaluate(ui.view.curCol, ui.view.curRow, line, false).code ==
+         formula::kResultNumber;
+}
+
 // An argument cell takes a number only: a text or a formula typed there
 // would break the trial values the search writes into it.
 void EnterArgument(ui::Ui& ui, int k) {
   std::string line(1, static_cast<char>(k));
   if (!ui::EditCellLine(ui, line, "", kEntryMaximum) || line.empty()) return;
-  formula::EvalResult typed;
-  if (ui.engine != nullptr) typed = ui.engine->Evaluate(ui.view.curCol, ui.view.curRow, line, false);
-  if (typed.code != formula::kResultNumber) {
+  if (!IsPlainNumber(ui, line)) {
     ui::ShowError(ui, Cp("Введено не вещественное число."));
     return;
   }

@@ -228,7 +228,7 @@ TEST_F(OptimizeTest, NewValuesTakeNumbersAndKeepTheModifiedFlag) {
   sheet.modified = false;
   Type("2.5e1");
   Keys({key::kEnter, key::kDown});
-  Type("-3*2");
+  Type(" -6 ");
   Keys({key::kEnter, '/'});
   optimize::NewValuesOfVariables(ui, ArgumentsAt(1, 1, 2));
   EXPECT_EQ(Value("A1"), 25);
@@ -260,7 +260,25 @@ TEST_P(NewValueRefused, KeepsTheCell) {
 }
 
 // E starts an entry too: E5 is a reference, so a formula.
-INSTANTIATE_TEST_SUITE_P(Lines, NewValueRefused, ::testing::Values("1+", "E5", "-A2", " x", "1/0"));
+INSTANTIATE_TEST_SUITE_P(Lines, NewValueRefused,
+                         ::testing::Values("1+", "E5", "-A2", " x", "1/0", "2*3", "1e", "--1"));
+
+// Looking at a refused line must not run it: a whole-formula function
+// would write its result cells.
+TEST_F(OptimizeTest, RefusedNewValueWritesNoOtherCell) {
+  Put("A1", "1");
+  Put("A2", "2");
+  Put("B1", "5");
+  Put("B2", "6");
+  Type(" TRANSM(B1:B2,H1:I1)");
+  Keys({key::kEnter, key::kF9, '/'});
+  RecordMessages();
+  optimize::NewValuesOfVariables(ui, ArgumentsAt(1, 1, 2));
+  EXPECT_TRUE(Showed("Введено не вещественное число."));
+  EXPECT_EQ(Cell("H1"), nullptr);
+  EXPECT_EQ(Cell("I1"), nullptr);
+  EXPECT_EQ(Value("A1"), 1);
+}
 
 TEST_F(OptimizeTest, NewValuesIgnoreKeysThatStartNoNumber) {
   Put("A1", "1");
