@@ -19,11 +19,14 @@
 #include "optimize/data_command.h"
 #include "optimize/search_command.h"
 #include "platform/cp866.h"
+#include "platform/keys.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace app {
 namespace {
+
+namespace key = platform::key;
 
 // ---- Handlers, in the order of their rows ----
 
@@ -99,7 +102,8 @@ constexpr int kSheet = 0, kFormat = 2, kCopy = 6, kDelete = 7, kInsert = 8, kOpt
 constexpr int kMenuTopic = 6;
 constexpr int kBar = ui::kOnBar;
 
-// {code, parent, place, name, hot, help line, help topic[, pull-down column, width]}, handler
+// {code, parent, place, name, hot, help line, help topic[, pull-down column, width]}, handler[,
+// key]
 constexpr CommandEntry kCommands[] = {
     {{kSheet, kBar, 1, "Sheet", 1, "Работа с файлами таблиц, печать таблиц, настройки программы",
       kMenuTopic, 1, 19}, nullptr},
@@ -110,7 +114,7 @@ constexpr CommandEntry kCommands[] = {
     {{18, kSheet, 4, "Print", 1,
       "Вывод содержимого таблицы (отчета) на принтер или в текстовый файл", 18}, Print},
     {{19, kSheet, 5, "Recalc (F7)", 1, "Перерасчет значений таблицы в режиме ManualCalc", 19},
-     Recalculate},
+     Recalculate, key::kF7},
     {{20, kSheet, 6, "ManualCalc", 1,
       "Отмена автоматического перерасчета таблицы при ее изменениях", 20}, ManualCalc},
     {{21, kSheet, 7, "AutoCalc", 1,
@@ -126,13 +130,13 @@ constexpr CommandEntry kCommands[] = {
     {{kFormat, kBar, 8, "Format", 1, "Изменение ширины колонок клеток и форматов чисел в клетках",
       kMenuTopic, 8, 16}, nullptr},
     {{31, kFormat, 1, "Cell (F4)", 1,
-      "Задание формы представления цифровой информации блока клеток", 31}, CellFormat},
+      "Задание формы представления цифровой информации блока клеток", 31}, CellFormat, key::kF4},
     {{32, kFormat, 2, "Width", 1, "Изменение ширины колонки таблицы в которой находится курсор",
       32}, Width},
 
     {{3, kBar, 16, "Goto", 1, "Переход на клетку с желаемыми координатами", 3}, Goto},
     {{4, kBar, 22, "Blank", 1, "Очистка содержимого блока клеток", 4}, Blank},
-    {{5, kBar, 29, "Edit", 1, "Редактирование содержимого клетки", 5}, Edit},
+    {{5, kBar, 29, "Edit", 1, "Редактирование содержимого клетки", 5}, Edit, key::kF2},
 
     {{kCopy, kBar, 35, "Copy", 1,
       "Копирование клеток, числовые последовательности, преобразование формул", kMenuTopic, 35},
@@ -197,6 +201,13 @@ std::span<const ui::MenuEntry> MenuEntries() { return kMenu; }
 const CommandEntry* FindCommand(int code) {
   for (const CommandEntry& c : kCommands)
     if (c.menu.code == code) return &c;
+  return nullptr;
+}
+
+const CommandEntry* FindCommandKey(int key) {
+  if (key == 0) return nullptr;
+  for (const CommandEntry& c : kCommands)
+    if (c.key == key) return &c;
   return nullptr;
 }
 

@@ -12,6 +12,8 @@
 //   - A new menu item: add its row where it stands on screen (a bar item,
 //     or under its bar item's pull-down rows), give it a help topic that
 //     data/KALDIMO.HLP holds (the table test checks this) and its handler.
+//   - A key that runs a command without the menu (F2, F4, F7) is the
+//     row's last column.
 //   What the dispatcher does after every command (see Dispatch) needs no
 //   row of its own.
 #include <span>
@@ -28,6 +30,7 @@ using CommandHandler = void (*)(Session&);
 struct CommandEntry {
   ui::MenuEntry menu;
   CommandHandler handler = nullptr;
+  int key = 0;  // a key that runs the command straight from the key loop (F4), or 0
 };
 
 // Every row, in the menu's order on screen.
@@ -36,5 +39,7 @@ std::span<const CommandEntry> CommandTable();
 std::span<const ui::MenuEntry> MenuEntries();
 // The row of `code`, or nullptr when no command has that code.
 const CommandEntry* FindCommand(int code);
+// The row whose command `key` runs from the key loop, or nullptr.
+const CommandEntry* FindCommandKey(int key);
 
 }  // namespace app

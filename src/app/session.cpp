@@ -8,7 +8,6 @@
 #include "app/session_state.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
-#include "commands/format_width.h"
 #include "files/recovery.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -78,11 +77,12 @@ void KeepUnsavedWork(Session& s) {
 void RunLoopKey(Session& s, int k) {
   ui::Ui& u = s.ui;
   if (commands::MoveCursor(u, k)) return;
+  if (const CommandEntry* command = FindCommandKey(k)) {
+    Dispatch(s, command->menu.code);
+    return;
+  }
 
   switch (k) {
-    case key::kF2: commands::EditCell(u); return;
-    case key::kF4: commands::SetCellFormat(u); return;
-    case key::kF7: Recalculate(s); return;
     case key::kF9: return;
     case key::kSlash:
     case key::kF10: {

@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/session_state.h"
 #include "platform/headless_console.h"
+#include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "sheet/sheet.h"
 #include "toolkit/help_file.h"
@@ -116,6 +117,22 @@ TEST(CommandTable, DispatchWithoutAHandlerDoesNothing) {
     EXPECT_FALSE(s.sheet.modified) << code;
     EXPECT_FALSE(s.quit) << code;
   }
+}
+
+// The keys that run a command without the menu are the ones its name
+// shows (Recalc (F7), Cell (F4)) and F2 for Edit; no key runs two.
+TEST(CommandTable, KeysOfTheKeyLoop) {
+  EXPECT_EQ(FindCommandKey(platform::key::kF2)->menu.code, 5);
+  EXPECT_EQ(FindCommandKey(platform::key::kF4)->menu.code, 31);
+  EXPECT_EQ(FindCommandKey(platform::key::kF7)->menu.code, 19);
+  EXPECT_EQ(FindCommandKey(0), nullptr);
+  EXPECT_EQ(FindCommandKey(platform::key::kF10), nullptr);
+  std::set<int> keys;
+  for (const CommandEntry& c : CommandTable())
+    if (c.key != 0) {
+      EXPECT_TRUE(keys.insert(c.key).second) << c.key;
+      EXPECT_NE(c.handler, nullptr) << c.menu.code;
+    }
 }
 
 TEST(CommandTable, DispatchRunsTheRowsHandler) {
