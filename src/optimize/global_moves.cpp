@@ -30,14 +30,15 @@ void CopyBits(std::array<std::uint8_t, kBitCapacity + 1>& to,
 }
 
 // Selection sort by value, ascending; the first of equal values is taken.
-void SortSimplex(SimplexTable& t) {
+// Only the n coordinates in use are exchanged.
+void SortSimplex(SimplexTable& t, int n) {
   for (int i = 0; i < t.count - 1; ++i) {
     int least = i;
     for (int j = i + 1; j < t.count; ++j)
       if (t.value[j] < t.value[least]) least = j;
     if (least == i) continue;
     std::swap(t.value[i], t.value[least]);
-    std::swap(t.point[i], t.point[least]);
+    for (int c = 0; c < n; ++c) std::swap(t.point[i][c], t.point[least][c]);
   }
 }
 
@@ -153,7 +154,7 @@ bool SimplexStep(SearchContext& ctx) {
   const int n = st.n;
   const int m = t.count;
   const Real fEntry = st.bestValue;
-  SortSimplex(t);
+  SortSimplex(t, n);
   Point centroid;
   for (int i = 0; i < n; ++i) {
     Real sum = 0;
@@ -213,7 +214,7 @@ void Extrapolate(SearchContext& ctx) {
       t.point[e] = w.pointStore.point[e];
       t.value[e] = w.pointStore.value[e];
     }
-    SortSimplex(t);
+    SortSimplex(t, n);
     if (t.count > 0) w.trialPoint = t.point[0];
   }
   if (st.globality == 2) CoordinateSearch(ctx, 4, false);

@@ -3,6 +3,7 @@
 namespace optimize {
 
 void ComputeGridSteps(SearchWork& work, int n) {
+  work.snapKnown.fill(0);
   for (int i = 0; i < n; ++i) {
     const int k = work.bitCount[i];
     if (k <= 0) {
@@ -26,11 +27,19 @@ int PatternSpanFor(int totalBits) {
   return span;
 }
 
+// A move of the global method often leaves a coordinate where it was (all
+// vertices agree on it), so the last snap of each argument is remembered.
 void SnapOne(SearchWork& work, int i) {
   const int k = work.bitCount[i - 1];
   if (k <= 0) return;
-  const Real a = work.lowerBound[i - 1];
   Real& x = work.trialPoint[i - 1];
+  if (work.snapKnown[i - 1] && x == work.snapIn[i - 1]) {
+    x = work.snapOut[i - 1];
+    return;
+  }
+  work.snapKnown[i - 1] = 1;
+  work.snapIn[i - 1] = x;
+  const Real a = work.lowerBound[i - 1];
   Real c = a;
   Real d = work.upperBound[i - 1] + work.gridStep[i - 1] - a;
   for (int r = 0; r < k; ++r) {
@@ -38,6 +47,7 @@ void SnapOne(SearchWork& work, int i) {
     if (x >= c + d) c = c + d;
   }
   x = c;
+  work.snapOut[i - 1] = c;
 }
 
 void SnapToGrid(SearchWork& work, int n) {

@@ -79,6 +79,12 @@ struct SearchWork {
   PointStore pointStore;
   SimplexTable simplexTable;
   std::array<Real, kKnownCapacity> knownMinima;  // the first knownCount count
+  // SnapOne's last input and result per argument (snapKnown 0: none yet).
+  // Snapping only compares its input, so an equal input has the same
+  // result; ComputeGridSteps forgets them.
+  Point snapIn;
+  Point snapOut;
+  std::array<std::uint8_t, kMaxArgs> snapKnown;
 };
 static_assert(std::is_trivially_default_constructible_v<SearchWork>);
 static_assert(std::is_trivially_destructible_v<SearchWork>);

@@ -1,0 +1,71 @@
+// The search methods' own cost: whole searches on objectives that cost
+// next to nothing, so the time per evaluation is what the core adds to
+// every evaluation of a real model (bookkeeping, grid coding, patterns,
+// simplex arithmetic). Compare with the replay benchmarks.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "optimize/search_driver.h"
+#include "platform/heap.h"
+
+namespace {
+
+using optimize::Real;
+
+Real Rosenbrock(const Real* x, int n) {
+  Real sum = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const Real a = x[i + 1] - x[i] * x[i];
+    const Real b = 1 - x[i];
+    sum += 100 * a * a + b * b;
+  }
+  return sum;
+}
+
+class Host : public optimize::SearchHost {
+ public:
+  long evaluations = 0;
+  Real Objective(const Real* p, int n) override {
+    ++evaluations;
+    return Rosenbrock(p, n);
+  }
+  void ShowReport(const optimize::SearchReport&, optimize::RunState&) override {}
+};
+
+void Search(benchmark::State& bench, bool global, int n, int bits) {
+  long evaluations = 0;
+  for (auto _ : bench) {
+    platform::Heap heap;
+    auto work = std::make_unique<optimize::SearchWork>();
+    optimize::RunState state;
+    state.n = n;
+    state.globalSearch = global;
+    state.nmAccuracy = 0.01L;
+    for (int i = 0; i < n; ++i) {
+      work->lowerBound[i] = -2;
+      work->upperBound[i] = 2;
+      work->startPoint[i] = 0;
+      work->bitCount[i] = static_cast<std::int16_t>(bits);
+    }
+    Host host;
+    optimize::SearchContext ctx{*work, state, host, heap, nullptr};
+    optimize::RunSearch(ctx);
+    evaluations += host.evaluations;
+  }
+  bench.counters["evaluations"] = benchmark::Counter(static_cast<double>(evaluations),
+                                                     benchmark::Counter::kIsRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+void BM_GlobalRosenbrock2(benchmark::State& s) { Search(s, true, 2, 10); }
+void BM_GlobalRosenbrock5(benchmark::State& s) { Search(s, true, 5, 14); }
+void BM_GlobalRosenbrock24(benchmark::State& s) { Search(s, true, 24, 10); }
+void BM_LocalRosenbrock5(benchmark::State& s) { Search(s, false, 5, 14); }
+
+BENCHMARK(BM_GlobalRosenbrock2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalRosenbrock5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalRosenbrock24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalRosenbrock5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
