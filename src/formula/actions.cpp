@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "formula/arithmetic.h"
 #include "formula/function_table.h"
-#include "platform/variant.h"
 
 namespace formula {
 
@@ -23,35 +23,15 @@ int ActionPops(int rule) {
 
 namespace {
 
-// L ^ R through the logarithm, so any L <= 0 is a domain error, whole
-// exponents included.
-Real Power(Real l, Real r, EvalFlags& flags) {
-  if (l <= 0) {
-    flags.evalError = true;
-    return 0;
-  }
-  const Real t = std::log(l) * r;
-  const Real bound = platform::Variant::kExponentBound;
-  if (!(t <= bound && t >= -bound)) {
-    flags.evalError = true;
-    return 0;
-  }
-  return std::exp(t);
-}
-
 Real Compute(int rule, const StackEntry* e, int top, ActionContext& ctx) {
   EvalFlags& flags = ctx.flags;
   switch (rule) {
     case 1: return e[top - 2].value + e[top].value;
     case 2: return e[top - 2].value - e[top].value;
     case 4: return e[top - 2].value * e[top].value;
-    case 5:
-      if (e[top].value == 0) {
-        flags.evalError = true;
-        return 0;
-      }
-      return e[top - 2].value / e[top].value;
-    case 7: return Power(e[top - 2].value, e[top].value, flags);
+    // A domain error of / and ^ is a NaN, which the caller makes an error.
+    case 5: return arith::Divide(e[top - 2].value, e[top].value);
+    case 7: return arith::Power(e[top - 2].value, e[top].value);
     case 9: return -e[top].value;
     case 13: return sheet::ValueForEvaluation(ctx.sheet, e[top].col, e[top].row, flags.evalError);
     case 14: return e[top - 1].value;

@@ -11,12 +11,14 @@ int ReplayBinding::ArgCount() const {
 }
 
 Engine::Engine(sheet::Sheet& sheet, platform::Heap& heap, EngineHost& host)
-    : sheet_(sheet), heap_(heap), host_(host), translation_(heap) {}
+    : sheet_(sheet), heap_(heap), host_(host), translation_(heap), compiled_(heap) {}
 
 Engine::~Engine() { ReleaseTranslation(); }
 
 EvalResult Engine::Evaluate(std::uint16_t col, std::uint16_t row, std::string_view text,
                             bool record) {
+  // A list that grows is no longer the one compiled.
+  if (record) compiled_.Release();
   Parser p(sheet_, host_, record ? &translation_ : nullptr, memoryEnough_, workspace_.get());
   return p.Run(col, row, text);
 }
@@ -37,6 +39,7 @@ void* Engine::TakeWorkStorage(std::size_t size) {
 }
 
 void Engine::ReleaseTranslation() {
+  compiled_.Release();
   translation_.Release();
   workspace_.reset();
   if (work_ != nullptr) heap_.Release(work_, workSize_);

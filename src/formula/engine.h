@@ -12,11 +12,13 @@
 //   SetReplayBinding(b)          where trial points go and the objective is
 //   ReplayRun(x) ...             once per trial point
 //   ReleaseTranslation()         always afterwards; harmless when repeated
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "formula/compiled_replay.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
 #include "formula/translation.h"
@@ -105,9 +107,12 @@ class Engine {
   TranslationResult Translate();
   // Replays the translation in check mode. On a difference above 1E-5
   // between a replayed value and the cell's value it shows "Ошибка в
-  // трансляторе.", releases the translation and returns false.
+  // трансляторе.", releases the translation and returns false. Once the
+  // check passes, the translation is compiled for ReplayRun; the compiled
+  // form is taken from the heap and, when the heap has no room for it,
+  // ReplayRun replays the list itself (the same values, only slower).
   bool ReplayCheck();
-  void SetReplayBinding(const ReplayBinding& b) { binding_ = b; }
+  void SetReplayBinding(const ReplayBinding& b);
   // Writes `args` (binding.ArgCount() reals) into the argument cells,
   // replays the translation and returns the function cell's value (0 when
   // that cell holds no number or formula). Cells other than number or
@@ -115,6 +120,11 @@ class Engine {
   Real ReplayRun(const Real* args);
   // Frees the lists and the work storage; a second call does nothing.
   void ReleaseTranslation();
+
+  // Whether ReplayRun runs the compiled form (for tests and benchmarks).
+  bool ReplayCompiled() const { return compiled_.Ready(); }
+  // Frees the compiled form only: ReplayRun then replays the list itself.
+  void ReleaseCompiledReplay() { compiled_.Release(); }
 
   bool MemoryEnough() const { return memoryEnough_; }
   // Heap bytes the translation and the work storage hold (0 once released).
@@ -141,7 +151,18 @@ class Engine {
   // (the evaluation passes of Translate and every replay): taken once with
   // the translation, so a replay allocates nothing.
   std::unique_ptr<linalg::Workspace> workspace_;
+  CompiledReplay compiled_;  // built by a passed check, released with the translation
   ReplayBinding binding_;
+  // The binding resolved to the sheet's record slots: element k of a trial
+  // point goes to the record in argSlots_[i].slot (positions outside the
+  // sheet have none and are not written).
+  struct ArgSlot {
+    int k = 0;
+    sheet::CellRecord* const* slot = nullptr;
+  };
+  std::array<ArgSlot, sheet::kRows> argSlots_{};
+  int argSlotCount_ = 0;
+  sheet::CellRecord* const* functionSlot_ = nullptr;
 };
 
 }  // namespace formula

@@ -32,6 +32,9 @@ struct Block {
 // yields x.
 Real ScalarFunction(int number, Real x, EvalFlags& flags);
 
+// The largest magnitude SQR accepts.
+Real SquareBound();
+
 // Row-or-column block function `number` (a `RowOrColumn`). `work` is the
 // storage DET computes in; without one DET takes its own for the call.
 Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags,

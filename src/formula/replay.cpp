@@ -2,6 +2,7 @@
 
 #include "formula/actions.h"
 #include "formula/engine.h"
+#include "formula/record_value.h"
 #include "platform/cp866.h"
 
 namespace formula {
@@ -79,21 +80,42 @@ bool Engine::Replay(bool check) {
   return true;
 }
 
-bool Engine::ReplayCheck() { return Replay(true); }
+bool Engine::ReplayCheck() {
+  if (!Replay(true)) return false;
+  compiled_.Build(translation_, sheet_);
+  return true;
+}
+
+void Engine::SetReplayBinding(const ReplayBinding& b) {
+  binding_ = b;
+  argSlotCount_ = 0;
+  const int n = b.ArgCount();
+  const bool column = b.col1 == b.col2;
+  for (int k = 0; k < n && argSlotCount_ < static_cast<int>(argSlots_.size()); ++k) {
+    const int col = column ? b.col1 : b.col1 + k;
+    const int row = column ? b.row1 + k : b.row1;
+    if (col > sheet::kCols || row > sheet::kRows ||
+        !sheet::InSheet(static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)))
+      continue;
+    argSlots_[argSlotCount_++] = {k, &sheet_.cells[col][row]};
+  }
+  functionSlot_ = sheet::InSheet(b.functionCol, b.functionRow)
+                      ? &sheet_.cells[b.functionCol][b.functionRow]
+                      : nullptr;
+}
 
 Real Engine::ReplayRun(const Real* args) {
-  const int n = binding_.ArgCount();
-  const bool column = binding_.col1 == binding_.col2;
-  for (int k = 0; args != nullptr && k < n; ++k) {
-    const auto col = static_cast<std::uint16_t>(column ? binding_.col1 : binding_.col1 + k);
-    const auto row = static_cast<std::uint16_t>(column ? binding_.row1 + k : binding_.row1);
-    sheet::CellRecord* rec = sheet::CellAt(sheet_, col, row);
-    if (rec != nullptr && !rec->IsText()) rec->SetValue(args[k]);
+  for (int i = 0; args != nullptr && i < argSlotCount_; ++i) {
+    sheet::CellRecord* rec = *argSlots_[i].slot;
+    if (rec != nullptr && !rec->IsText()) StoreValue(rec, args[argSlots_[i].k]);
   }
-  Replay(false);
-  const sheet::CellRecord* f = sheet::CellAt(sheet_, binding_.functionCol, binding_.functionRow);
+  if (compiled_.Ready())
+    compiled_.Run(sheet_, workspace_.get());
+  else
+    Replay(false);
+  const sheet::CellRecord* f = functionSlot_ != nullptr ? *functionSlot_ : nullptr;
   if (f == nullptr || f->IsText()) return 0;
-  return f->Value();
+  return LoadValue(f);
 }
 
 }  // namespace formula

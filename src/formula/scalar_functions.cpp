@@ -19,11 +19,6 @@ constexpr Real kIntegerBound = 1e9L;  // keeps ROUND and TRUNC inside a 32-bit i
 constexpr Real kEpsilon = 1e-9L;
 constexpr Real kHalf = 0.5L;
 
-Real SquareBound() {
-  static const Real bound = std::strtold(platform::Variant::kSquareBound, nullptr);
-  return bound;
-}
-
 bool ExponentInRange(Real x) { return x >= -kExponentBound && x <= kExponentBound; }
 bool IntegerInRange(Real x) { return x >= -kIntegerBound && x <= kIntegerBound; }
 
@@ -79,6 +74,11 @@ Real Compute(Scalar function, Real x) {
 }
 
 }  // namespace
+
+Real SquareBound() {
+  static const Real bound = std::strtold(platform::Variant::kSquareBound, nullptr);
+  return bound;
+}
 
 Real ScalarFunction(int number, Real x, EvalFlags& flags) {
   if (number < 1 || number > FunctionCount(FunctionKind::kScalar)) {

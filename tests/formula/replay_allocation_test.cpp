@@ -105,6 +105,7 @@ TEST_F(ReplayAllocationTest, RunAtTheRecordedPointAllocatesNothingAndRepeatsTheR
   const Snapshot recorded = Take();
   ASSERT_TRUE(engine.ReplayCheck());
   EXPECT_EQ(Take(), recorded) << "the check replay wrote other bits";
+  EXPECT_TRUE(engine.ReplayCompiled());
   engine.SetReplayBinding(binding);
 
   const Real x[] = {1.5, -0.25, 4};

@@ -1,0 +1,35 @@
+#pragma once
+// The arithmetic of the operator rules (1 +, 2 -, 4 *, 5 /, 7 ^), shared by
+// the parser's actions and the compiled replay so that both compute the
+// same bits. A domain error yields NaN; the caller turns every result that
+// is not a finite real into an evaluation error (value 0).
+#include <cmath>
+#include <limits>
+
+#include "platform/real.h"
+#include "platform/variant.h"
+
+namespace formula::arith {
+
+using platform::Real;
+
+inline constexpr Real kDomainError = std::numeric_limits<Real>::quiet_NaN();
+
+inline Real Divide(Real l, Real r) { return r == 0 ? kDomainError : l / r; }
+
+// L ^ R through the logarithm, so any L <= 0 is a domain error, whole
+// exponents included; so is an exponent t = ln(L) * R beyond the bound,
+// tested before the exponential is taken.
+inline Real Power(Real l, Real r) {
+  if (l <= 0) return kDomainError;
+  const Real t = std::log(l) * r;
+  const Real bound = platform::Variant::kExponentBound;
+  if (!(t <= bound && t >= -bound)) return kDomainError;
+  return std::exp(t);
+}
+
+// What a result becomes on the evaluation stack of a replay, which ignores
+// the evaluation error: an infinity or NaN becomes 0.
+inline Real Finite(Real v) { return std::isfinite(v) ? v : 0; }
+
+}  // namespace formula::arith

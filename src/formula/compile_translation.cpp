@@ -1,0 +1,455 @@
+// Building the compiled form of a translation: the recorded stack code is
+// run symbolically, each stack position holding the tree of the value the
+// plain replay would hold there, and each store writes out the tree of its
+// formula as accumulator code.
+#include <array>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "formula/actions.h"
+#include "formula/block_cells.h"
+#include "formula/compiled_replay.h"
+#include "formula/function_table.h"
+
+namespace formula {
+namespace {
+
+enum class NodeKind : std::uint8_t {
+  kConst,   // mem index
+  kRef,     // a reference operand, not a value
+  kFunc,    // a function number operand, not a value
+  kCell,    // the value of the referenced cell
+  kNegate,
+  kScalar,
+  kBinary,  // rule 1, 2, 4, 5 or 7
+  kIf,
+  kLine,    // SUM, AVERAGE, MIN or MAX over a line of cells
+  kDet,
+  kWhole,   // a whole-formula function: only ever stored at once
+};
+
+struct Node {
+  NodeKind kind = NodeKind::kConst;
+  int number = 0;              // rule of kBinary; function number of the others
+  int left = -1, right = -1;   // operand trees
+  std::uint32_t index = 0;     // mem index of kConst; reference of kRef and kCell
+  std::uint32_t ref1 = 0, ref2 = 0;  // IF's references
+  Block block{};               // kLine, kDet
+  int wholeRefs[6] = {};       // kWhole: the reference operands, in order
+};
+
+// Offsets of the forms within each binary code group (see CompiledCode).
+enum Form { kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA };
+
+CompiledCode BinaryCode(int rule, int form) {
+  CompiledCode base = CompiledCode::kAddAM;
+  switch (rule) {
+    case 1: base = CompiledCode::kAddAM; break;
+    case 2: base = CompiledCode::kSubAM; break;
+    case 4: base = CompiledCode::kMulAM; break;
+    case 5: base = CompiledCode::kDivAM; break;
+    default: base = CompiledCode::kPowAM; break;
+  }
+  return static_cast<CompiledCode>(static_cast<int>(base) + form);
+}
+
+bool IsBinary(CompiledCode c) {
+  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowHA;
+}
+
+// Parked values occupy mem[0, kParkSlots); a value is parked only while a
+// binary operator waits for its right operand, so never more deeply than
+// the evaluation stack.
+constexpr int kParkSlots = EvalStack::kSize;
+
+sheet::CellRecord* const kNoCell = nullptr;  // the slot of a position outside the sheet
+
+class Builder {
+ public:
+  Builder(const Translation& t, sheet::Sheet& s) : t_(t), s_(s) {
+    desc_.fill(-1);
+    for (Real c : t.Constants()) constants_.push_back(c);
+  }
+
+  bool Run() {
+    for (const Instruction& in : t_.Instructions()) {
+      // A matrix function's value is stored by the very next instruction;
+      // anything else would leave its cells written at another moment.
+      if (wholeAt_ != 0 && !(in.op == Opcode::kStore && in.position == wholeAt_)) return false;
+      Step(in);
+      if (!ok_) return false;
+    }
+    return ok_ && wholeAt_ == 0;
+  }
+
+  std::vector<CompiledOp> ops;
+  std::vector<Real> constants_;
+  std::vector<sheet::CellRecord* const*> slots;
+  std::vector<Block> blocks;
+
+ private:
+  void Step(const Instruction& in) {
+    const int p = in.position;
+    if (p < 1 || p > EvalStack::kSize) return;  // the plain replay skips it too
+    switch (in.op) {
+      case Opcode::kPutConstant:
+        desc_[p] = NewNode({NodeKind::kConst, 0, -1, -1, kParkSlots + in.operand});
+        return;
+      case Opcode::kPutReference:
+        desc_[p] = NewNode({NodeKind::kRef, 0, -1, -1, in.operand});
+        return;
+      case Opcode::kPutFunction:
+        desc_[p] = NewNode({NodeKind::kFunc, t_.Functions()[in.operand]});
+        return;
+      case Opcode::kStore: {
+        const int v = desc_[p];
+        if (v < 0 || !(IsValue(v) || nodes_[v].kind == NodeKind::kWhole)) {
+          ok_ = false;
+          return;
+        }
+        Emit(v);
+        ops.push_back({CompiledCode::kStore, 0, 0, SlotOf(in.operand)});
+        // The next formula builds on an empty stack.
+        desc_.fill(-1);
+        wholeAt_ = 0;
+        return;
+      }
+      default:
+        Action(static_cast<int>(in.op), p);
+        return;
+    }
+  }
+
+  int NewNode(const Node& n) {
+    nodes_.push_back(n);
+    return static_cast<int>(nodes_.size()) - 1;
+  }
+  int Constant(Real v) {
+    constants_.push_back(v);
+    return NewNode({NodeKind::kConst, 0, -1, -1,
+                    static_cast<std::uint32_t>(kParkSlots + constants_.size() - 1)});
+  }
+
+  bool IsValue(int v) const {
+    switch (nodes_[v].kind) {
+      case NodeKind::kRef:
+      case NodeKind::kFunc:
+      case NodeKind::kWhole:
+        return false;
+      default:
+        return true;
+    }
+  }
+  // The tree at stack position i, which must be a value (or of `kind`).
+  int Value(int i) {
+    const int v = desc_[i];
+    if (v < 0 || !IsValue(v)) {
+      ok_ = false;
+      return -1;
+    }
+    return v;
+  }
+  int Operand(int i, NodeKind kind) {
+    const int v = desc_[i];
+    if (v < 0 || nodes_[v].kind != kind) {
+      ok_ = false;
+      return -1;
+    }
+    return v;
+  }
+  Block BlockOf(int first, int last) const {
+    const CellRef& a = t_.References()[nodes_[first].index];
+    const CellRef& b = t_.References()[nodes_[last].index];
+    return Block{a.col, a.row, b.col, b.row};
+  }
+
+  void Action(int rule, int p) {
+    const int pops = ActionPops(rule);
+    if (pops == 0 || p < pops) {
+      ok_ = false;
+      return;
+    }
+    const int q = p - pops + 1;  // where the result is pushed
+    int result = -1;
+    switch (rule) {
+      case 1: case 2: case 4: case 5: case 7: {
+        const int l = Value(p - 2), r = Value(p);
+        if (ok_) result = NewNode({NodeKind::kBinary, rule, l, r});
+        break;
+      }
+      case 9: {
+        const int y = Value(p);
+        if (ok_) result = NewNode({NodeKind::kNegate, 0, y});
+        break;
+      }
+      case 13: {
+        const int ref = Operand(p, NodeKind::kRef);
+        if (ok_) result = NewNode({NodeKind::kCell, 0, -1, -1, nodes_[ref].index});
+        break;
+      }
+      case 14: result = Value(p - 1); break;
+      case 16: {
+        const int f = Operand(p - 3, NodeKind::kFunc), e = Value(p - 1);
+        if (!ok_) break;
+        const int number = nodes_[f].number;
+        // A number no scalar function has is a syntax error: the action yields 0.
+        result = number >= 1 && number <= FunctionCount(FunctionKind::kScalar)
+                     ? NewNode({NodeKind::kScalar, number, e})
+                     : Constant(0);
+        break;
+      }
+      case 17: {
+        const int f = Operand(p - 2, NodeKind::kFunc), a = Operand(p - 1, NodeKind::kRef),
+                  b = Operand(p, NodeKind::kRef);
+        if (ok_) result = LineOrDet(nodes_[f].number, BlockOf(a, b));
+        break;
+      }
+      case 18: {
+        const int f = Operand(p - 5, NodeKind::kFunc), e = Value(p - 3),
+                  a = Operand(p - 1, NodeKind::kRef), b = Operand(p, NodeKind::kRef);
+        if (!ok_) break;
+        if (nodes_[f].number != static_cast<int>(Scalar::kIf)) {
+          result = Constant(0);  // a syntax error: the action yields 0
+          break;
+        }
+        Node n{NodeKind::kIf, 0, e};
+        n.ref1 = nodes_[a].index;
+        n.ref2 = nodes_[b].index;
+        result = NewNode(n);
+        break;
+      }
+      default: {  // 19..24
+        Node n{NodeKind::kWhole, rule - 18};
+        for (int k = 0; k < pops && ok_; ++k) n.wholeRefs[k] = Operand(q + k, NodeKind::kRef);
+        if (!ok_) break;
+        result = NewNode(n);
+        wholeAt_ = q;
+        break;
+      }
+    }
+    if (!ok_) return;
+    for (int i = q + 1; i <= p; ++i) desc_[i] = -1;
+    desc_[q] = result;
+  }
+
+  // What BlockFunction decides from the block alone is decided here once.
+  int LineOrDet(int number, const Block& b) {
+    if (number < 1 || number > FunctionCount(FunctionKind::kBlock) || !blocks::CornersInSheet(b))
+      return Constant(0);
+    const auto function = static_cast<RowOrColumn>(number);
+    Node n{function == RowOrColumn::kDet ? NodeKind::kDet : NodeKind::kLine, number};
+    n.block = b;
+    if (function == RowOrColumn::kDet) return NewNode(n);
+    if (!blocks::IsLine(b)) return Constant(0);
+    if (function == RowOrColumn::kCount) return Constant(static_cast<Real>(blocks::LineLength(b)));
+    return NewNode(n);
+  }
+
+  std::uint32_t SlotAt(int col, int row) {
+    const auto key = std::make_pair(col, row);
+    const auto found = slotIndex_.find(key);
+    if (found != slotIndex_.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(slots.size());
+    slots.push_back(sheet::InSheet(static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row))
+                        ? &s_.cells[col][row]
+                        : &kNoCell);
+    slotIndex_[key] = index;
+    return index;
+  }
+  std::uint32_t SlotOf(std::uint32_t ref) {
+    const CellRef& r = t_.References()[ref];
+    return SlotAt(r.col, r.row);
+  }
+
+  bool IsLeaf(int v) const {
+    return nodes_[v].kind == NodeKind::kConst || nodes_[v].kind == NodeKind::kCell;
+  }
+  bool IsCell(int v) const { return nodes_[v].kind == NodeKind::kCell; }
+  std::uint32_t LeafOperand(int v) {
+    return IsCell(v) ? SlotOf(nodes_[v].index) : nodes_[v].index;
+  }
+
+  // Leaves the value of tree v in acc.
+  void Emit(int v) {
+    const Node& n = nodes_[v];
+    switch (n.kind) {
+      case NodeKind::kConst:
+        ops.push_back({CompiledCode::kLoadMem, 0, 0, n.index});
+        return;
+      case NodeKind::kCell:
+        ops.push_back({CompiledCode::kLoadCell, 0, 0, SlotOf(n.index)});
+        return;
+      case NodeKind::kNegate:
+        Emit(n.left);
+        ops.push_back({CompiledCode::kNegate});
+        return;
+      case NodeKind::kScalar: {
+        Emit(n.left);
+        if (n.number != static_cast<int>(Scalar::kSqr)) {
+          ops.push_back({CompiledCode::kScalar, static_cast<std::uint8_t>(n.number)});
+          return;
+        }
+        // The operation that left the operand squares it as well.
+        CompiledOp& last = ops.back();
+        const bool fusable = last.code == CompiledCode::kLoadMem ||
+                             last.code == CompiledCode::kLoadCell || IsBinary(last.code);
+        if (fusable && last.fn == 0) {
+          last.fn = 1;
+          return;
+        }
+        ops.push_back({CompiledCode::kSqr});
+        return;
+      }
+      case NodeKind::kBinary:
+        EmitBinary(n);
+        return;
+      case NodeKind::kIf: {
+        Emit(n.left);
+        const std::uint32_t a = SlotOf(n.ref1), b = SlotOf(n.ref2);
+        ops.push_back({CompiledCode::kIf, 0, 0, a, b});
+        return;
+      }
+      case NodeKind::kLine:
+        EmitLine(n);
+        return;
+      case NodeKind::kDet:
+        blocks.push_back(n.block);
+        ops.push_back({CompiledCode::kDet, 0, 0, static_cast<std::uint32_t>(blocks.size() - 1)});
+        return;
+      case NodeKind::kWhole: {
+        const auto first = static_cast<std::uint32_t>(blocks.size());
+        const int count = FindFunction(FunctionKind::kWhole, n.number)->arity;
+        for (int k = 0; k < count; ++k)
+          blocks.push_back(BlockOf(n.wholeRefs[2 * k], n.wholeRefs[2 * k + 1]));
+        ops.push_back({CompiledCode::kWhole, static_cast<std::uint8_t>(n.number),
+                       static_cast<std::uint16_t>(count), first});
+        return;
+      }
+      case NodeKind::kRef:
+      case NodeKind::kFunc:
+        ok_ = false;
+        return;
+    }
+  }
+
+  // Operands that are constants or cells are fused into the operation; a
+  // computed left operand waits parked while the right one is computed.
+  void EmitBinary(const Node& n) {
+    const int l = n.left, r = n.right;
+    if (IsLeaf(l) && IsLeaf(r)) {
+      const int form = IsCell(l) ? (IsCell(r) ? kCC : kCM) : (IsCell(r) ? kMC : kMM);
+      const std::uint32_t a = LeafOperand(l), b = LeafOperand(r);
+      ops.push_back({BinaryCode(n.number, form), 0, 0, a, b});
+      return;
+    }
+    if (IsLeaf(r)) {
+      Emit(l);
+      const std::uint32_t b = LeafOperand(r);
+      ops.push_back({BinaryCode(n.number, IsCell(r) ? kAC : kAM), 0, 0, b});
+      return;
+    }
+    if (IsLeaf(l)) {
+      Emit(r);
+      const std::uint32_t a = LeafOperand(l);
+      ops.push_back({BinaryCode(n.number, IsCell(l) ? kCA : kMA), 0, 0, a});
+      return;
+    }
+    Emit(l);
+    if (!ok_ || parked_ > kParkSlots) {
+      ok_ = false;
+      return;
+    }
+    // The first value to wait is held in a register, deeper ones in mem.
+    const int depth = parked_++;
+    const auto slot = static_cast<std::uint32_t>(depth - 1);
+    ops.push_back({depth == 0 ? CompiledCode::kHold : CompiledCode::kPark, 0, 0, slot});
+    Emit(r);
+    --parked_;
+    ops.push_back({BinaryCode(n.number, depth == 0 ? kHA : kMA), 0, 0, slot});
+  }
+
+  // The cells of the line, in its order, as consecutive slots.
+  void EmitLine(const Node& n) {
+    const auto first = static_cast<std::uint32_t>(slots.size());
+    const int count = blocks::LineLength(n.block);
+    for (int k = 0; k < count; ++k) {
+      int c = 0, r = 0;
+      blocks::LineCell(n.block, k, c, r);
+      slots.push_back(&s_.cells[c][r]);
+    }
+    CompiledCode code = CompiledCode::kSum;
+    switch (static_cast<RowOrColumn>(n.number)) {
+      case RowOrColumn::kAverage: code = CompiledCode::kAverage; break;
+      case RowOrColumn::kMin: code = CompiledCode::kMin; break;
+      case RowOrColumn::kMax: code = CompiledCode::kMax; break;
+      default: code = CompiledCode::kSum; break;
+    }
+    ops.push_back({code, 0, static_cast<std::uint16_t>(count), first});
+  }
+
+  const Translation& t_;
+  sheet::Sheet& s_;
+  std::vector<Node> nodes_;
+  std::array<int, EvalStack::kSize + 1> desc_{};  // tree at each stack position, -1 none
+  std::map<std::pair<int, int>, std::uint32_t> slotIndex_;
+  int parked_ = 0;
+  int wholeAt_ = 0;  // position of a matrix function's value awaiting its store
+  bool ok_ = true;
+};
+
+// Rounds up to the alignment of T.
+template <class T>
+std::size_t AlignFor(std::size_t offset) {
+  return (offset + alignof(T) - 1) / alignof(T) * alignof(T);
+}
+
+}  // namespace
+
+bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
+  Release();
+  Builder b(t, s);
+  if (!b.Run() || b.ops.empty()) return false;
+  const std::size_t memCount = kParkSlots + b.constants_.size();
+  const std::size_t memBytes = memCount * sizeof(Real);
+  const std::size_t slotsAt = AlignFor<sheet::CellRecord* const*>(memBytes);
+  const std::size_t opsAt =
+      AlignFor<CompiledOp>(slotsAt + b.slots.size() * sizeof(sheet::CellRecord* const*));
+  const std::size_t blocksAt = AlignFor<Block>(opsAt + b.ops.size() * sizeof(CompiledOp));
+  const std::size_t size = blocksAt + b.blocks.size() * sizeof(Block);
+  void* block = heap_.Allocate(size);
+  if (block == nullptr) return false;  // the plain replay serves
+  auto* bytes = static_cast<unsigned char*>(block);
+  Real* mem = reinterpret_cast<Real*>(bytes);
+  for (std::size_t i = 0; i < memCount; ++i) mem[i] = i < kParkSlots ? 0 : b.constants_[i - kParkSlots];
+  auto* slots = reinterpret_cast<sheet::CellRecord* const**>(bytes + slotsAt);
+  for (std::size_t i = 0; i < b.slots.size(); ++i) slots[i] = b.slots[i];
+  auto* ops = reinterpret_cast<CompiledOp*>(bytes + opsAt);
+  for (std::size_t i = 0; i < b.ops.size(); ++i) ops[i] = b.ops[i];
+  auto* blocks = reinterpret_cast<Block*>(bytes + blocksAt);
+  for (std::size_t i = 0; i < b.blocks.size(); ++i) blocks[i] = b.blocks[i];
+
+  block_ = block;
+  blockSize_ = size;
+  mem_ = mem;
+  slots_ = slots;
+  ops_ = ops;
+  opCount_ = b.ops.size();
+  blocks_ = blocks;
+  sqrBound_ = SquareBound();
+  return true;
+}
+
+void CompiledReplay::Release() {
+  if (block_ != nullptr) heap_.Release(block_, blockSize_);
+  block_ = nullptr;
+  blockSize_ = 0;
+  ops_ = nullptr;
+  opCount_ = 0;
+  mem_ = nullptr;
+  slots_ = nullptr;
+  blocks_ = nullptr;
+}
+
+}  // namespace formula

@@ -1,0 +1,37 @@
+#pragma once
+// The value field of a number or formula record read and written in place.
+// Records are packed, so the value sits at offset 2; the x87 load and
+// store of an extended real need no alignment, and going through them
+// directly spares the replay a copy through a temporary (whose two partial
+// stores the processor cannot forward to the 10-byte load that follows).
+// Under AddressSanitizer, which checks a long double access as 16 bytes,
+// the plain copy of the record's accessors is used.
+#include "platform/real.h"
+#include "sheet/cell_record.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALDIMO_RECORD_VALUE_COPY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALDIMO_RECORD_VALUE_COPY 1
+#endif
+#endif
+
+namespace formula {
+
+#if !defined(KALDIMO_RECORD_VALUE_COPY) && (defined(__GNUC__) || defined(__clang__))
+// An extended real at any address (a GNU attribute, as GCC and Clang have).
+typedef platform::Real UnalignedReal __attribute__((aligned(1), may_alias));
+
+inline platform::Real LoadValue(const sheet::CellRecord* rec) {
+  return *reinterpret_cast<const UnalignedReal*>(rec->Bytes() + sheet::CellRecord::kValueOffset);
+}
+inline void StoreValue(sheet::CellRecord* rec, platform::Real v) {
+  *reinterpret_cast<UnalignedReal*>(rec->Bytes() + sheet::CellRecord::kValueOffset) = v;
+}
+#else
+inline platform::Real LoadValue(const sheet::CellRecord* rec) { return rec->Value(); }
+inline void StoreValue(sheet::CellRecord* rec, platform::Real v) { rec->SetValue(v); }
+#endif
+
+}  // namespace formula
