@@ -123,6 +123,8 @@ class Engine {
 
   // Whether ReplayRun runs the compiled form (for tests and benchmarks).
   bool ReplayCompiled() const { return compiled_.Ready(); }
+  // Heap bytes the compiled form holds (0 without one).
+  std::size_t CompiledReplayBytes() const { return compiled_.Bytes(); }
   // Frees the compiled form only: ReplayRun then replays the list itself.
   void ReleaseCompiledReplay() { compiled_.Release(); }
 

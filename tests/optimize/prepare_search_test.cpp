@@ -191,7 +191,9 @@ TEST_F(OptimizeTest, SmallestHeapThatSearchesIsEnough) {
   // check one byte less fails cleanly.
   SearchWork* work = nullptr;
   ASSERT_TRUE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
-  const std::size_t needed = heap.Used();
+  // The compiled replay is taken last and only when there is room for it;
+  // without it the search replays the list itself.
+  const std::size_t needed = heap.Used() - engine.CompiledReplayBytes();
   engine.ReleaseTranslation();
   const std::size_t modelSize = heap.Used();
   OptimizeRig tight(needed);
