@@ -35,8 +35,8 @@ constexpr std::uint8_t kEndOfText = 0x1A;
 constexpr std::size_t kHeaderSize = 46;
 constexpr std::size_t kEntryHeaderSize = 7;
 constexpr std::size_t kLargestRecord = 92;
-constexpr std::uint8_t kMinWidth = 3;
-constexpr std::uint8_t kMaxWidth = 77;
+constexpr std::uint8_t kMinWidth = sheet::kMinWidth;  // a width outside is read as 12
+constexpr std::uint8_t kMaxWidth = sheet::kMaxWidth;
 
 // The whole file for the sheet's used extent. A value that is not finite
 // (which no cell should hold) is written as 0, so that every file written

@@ -10,8 +10,8 @@ namespace commands {
 namespace {
 
 constexpr unsigned kMaxDecimals = 8;
-constexpr std::uint16_t kMinWidth = 3;
-constexpr std::uint16_t kMaxWidth = 77;
+constexpr std::uint16_t kMinWidth = sheet::kMinWidth;
+constexpr std::uint16_t kMaxWidth = sheet::kMaxWidth;
 
 std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
