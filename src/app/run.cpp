@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "files/recovery.h"
+#include "platform/file_io.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
 #include "platform/paths.h"
@@ -23,25 +24,24 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
-// A directory opens like a file and only fails at the first read, so read
-// errors count here, not just a failed open.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
+// A key script is read as a table file is: a regular file only (a device
+// such as /dev/zero would deliver bytes without end), of bounded size.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 // Loads --keys before anything starts, so a faulty script never half runs.
 bool LoadScript(const std::string& path, platform::HeadlessConsole& console) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    std::cerr << "kaldimo: cannot read the key script " << path << "\n";
-    return false;
+  switch (platform::ReadWholeFile(path, kMaxScriptBytes, text)) {
+    case platform::ReadResult::kOk: break;
+    case platform::ReadResult::kCannotOpen:
+      std::cerr << "kaldimo: cannot read the key script " << path << " (no such regular file)\n";
+      return false;
+    case platform::ReadResult::kReadError:
+      std::cerr << "kaldimo: cannot read the key script " << path << " (read error)\n";
+      return false;
+    case platform::ReadResult::kTooLarge:
+      std::cerr << "kaldimo: cannot read the key script " << path << " (larger than 16 MiB)\n";
+      return false;
   }
   std::vector<int> keys;
   std::string error;

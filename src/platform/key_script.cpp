@@ -34,6 +34,24 @@ constexpr std::array<std::pair<std::string_view, int>, 27> kNames{{
     {"CtrlRight", key::kCtrlRight},                         {"Idle", HeadlessConsole::kIdle},
 }};
 
+// A message quotes the script: control characters (a NUL above all) would
+// reach the terminal as they are, so they are written as \xNN.
+std::string Escaped(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b != 0x7F) {
+      out += ch;
+      continue;
+    }
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
 }  // namespace
 
 int KeyFromName(std::string_view name) {
@@ -76,7 +94,7 @@ bool ParseKeyScript(std::string_view script, std::vector<int>& keys, std::string
         return fail("\"{\" without a closing \"}\" (type \"{{\" for a \"{\")");
       const std::string_view name = script.substr(pos + 1, close - pos - 1);
       const int code = KeyFromName(name);
-      if (code == 0) return fail("unknown key {" + std::string(name) + "}");
+      if (code == 0) return fail("unknown key {" + Escaped(name) + "}");
       keys.push_back(code);
       pos = close + 1;
       continue;
@@ -87,7 +105,7 @@ bool ParseKeyScript(std::string_view script, std::vector<int>& keys, std::string
     if (code <= 0) {
       std::string shown;
       AppendUtf8(shown, cp);
-      return fail("no key types \"" + shown + "\"");
+      return fail("no key types \"" + Escaped(shown) + "\"");
     }
     keys.push_back(code);
   }

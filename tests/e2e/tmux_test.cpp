@@ -489,7 +489,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"bad heap", "--heap 12k", 2, "--heap"},
                       CommandCase{"missing script", "--keys /nonexistent/script.txt", 2, "cannot read"},
                       CommandCase{"script is a directory", "--keys /", 2, "cannot read"},
+                      CommandCase{"script is a device", "--keys /dev/zero", 2, "no such regular file"},
                       CommandCase{"no terminal", "", 1, "terminal"}));
+
+TEST(Headless, AScriptLargerThanTheLimitIsRefusedBeforeAnythingRuns) {
+  const std::string script = ::testing::TempDir() + "kaldimo-e2e-big-" + std::to_string(::getpid()) + ".txt";
+  { std::ofstream(script) << "x"; }
+  ASSERT_EQ(::truncate(script.c_str(), (16 << 20) + 1), 0);  // sparse: no disk spent
+  std::string out;
+  const int rc = Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(script) + " 2>&1 </dev/null", &out);
+  EXPECT_EQ(rc, 2) << out;
+  EXPECT_NE(out.find("larger than 16 MiB"), std::string::npos) << out;
+  std::remove(script.c_str());
+}
 
 TEST(Headless, ScriptRunsAndTheDumpShowsTheEnd) {
   const std::string dir = ::testing::TempDir();

@@ -72,8 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"unclosed before line end", "x\ny{Enter\n}", "line 2"},
                       BadCase{"line counted", "a\nb\n{Nope}", "line 3"},
                       BadCase{"character without a key", "x€", "no key types"},
-                      BadCase{"NUL", std::string("a\0b", 3), "no key types"},
+                      BadCase{"NUL", std::string("a\0b", 3), "no key types \"\\x00\""},
+                      BadCase{"NUL in a name", std::string("{F\0}", 4), "unknown key {F\\x00}"},
                       BadCase{"malformed UTF-8", "a\xC3", "malformed"}));
+
+// A message never carries a control character of the script itself.
+TEST(KeyScript, ErrorsShowNoControlCharacter) {
+  for (const std::string script : {std::string("a\0b", 3), std::string("{\0\x1B[2J}", 6), std::string("\x7F")}) {
+    std::vector<int> keys;
+    std::string error;
+    platform::ParseKeyScript(script, keys, error);
+    for (char ch : error) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) << error;
+  }
+}
 
 TEST(KeyScript, KeyFromNameKnowsNothingElse) {
   EXPECT_EQ(platform::KeyFromName("Idle"), HeadlessConsole::kIdle);
