@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formula/engine.h"
 #include "platform/heap.h"
@@ -51,6 +52,24 @@ void CheckCells(const sheet::Sheet& s) {
       Check(c <= s.usedCols && r <= s.usedRows);
       if (!cell->IsText()) Check(std::isfinite(cell->Value()));
     }
+}
+
+// Every cell's value (0 for texts and empty cells): what one more
+// evaluation must leave as it was for the table to be a fixed point.
+std::vector<platform::Real> Values(const sheet::Sheet& s) {
+  std::vector<platform::Real> v;
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
+      const sheet::CellRecord* cell = sheet::CellAt(s, c, r);
+      v.push_back(cell != nullptr && !cell->IsText() ? cell->Value() : 0);
+    }
+  return v;
+}
+
+bool Near(const std::vector<platform::Real>& a, const std::vector<platform::Real>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(std::fabs(a[i] - b[i]) <= 1e-6L * (1 + std::fabs(a[i])))) return false;
+  return true;
 }
 
 void Fill(sheet::Sheet& s) {
@@ -97,14 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const formula::TranslationResult t = engine.Translate();
       CheckCells(s);
       if (t.status == formula::TranslationStatus::kDone) {
-        // A formula that reads itself (directly or through what it writes)
-        // changes when evaluated once more; a replay may then differ.
+        // A formula that reads itself, or writes over its own inputs (a
+        // MULMAT whose result block overlaps its arguments), changes the
+        // table when evaluated once more; the check replay then rightly
+        // refuses the table, so only a fixed point must replay as recorded.
         const sheet::CellRecord* own = sheet::CellAt(s, col, row);
         const platform::Real recorded = own != nullptr ? own->Value() : 0;
+        const std::vector<platform::Real> before = Values(s);
         const formula::EvalResult again = engine.Evaluate(col, row, formula, false);
         own = sheet::CellAt(s, col, row);
         const bool stable = own != nullptr && own->IsFormula() && (again.code & 3) == 2 &&
-                            std::fabs(again.value - recorded) <= 1e-6L;
+                            std::fabs(again.value - recorded) <= 1e-6L && Near(before, Values(s));
         const int errorsBefore = host.errors;
         const bool agreed = engine.ReplayCheck();
         // Otherwise a replay that differs from the evaluation it recorded is

@@ -96,6 +96,22 @@ TEST_F(ReplayTest, CheckFindsAFormulaThatReadsAChangingLaterOne) {
   EXPECT_GT(heap.Free(), free);
 }
 
+// A MULMAT whose result block takes in its own inputs changes them at
+// every evaluation: the table has no fixed values, and the check replay
+// refuses it as it refuses any table a replay cannot reproduce.
+TEST_F(ReplayTest, CheckRefusesAMatrixFunctionThatOverwritesItsInputs) {
+  Number("A1", 2);
+  Number("A2", 0);
+  Number("A3", -1);
+  Number("B1", 3.5);
+  Formula("D5", "A1+1");  // reads what the MULMAT overwrites
+  Formula("L24", "MULMAT(A1:A4,B1:B1,A1:C3)");
+  ASSERT_TRUE(engine.BeginTranslation());
+  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  EXPECT_FALSE(engine.ReplayCheck());
+  EXPECT_EQ(host.errors, std::vector<std::string>{"Ошибка в трансляторе."});
+}
+
 TEST_F(ReplayTest, CheckAcceptsDifferencesWithinTheTolerance) {
   Number("A1", 1);
   Formula("B1", "A1*2");
