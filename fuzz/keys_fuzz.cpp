@@ -1,7 +1,8 @@
 // libFuzzer target for whole sessions driven by key sequences (built with
 // -DKALDIMO_FUZZ=ON, see docs/fuzzing.md).
 //
-// The first input byte picks the heap budget; every further byte is one key
+// The first input byte picks the heap budget and whether the session has its
+// help file (data/KALDIMO.HLP, so F1 browses real topics); every further byte is one key
 // code (0 holds the rest back until the program blocks, as {Idle} does).
 // The session runs as RunSession runs it, from start-up to Quit or to the
 // end of the keys, as often as keys are left. Afterwards the view must
@@ -43,6 +44,7 @@ void Check(bool ok) {
 }
 
 std::string g_sandbox;  // ends in "/"
+std::string g_helpDir;  // holds a copy of the help file; ends in "/"
 
 class GuardedConsole : public platform::HeadlessConsole {
  public:
@@ -66,6 +68,9 @@ class GuardedConsole : public platform::HeadlessConsole {
     return line;
   }
   static bool Inside(const std::string& name) {
+    // The line shows 79 characters of a longer name, scrolled: what is not
+    // shown cannot be vouched for.
+    if (name.size() >= 79) return false;
     if (name.find("..") != std::string::npos) return false;
     return name.empty() || name[0] != '/' || name.rfind(g_sandbox, 0) == 0;
   }
@@ -91,6 +96,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kaldimo-keys-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   g_sandbox = pattern + "/";
+  // The program directory of the sessions that have help; the current
+  // directory (the sandbox, looked in first) has none.
+  g_helpDir = g_sandbox + "with-help/";
+  std::error_code ec;
+  std::filesystem::create_directory(g_helpDir, ec);
+  std::filesystem::copy_file(std::string(KALDIMO_SOURCE_DIR) + "/data/KALDIMO.HLP", g_helpDir + "KALDIMO.HLP", ec);
+  if (ec) std::abort();
   if (::chdir(pattern.c_str()) != 0) std::abort();
   std::fprintf(stderr, "keys_fuzz: running in %s\n", pattern.c_str());
   return 0;
@@ -101,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app::Options options;
   const std::size_t budgets[] = {platform::Heap::kDefaultBudget, 600, 3000, 0};
   options.heap = budgets[data[0] & 3];
-  options.programDir = g_sandbox;  // no help file there
+  options.programDir = (data[0] & 4) != 0 ? g_helpDir : g_sandbox;  // the sandbox has no help file
   platform::TextScreen screen;
   GuardedConsole console(screen);
   for (std::size_t i = 1; i < size; ++i)

@@ -1,0 +1,164 @@
+// libFuzzer target for CSV import (built with -DKALDIMO_FUZZ=ON, see
+// docs/fuzzing.md).
+//
+// The first input byte picks the heap budget, the second the cell the import
+// starts at (any cell of the sheet); the rest is the file, any bytes. It is
+// imported through the Import command over a small table, every message
+// dismissed. Afterwards the sheet must be whole: records of known kinds
+// within the used extent, the heap holding exactly the records, spill marks
+// exactly where the texts reach, every number finite; and an export of it
+// must read back as the same values.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "codecs/csv.h"
+#include "files/table_commands.h"
+#include "formula/engine.h"
+#include "platform/cp866.h"
+#include "platform/headless_console.h"
+#include "platform/heap.h"
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+#include "sheet/sheet.h"
+#include "sheet/spill.h"
+#include "ui/display.h"
+#include "ui/prompts.h"
+#include "ui/ui.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::string g_file;  // the CSV file, in a directory of this run's own
+
+struct Host : formula::EngineHost {
+  explicit Host(ui::Ui& u) : ui(u) {}
+  void ShowError(std::string_view text) override { ui::ShowError(ui, text); }
+  void RedrawSheet(bool formulasOnly) override { ui::RedrawSheet(ui, formulasOnly); }
+  ui::Ui& ui;
+};
+
+// Records, extent, heap and spill marks as the sheet promises them.
+void CheckSheet(const sheet::Sheet& s, const platform::Heap& heap) {
+  std::size_t bytes = 0;
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
+      if (const sheet::CellRecord* cell = sheet::CellAt(s, c, r)) {
+        Check(cell->Bytes()[1] <= 2);
+        Check(c <= s.usedCols && r <= s.usedRows);
+        if (!cell->IsText()) Check(std::isfinite(cell->Value()));
+        else Check(cell->Text().size() <= sheet::kMaxCellText);
+        bytes += cell->Size();
+      }
+  Check(bytes == heap.Used());
+  for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
+    bool covered[sheet::kCols + 2] = {};
+    for (std::uint16_t t = 1; t <= sheet::kCols; ++t) {
+      const sheet::CellRecord* cell = sheet::CellAt(s, t, r);
+      if (cell == nullptr || !cell->IsText()) continue;
+      long over = static_cast<long>(cell->Text().size()) - s.width[t];
+      for (std::uint16_t c = t + 1; c <= sheet::kCols && s.cells[c][r] == nullptr && over > 0; ++c) {
+        covered[c] = true;
+        over -= s.width[c];
+      }
+    }
+    for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+      Check(((s.format[c][r] & sheet::kSpillBit) != 0) == covered[c]);
+  }
+}
+
+void Fill(sheet::Sheet& s) {
+  sheet::CreateNumberCell(s, 1, 1, 2);
+  sheet::CreateTextCell(s, 2, 1, std::string(40, 'T'));  // spills over C1 to D1
+  sheet::CreateFormulaCell(s, 1, 2, "A1*3", 6);
+  sheet::CreateNumberCell(s, 12, 24, -1);
+  sheet::FillUpkeep(s, 2, 1, {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kaldimo-csv-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  g_file = pattern + "/in.csv";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t budgets[] = {platform::Heap::kDefaultBudget, 120, 400, 1500};
+  platform::Heap heap(budgets[data[0] & 3]);
+  sheet::Sheet s(heap);
+  platform::TextScreen screen;
+  platform::HeadlessConsole console;
+  ui::Ui u(screen, console, s);
+  Host host(u);
+  formula::Engine engine(s, heap, host);
+  u.engine = &engine;
+  ui::InitScreenState(u);
+  ui::ChooseVideoMode(u);
+  ui::DrawScreen(u);
+  Fill(s);
+  u.view.curCol = static_cast<std::uint16_t>(1 + data[1] % sheet::kCols);
+  u.view.curRow = static_cast<std::uint16_t>(1 + (data[1] / sheet::kCols) % sheet::kRows);
+
+  std::FILE* f = std::fopen(g_file.c_str(), "wb");
+  Check(f != nullptr);
+  Check(std::fwrite(data + 2, 1, size - 2, f) == size - 2);
+  std::fclose(f);
+
+  files::FileState state;
+  state.csvName = platform::FromUtf8(g_file);
+  console.Push(platform::key::kEnter);
+  for (int i = 0; i < 4; ++i) console.Push(' ');  // dismisses the messages
+  try {
+    files::ImportCommand(u, state);
+  } catch (const platform::ScriptEnded&) {
+    Check(false);  // more messages than an import can give
+  }
+  CheckSheet(s, heap);
+
+  // What it holds goes out and comes back as the same values.
+  const std::string csv = codecs::WriteCsv(s);
+  platform::Heap heap2;
+  sheet::Sheet again(heap2);
+  platform::TextScreen screen2;
+  platform::HeadlessConsole console2;
+  ui::Ui u2(screen2, console2, again);
+  Host host2(u2);
+  formula::Engine engine2(again, heap2, host2);
+  u2.engine = &engine2;
+  ui::InitScreenState(u2);
+  ui::ChooseVideoMode(u2);
+  f = std::fopen(g_file.c_str(), "wb");
+  Check(f != nullptr);
+  Check(std::fwrite(csv.data(), 1, csv.size(), f) == csv.size());
+  std::fclose(f);
+  console2.Push(platform::key::kEnter);
+  for (int i = 0; i < 4; ++i) console2.Push(' ');
+  try {
+    files::ImportCommand(u2, state);
+  } catch (const platform::ScriptEnded&) {
+    Check(false);
+  }
+  CheckSheet(again, heap2);
+  for (std::uint16_t c = 1; c <= s.usedCols; ++c)
+    for (std::uint16_t r = 1; r <= s.usedRows; ++r) {
+      const sheet::CellRecord* a = sheet::CellAt(s, c, r);
+      if (a == nullptr || a->IsText() || a->ErrorMark()) continue;
+      const sheet::CellRecord* b = sheet::CellAt(again, c, r);
+      Check(b != nullptr && !b->IsText());
+      if (a->IsNumber()) Check(b->Value() == a->Value());
+    }
+  return 0;
+}
