@@ -27,6 +27,7 @@
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
+#include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 #include "ui/display.h"
@@ -50,31 +51,7 @@ struct Host : formula::EngineHost {
 
 // Records, extent, heap and spill marks as the sheet promises them.
 void CheckSheet(const sheet::Sheet& s, const platform::Heap& heap) {
-  std::size_t bytes = 0;
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
-    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
-      if (const sheet::CellRecord* cell = sheet::CellAt(s, c, r)) {
-        Check(cell->Bytes()[1] <= 2);
-        Check(c <= s.usedCols && r <= s.usedRows);
-        if (!cell->IsText()) Check(std::isfinite(cell->Value()));
-        else Check(cell->Text().size() <= sheet::kMaxCellText);
-        bytes += cell->Size();
-      }
-  Check(bytes == heap.Used());
-  for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
-    bool covered[sheet::kCols + 2] = {};
-    for (std::uint16_t t = 1; t <= sheet::kCols; ++t) {
-      const sheet::CellRecord* cell = sheet::CellAt(s, t, r);
-      if (cell == nullptr || !cell->IsText()) continue;
-      long over = static_cast<long>(cell->Text().size()) - s.width[t];
-      for (std::uint16_t c = t + 1; c <= sheet::kCols && s.cells[c][r] == nullptr && over > 0; ++c) {
-        covered[c] = true;
-        over -= s.width[c];
-      }
-    }
-    for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
-      Check(((s.format[c][r] & sheet::kSpillBit) != 0) == covered[c]);
-  }
+  Check(sheet::CheckIntegrity(s, heap).empty());
 }
 
 void Fill(sheet::Sheet& s) {
