@@ -188,3 +188,32 @@ TEST_F(TraceFileTest, NoTraceWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The step record's coordinates, four to a line.
+TEST_F(TraceFileTest, CoordinatesFourToALine) {
+  for (int n : {4, 5, 8, 9}) {
+    const std::string path = Path("n.trs");
+    ::unlink(path.c_str());
+    ASSERT_EQ(optimize::PrepareTraceFile(path), TraceOpen::kCreated);
+    Fixture f;
+    std::vector<Real> zero(n, 0), one(n, 1);
+    f.Problem(zero, zero, one, std::vector<int>(n, 1));
+    f.state.globalSearch = false;
+    TraceWriter trace(TraceMode::kResults, path);
+    optimize::SearchReport start{optimize::SearchEvent::kDescentStart, n, 0, 0, 0, 0, 0, 0,
+                                 f.work->trialPoint.data()};
+    trace.Record(start, *f.work, f.state);
+    optimize::SearchReport result = start;
+    result.event = optimize::SearchEvent::kNewMinimum;
+    trace.Record(result, *f.work, f.state);
+    const auto lines = Lines(ReadFile(path));
+    // 2 empty, 5 + n header lines, empty, result, empty, count, value, points.
+    const std::size_t pointLines = lines.size() - (2 + 5 + n + 5);
+    EXPECT_EQ(pointLines, static_cast<std::size_t>((n + 3) / 4)) << n;
+    EXPECT_EQ(lines.back().size(), static_cast<std::size_t>(((n - 1) % 4 + 1) * 16)) << n;
+  }
+}
+
+}  // namespace
