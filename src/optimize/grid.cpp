@@ -37,6 +37,9 @@ void SnapOne(SearchWork& work, int i) {
     x = work.snapOut[i - 1];
     return;
   }
+  // A snapped value snaps to itself: the walk retraces its own path (every
+  // sum it added is not above it, every sum it passed is above it).
+  if (work.snapKnown[i - 1] && x == work.snapOut[i - 1]) return;
   work.snapKnown[i - 1] = 1;
   work.snapIn[i - 1] = x;
   const Real a = work.lowerBound[i - 1];

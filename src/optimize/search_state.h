@@ -81,7 +81,7 @@ struct SearchWork {
   std::array<Real, kKnownCapacity> knownMinima;  // the first knownCount count
   // SnapOne's last input and result per argument (snapKnown 0: none yet).
   // Snapping only compares its input, so an equal input has the same
-  // result; ComputeGridSteps forgets them.
+  // result, and a result snaps to itself; ComputeGridSteps forgets them.
   Point snapIn;
   Point snapOut;
   std::array<std::uint8_t, kMaxArgs> snapKnown;

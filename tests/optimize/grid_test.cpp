@@ -180,3 +180,49 @@ TEST(FlipPattern, WindowOfOneBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The halving walk as written, with nothing remembered.
+Real LiteralSnap(Real x, Real a, Real b, Real h, int k) {
+  Real c = a;
+  Real d = b + h - a;
+  for (int r = 0; r < k; ++r) {
+    d = d * 0.5L;
+    if (x >= c + d) c = c + d;
+  }
+  return c;
+}
+
+// SnapOne remembers its last input and result; whatever it is asked, in any
+// order, the answer is the literal walk's, on ordinary and on degenerate
+// grids (steps near the rounding unit of the bounds).
+TEST(Grid, RememberedSnapsAgreeWithTheLiteralWalk) {
+  const Real grids[][3] = {{0, 7, 3},        {0.1L, 0.7L, 5},      {-3.3L, 1e-3L, 15},
+                           {1e6L, 1e6L + 1e-12L, 15}, {-1, -1, 4}, {1e-4930L, 3e-4930L, 12}};
+  std::uint64_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<Real>(seed >> 11) / static_cast<Real>(1ULL << 53);
+  };
+  for (const auto& g : grids) {
+    Grid grid({g[0], g[0]}, {g[1], g[1]}, {static_cast<int>(g[2]), 1});
+    const Real a = g[0], b = g[1], h = grid.w->gridStep[0];
+    const int k = static_cast<int>(g[2]);
+    Real last = a;
+    for (int t = 0; t < 3000; ++t) {
+      const Real u = next();
+      Real x = a + (b - a) * (1.2L * u - 0.1L);
+      if (t % 3 == 1) x = last;  // the previous result again
+      if (t % 7 == 2) x = a + (b - a) * static_cast<Real>(t % 11) / 10;
+      grid.w->trialPoint[0] = x;
+      optimize::SnapOne(*grid.w, 1);
+      const Real want = LiteralSnap(x, a, b, h, k);
+      ASSERT_EQ(grid.w->trialPoint[0], want) << static_cast<double>(a) << " t=" << t;
+      ASSERT_EQ(LiteralSnap(want, a, b, h, k), want) << "a result snaps to itself";
+      last = want;
+    }
+  }
+}
+
+}  // namespace
