@@ -45,6 +45,9 @@ TEST(CommandTable, EveryCommandOfTheMenuHasItsRow) {
     ASSERT_NE(FindCommand(code), nullptr) << code;
     EXPECT_EQ(FindCommand(code)->menu.code, code);
   }
+  // Every command of the menu is built: a row without a handler would be
+  // an item that silently does nothing.
+  for (int code : commands) EXPECT_NE(FindCommand(code)->handler, nullptr) << code;
   for (int code : {-1, 1, 12, 26, 99}) EXPECT_EQ(FindCommand(code), nullptr) << code;
 }
 

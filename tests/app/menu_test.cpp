@@ -2,6 +2,8 @@
 // help lines and F1.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,25 @@ TEST_P(OpenMenuCases, ReturnsTheCommandCode) {
 
 INSTANTIATE_TEST_SUITE_P(MenuTree, OpenMenuCases, ::testing::ValuesIn(kChoiceCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Every command of the table is reached by its hot letters, from the bar
+// (and its bar item's pull-down), chooses its own code and leaves its help
+// topic as the context; within one list no two items share a hot letter.
+TEST(MenuTree, EveryRowIsReachedByItsHotLetters) {
+  const auto hot = [](const ui::MenuEntry& m) { return m.name[m.hot - 1]; };
+  std::map<int, std::set<char>> letters;  // list (parent code) -> hot letters
+  for (const app::CommandEntry& c : app::CommandTable()) {
+    const ui::MenuEntry& m = c.menu;
+    EXPECT_TRUE(letters[m.parent].insert(hot(m)).second) << m.name << ": hot letter taken";
+    if (m.parent == ui::kOnBar && m.listCol != 0) continue;  // opens a list
+    UiRig rig;
+    if (m.parent != ui::kOnBar) rig.console.Push(hot(app::FindCommand(m.parent)->menu));
+    rig.console.Push(hot(m));
+    EXPECT_EQ(ui::OpenMenu(rig.ui, app::MenuEntries()), m.code) << m.name;
+    EXPECT_EQ(rig.ui.helpContext, m.helpTopic) << m.name;
+    EXPECT_EQ(rig.console.Pending(), 0u) << m.name;
+  }
+}
 
 TEST_F(UiTest, ChoosingSetsTheHelpContextToTheCommandsTopic) {
   Keys({'C', 'N'});
