@@ -72,8 +72,16 @@ class Tmux {
     modeBefore_ = files + "-stty-before";
     modeAfter_ = files + "-stty-after";
     for (const std::string* f : {&rcFile_, &pidFile_, &modeBefore_, &modeAfter_}) std::remove(f->c_str());
-    const std::string program = "echo $$ > " + Quote(pidFile_) + "; exec env " + env + " TERM=" + term + " " +
-                                Quote(KALDIMO_BINARY) + " " + args;
+    // A state directory of its own unless the test gives one: a program
+    // killed with unsaved work leaves a recovery notice there, which the
+    // next start anywhere would show, taking a key meant for the test.
+    std::string stateEnv;
+    if (env.find("XDG_STATE_HOME") == std::string::npos) {
+      stateDir_ = files + "-state";
+      stateEnv = " XDG_STATE_HOME=" + Quote(stateDir_);
+    }
+    const std::string program = "echo $$ > " + Quote(pidFile_) + "; exec env " + env + stateEnv +
+                                " TERM=" + term + " " + Quote(KALDIMO_BINARY) + " " + args;
     const std::string pane = "stty -g > " + Quote(modeBefore_) + "; timeout --foreground 60 sh -c " +
                              Quote(program) + "; rc=$?; stty -g > " + Quote(modeAfter_) + "; echo $rc > " +
                              Quote(rcFile_);
@@ -87,6 +95,10 @@ class Tmux {
     Run("kill-server");
     if (!socketPath_.empty()) std::remove(socketPath_.c_str());  // tmux leaves it behind
     for (const std::string* f : {&rcFile_, &pidFile_, &modeBefore_, &modeAfter_}) std::remove(f->c_str());
+    if (!stateDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(stateDir_, ec);
+    }
   }
 
   // False when tmux could not start a server here at all.
@@ -147,6 +159,7 @@ class Tmux {
   std::string pidFile_;
   std::string modeBefore_;
   std::string modeAfter_;
+  std::string stateDir_;  // removed with the server; empty when the test gave its own
   std::string last_;
   bool started_ = false;
 };
