@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kRowNumberWidth = 3;
 constexpr std::size_t kFirstPageRows = kPageLines - kTopLines;  // 61
-constexpr int kMaxName = 79;
 constexpr char kFormFeed = 12;
 const std::string kLineEnd = "\r\n";
 
@@ -150,7 +149,7 @@ std::string ReportText(const sheet::Sheet& s, const ReportSetup& setup) {
 void PrintCommand(ui::Ui& ui) {
   ui::ShowPrompt(ui, Cp("Введите имя файла для вывода в файл или нажмите Enter для вывода на принтер."));
   std::string name;
-  if (!ui::EditLine(ui, name, "", kMaxName)) return;
+  if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) return;
   if (name.empty()) name = "PRN";
   platform::ReportFile file;
   if (!OpenTarget(ui, name, file)) return;

@@ -279,4 +279,16 @@ TEST_P(ReportEsc, EndsTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Questions, ReportEsc, ::testing::Values(0, 1, 2, 3, 4));
 
+// The name prompt holds a whole path, longer than the 79 columns of row 3.
+TEST_F(ReportTest, ALongFileNameIsTakenWhole) {
+  SmallTable();
+  const std::string deep = dir + std::string(60, 'd') + "/";
+  std::filesystem::create_directory(deep);
+  const std::string path = deep + std::string(40, 'r') + ".txt";
+  Type(path);
+  Keys({key::kEnter});
+  Print("NNY");
+  EXPECT_EQ(Slurp(path), Golden("report_frame_off.txt"));
+}
+
 }  // namespace
