@@ -103,11 +103,15 @@ void CopyCells(ui::Ui& ui, bool ask) {
   CellBlock source, destination;
   if (!AskSource(ui, ask, source)) return;
   if (!PointBlock(ui, Cp("Куда копировать. "), destination)) return;
-  if (Overlap(source, destination)) {
+  const CopyPlan plan = PlanCopy(source, destination);
+  // The block a single destination cell grows into counts too: copied onto
+  // cells not yet read, a turned block would lose them.
+  const bool overlap = Overlap(source, destination) ||
+                       (plan.kind != CopyKind::kNone && Overlap(source, plan.destination));
+  if (overlap) {
     ui::ShowError(ui, Cp("Начальный и конечный блоки накладываются друг на друга."));
     return;
   }
-  const CopyPlan plan = PlanCopy(source, destination);
   if (plan.kind == CopyKind::kNone) {
     ui::ShowError(ui, Cp("Заданы не допустимые блоки копирования."));
     return;

@@ -80,4 +80,41 @@ TEST_F(SessionTest, RankAndTransformFromTheCopyMenu) {
   EXPECT_EQ(Text(1, 1, 15), "B1 Значение    ");
 }
 
+TEST_F(SessionTest, CopyDeleteAndInsertFromTheMenu) {
+  Keys({key::kEsc});
+  Type("5");
+  Keys({key::kEnter, key::kDown});
+  Type("A1*2");
+  Keys({key::kEnter});
+  Type("/CN");  // A2 copied to B2: B1*2
+  Type("A2:A2");
+  Keys({key::kEnter});
+  Type("B2:B2");
+  Keys({key::kEnter, key::kRight, key::kUp});
+  Type("7");
+  Keys({key::kEnter});
+  Type("/IC");  // at B: B1 and B2 move to C, B2's formula now reads C1
+  Type("/IR");  // at row 1: everything one row down
+  Run();
+  EXPECT_EQ(Text(6, 4, 12), "       5.000");
+  EXPECT_EQ(Text(7, 4, 12), "      10.000");
+  EXPECT_EQ(Text(6, 28, 12), "       7.000");
+  EXPECT_EQ(Text(7, 28, 12), "      14.000");
+  EXPECT_EQ(Text(7, 16, 12), std::string(12, ' '));
+}
+
+TEST_F(SessionTest, AskCopyFromTheMenu) {
+  Keys({key::kEsc});
+  Type("A2+B2");
+  Keys({key::kEnter});
+  Type("/CA");
+  Keys({key::kEnter});  // the cursor's cell A1
+  Type("C1:C1");
+  Keys({key::kEnter});
+  Type("YN");
+  Keys({key::kRight, key::kRight});
+  Run();
+  EXPECT_EQ(Row(2).substr(0, 5), "C2+B2");
+}
+
 }  // namespace

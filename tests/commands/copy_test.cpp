@@ -199,6 +199,24 @@ TEST_F(CommandsTest, CopyOverlappingBlocksIsRefused) {
   EXPECT_EQ(heap.Used(), sheet::CellRecord::NumberSize());
 }
 
+// A2:B3 onto B1 grows into B1:C2, which takes in B2 of the source: laid
+// turned, B2 would be emptied before it is read.
+TEST_F(CommandsTest, CopyOntoACellWhoseBlockOverlapsIsRefused) {
+  std::string message;
+  CaptureRowAt(key::kF9, 3, message);
+  Fill(*this, {{"A2", "#1"}, {"B2", "#2"}, {"A3", "#3"}, {"B3", "#4"}});
+  Type("A2:B3");
+  Keys({key::kEnter});
+  Type("B1:B1");
+  Keys({key::kEnter, key::kF9});
+  commands::CopyCells(ui, false);
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)),
+            "Начальный и конечный блоки накладываются друг на друга.");
+  EXPECT_EQ(Holds(*this, "B2"), "#2");
+  EXPECT_EQ(Holds(*this, "B1"), "");
+  EXPECT_FALSE(sheet.modified);
+}
+
 class CopyRefused : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P(CopyRefused, ShapesThatFitNoKind) {
