@@ -13,7 +13,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -438,8 +440,18 @@ short TerminalConsole::PicturePairFor(int fg, int bg) {
   return pair;
 }
 
+// A picture may need more colour pairs than the sheet left free: it starts
+// the pairs afresh, and so does the sheet after it (its next show is a
+// whole redraw, which makes its pairs again).
+void TerminalConsole::ForgetColourPairs() {
+  for (auto& row : pairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(0));
+  for (auto& row : picturePairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(0));
+  nextPair_ = 1;
+}
+
 void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) {
   ClearForPicture();
+  ForgetColourPairs();
   for (int row = 0; row < rows && row < LINES; ++row) {
     for (int col = 0; col < cols && col < COLS; ++col) {
       const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
@@ -463,6 +475,7 @@ int TerminalConsole::WaitKey(std::string_view cleanup) {
   const int key = NextKey();
   tooSmall_ = tooSmall || LINES < TextScreen::kRows || COLS < TextScreen::kCols;
   if (!cleanup.empty()) WriteAll(std::string(cleanup));
+  ForgetColourPairs();
   werase(stdscr);
   clearok(curscr, TRUE);
   return key;

@@ -73,6 +73,7 @@ class TerminalConsole : public Console, public PictureTerminal {
   short PairFor(int fg, int bg);
   short PicturePairFor(int fg, int bg);
   void ClearForPicture();
+  void ForgetColourPairs();
 
   TextScreen& screen_;
   ColourDepth depth_;

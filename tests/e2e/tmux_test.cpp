@@ -630,3 +630,40 @@ TEST(TmuxSearch, AKeyOpensTheSearchMenuAndEndOfSearchEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pie chart in a terminal that has neither kitty graphics nor sixel
+// (tmux): the picture comes as coloured block characters filling the
+// window's height, and a key brings the sheet back whole.
+TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("-u KALDIMO_CHARTS", "", 100, 30);
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
+  for (const char* value : {"1", "1", "2"}) {
+    t.Keys(std::string("-l ") + value);
+    t.Keys("Enter Down");
+    ASSERT_TRUE(t.WaitForText(std::string(value) + ".000")) << t.Last();
+  }
+  t.Keys("/ V P");
+  t.Keys("-l a1:a3");
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return s.find("Остаток памяти:") == std::string::npos; }))
+      << t.Last();
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) {
+    return s.find("▔") != std::string::npos || s.find("▁") != std::string::npos;
+  })) << t.Last();
+  const std::string picture = t.Capture(true);
+  // The first slice is light blue: bright blue (ANSI 12) as a background.
+  EXPECT_TRUE(picture.find("\x1b[104m") != std::string::npos || picture.find("48;5;12m") != std::string::npos)
+      << picture;
+  t.Keys("x");
+  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  EXPECT_EQ(Trim(Line(t.Last(), 5)).rfind("1         1.000", 0), 0u) << t.Last();
+  EXPECT_EQ(t.Last().find("▔"), std::string::npos) << t.Last();
+  t.Keys("/ Q N");
+  EXPECT_EQ(t.ExitCode(), 0) << t.Last();
+}
+
+}  // namespace
