@@ -5,10 +5,11 @@
 // help file (data/KALDIMO.HLP, so F1 browses real topics); every further byte is one key
 // code (0 holds the rest back until the program blocks, as {Idle} does).
 // The session runs as RunSession runs it, from start-up to Quit or to the
-// end of the keys, as often as keys are left. Afterwards the view must
-// hold the current cell and the sheet must pass its integrity check (the
-// used extent covering every cell, the spill marks where the texts put
-// them, the heap holding exactly the cell records).
+// end of the keys, as often as keys are left. After every command the
+// sheet must pass its integrity check (the used extent covering every cell,
+// the spill marks where the texts put them, the heap holding exactly the
+// cell records and the translation); after the session the view must hold
+// the current cell and the sheet still pass the check.
 //
 // Keys save files and open pick lists. The run happens in a fresh
 // directory under the system's temporary directory, and a guard keeps the
@@ -125,7 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As in RunSession, which keeps its session to itself.
     try {
       app::StartUp(s);
-      app::KeyLoop(s);
+      // The loop of KeyLoop, with the sheet checked after every command
+      // (as a debug build does), so a fault stops at the key that made it.
+      while (!s.quit) {
+        app::KeyLoopPass(s);
+        Check(sheet::CheckIntegrity(s.sheet, s.heap, s.engine.HeapHeld()).empty());
+      }
     } catch (const platform::ScriptEnded&) {
       ended = true;
     }
