@@ -26,9 +26,19 @@ bool KeptInName(unsigned char c) {
   return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);  // Cyrillic in CP866
 }
 
+// "YYYYMMDD-HHMMSS-" as a recovery file's name begins.
+bool StartsWithStamp(std::string_view s) {
+  if (s.size() < 16 || s[8] != '-' || s[15] != '-') return false;
+  for (std::size_t i = 0; i < 15; ++i)
+    if (i != 8 && (s[i] < '0' || s[i] > '9')) return false;
+  return true;
+}
+
 std::string NamePart(std::string_view tableName) {
   const NameParts parts = SplitFileName(tableName);
   std::string base = parts.extension.empty() ? parts.file : parts.base;
+  // A recovered table lost again keeps its own name, not a chain of times.
+  while (StartsWithStamp(base)) base.erase(0, 16);
   if (base.size() > kMaxNamePart) base.resize(kMaxNamePart);
   for (char& c : base)
     if (!KeptInName(static_cast<unsigned char>(c))) c = '_';

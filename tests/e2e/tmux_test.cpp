@@ -92,9 +92,15 @@ class Tmux {
       socketPath_.pop_back();
   }
   ~Tmux() {
+    const int pid = ProgramPid();
     Run("kill-server");
     if (!socketPath_.empty()) std::remove(socketPath_.c_str());  // tmux leaves it behind
     for (const std::string* f : {&rcFile_, &pidFile_, &modeBefore_, &modeAfter_}) std::remove(f->c_str());
+    // The program writes its recovery file after the hang-up; give it a
+    // moment to end before its state directory goes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (pid > 0 && ::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!stateDir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(stateDir_, ec);
@@ -472,6 +478,30 @@ TEST(Terminal, HangUpKeepsTheUnsavedTableAndTheNextStartTellsOfIt) {
     t.Keys("x");
     EXPECT_TRUE(t.WaitForText("Несохраненная таблица записана в файл " + state.substr(0, 20))) << t.Last();
   }
+  std::filesystem::remove_all(state);
+}
+
+// SIGTERM with unsaved work: the table is kept as at a hang-up, the
+// terminal given back, and the program still ends by the signal.
+TEST(Terminal, TerminateSignalKeepsTheUnsavedTable) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string state = ::testing::TempDir() + "kaldimo-e2e-term-" + std::to_string(::getpid());
+  std::filesystem::remove_all(state);
+  Tmux t("XDG_STATE_HOME=" + Quote(state), "");
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
+  t.Keys("42 Enter");
+  ASSERT_TRUE(t.WaitForText("A1 Значение")) << t.Last();
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(t.ExitCode(), 128 + SIGTERM);
+  EXPECT_EQ(t.ModeAfter(), t.ModeBefore());
+  int kept = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(state + "/kaldimo", ec))
+    kept += e.path().extension() == ".KMR";
+  EXPECT_EQ(kept, 1);
   std::filesystem::remove_all(state);
 }
 

@@ -70,6 +70,9 @@ TEST(RecoveryFileName, TimeAndTheTablesNameWithoutItsExtension) {
       {"/home/u/noext", "20261224-170509-noext.KMR"},
       {"/home/u/*.KMR", "20261224-170509-_.KMR"},
       {"/home/u/..", "20261224-170509-NONAME.KMR"},
+      {"/s/kaldimo/20261223-090000-plan.KMR", "20261224-170509-plan.KMR"},
+      {"/s/20261223-090000-20261222-080000-NONAME.KMR", "20261224-170509-NONAME.KMR"},
+      {"/s/20261223-090000-.KMR", "20261224-170509-NONAME.KMR"},
       {"/x/$(rm -rf)\t;.kmr", "20261224-170509-__rm_-rf___.KMR"},
   };
   for (const auto& c : cases) {
