@@ -43,12 +43,22 @@ void SnapOne(SearchWork& work, int i) {
   work.snapKnown[i - 1] = 1;
   work.snapIn[i - 1] = x;
   const Real a = work.lowerBound[i - 1];
+  // The halving walk: d := d / 2; when x >= c + d, c := c + d. Both sums the
+  // next step may need are formed before this step's comparison is known,
+  // so only comparison and choice are in the chain; the sums are the walk's own.
   Real c = a;
-  Real d = work.upperBound[i - 1] + work.gridStep[i - 1] - a;
-  for (int r = 0; r < k; ++r) {
-    d = d * 0.5L;
-    if (x >= c + d) c = c + d;
+  Real d = (work.upperBound[i - 1] + work.gridStep[i - 1] - a) * 0.5L;
+  Real up = c + d;
+  for (int r = 1; r < k; ++r) {
+    const Real half = d * 0.5L;
+    const Real ifTaken = up + half;
+    const Real ifNot = c + half;
+    const bool take = x >= up;
+    c = take ? up : c;
+    up = take ? ifTaken : ifNot;
+    d = half;
   }
+  c = x >= up ? up : c;
   x = c;
   work.snapOut[i - 1] = c;
 }
