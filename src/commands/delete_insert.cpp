@@ -107,15 +107,8 @@ ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, S
   if (rec == nullptr || !rec->IsFormula()) return ShiftOutcome::kDone;
   const std::string old(rec->Text());
   const ShiftedText shifted = ShiftText(old, change, index);
-  if (shifted.tooLong) {
-    // Cut to fit, it would be a different formula; kept whole, a text.
-    sheet::FreeCell(s, col, row);
-    sheet::CreateTextCell(s, col, row, shifted.text);  // smaller than the formula record
-    ui::FillUpkeep(ui, col, row, false);
-    return ShiftOutcome::kMadeText;
-  }
-  if (shifted.text == old) return ShiftOutcome::kDone;
-  if (shifted.text.size() == old.size()) {
+  if (!shifted.tooLong && shifted.text == old) return ShiftOutcome::kDone;
+  if (!shifted.tooLong && shifted.text.size() == old.size()) {
     std::memcpy(rec->Bytes() + sheet::CellRecord::kFormulaTextOffset + 1, shifted.text.data(),
                 shifted.text.size());
     return ShiftOutcome::kDone;
@@ -123,10 +116,18 @@ ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, S
   const platform::Real value = rec->Value();
   const bool mark = rec->ErrorMark();
   sheet::FreeCell(s, col, row);
-  if (!sheet::CreateFormulaCell(s, col, row, shifted.text, value)) {
+  // Cut to fit, a text too long would be a different formula; it is kept
+  // whole as a text instead.
+  const bool made = shifted.tooLong ? sheet::CreateTextCell(s, col, row, shifted.text)
+                                    : sheet::CreateFormulaCell(s, col, row, shifted.text, value);
+  if (!made) {
     sheet::CreateFormulaCell(s, col, row, old, value);  // the room it just gave back
     sheet::CellAt(s, col, row)->SetErrorMark(mark);
     return ShiftOutcome::kNoMemory;
+  }
+  if (shifted.tooLong) {
+    ui::FillUpkeep(ui, col, row, false);
+    return ShiftOutcome::kMadeText;
   }
   sheet::CellAt(s, col, row)->SetErrorMark(mark);
   return ShiftOutcome::kDone;

@@ -170,6 +170,17 @@ TEST_F(CommandsTest, InsertRowAboveRow9InA79CharacterFormulaMakesItText) {
   EXPECT_NE(sheet.format[3][2] & sheet::kSpillBit, 0);  // a long text runs on
 }
 
+// Also when the first reference rewritten is the one that does not fit.
+TEST_F(CommandsTest, AFormulaWhoseFirstRewriteDoesNotFitBecomesText) {
+  const std::string formula = "A9+" + std::string(76, '1');
+  sheet::CreateFormulaCell(sheet, 2, 1, formula, 0);
+  commands::InsertRow(ui, 1);
+  const sheet::CellRecord* rec = sheet::CellAt(sheet, 2, 2);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(rec->IsText());
+  EXPECT_EQ(std::string(rec->Text()), formula);
+}
+
 // With no room for the grown record the formula keeps its old text, and
 // the command says so once.
 TEST(ShiftMemory, AFormulaWithoutRoomKeepsItsTextWithOneMessage) {
