@@ -79,9 +79,20 @@ void RememberMinimum(SearchWork& w, RunState& st) {
   if (w.knownMinima[greatest] > st.bestValue) w.knownMinima[greatest] = st.bestValue;
 }
 
+// The arrays hold kMaxArgs arguments of at most 15 bits; anything else
+// would index past them.
+bool Searchable(const SearchWork& w, const RunState& st) {
+  if (st.n < 2 || st.n > kMaxArgs) return false;
+  if (st.firstStart < 0 || st.lastStart < st.firstStart) return false;
+  for (int i = 0; i < st.n; ++i)
+    if (w.bitCount[i] < 1 || w.bitCount[i] > kMaxBitsPerArg) return false;
+  return true;
+}
+
 SearchResult RunSearch(SearchContext& ctx) {
   SearchWork& w = ctx.work;
   RunState& st = ctx.state;
+  if (!Searchable(w, st)) return SearchResult::kRefused;
   st.totalBits = TotalBitCount(w, st.n);
   ComputeGridSteps(w, st.n);
   st.patternSpan = PatternSpanFor(st.totalBits);

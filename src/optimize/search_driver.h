@@ -11,6 +11,9 @@ enum class SearchResult {
   kDone,      // the last start number was searched, or the user ended it
   kNoMemory,  // the local method's storage could not be had: the search was
               // ended there; the caller says "Мало памяти."
+  kRefused,   // n outside 2..kMaxArgs, a bit count outside 1..15 or the start
+              // numbers out of order: nothing ran (CheckProblem and the start
+              // prompts never let such a problem through)
 };
 
 // Needs in the work: startPoint, lowerBound, upperBound, bitCount (checked);

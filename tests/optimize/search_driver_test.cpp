@@ -257,4 +257,24 @@ TEST(SearchDriver, AtTheEndTheModelHoldsTheBestPointOfTheLastDescent) {
   EXPECT_EQ(s.host.points.back(), std::vector<Real>(s.work->bestPoint.begin(), s.work->bestPoint.begin() + 2));
 }
 
+TEST(SearchDriver, AProblemThatWasNotCheckedRunsNothing) {
+  struct Bad {
+    const char* name;
+    int n, bits, first, last;
+  } cases[] = {{"one argument", 1, 3, 0, 0},   {"too many", optimize::kMaxArgs + 1, 3, 0, 0},
+               {"no bits", 2, 0, 0, 0},        {"16 bits", 2, 16, 0, 0},
+               {"starts reversed", 2, 3, 5, 4}, {"negative start", 2, 3, -1, 0}};
+  for (const Bad& b : cases) {
+    Search s(true);
+    const int n = b.n < 1 ? 1 : (b.n > optimize::kMaxArgs ? optimize::kMaxArgs : b.n);
+    s.Problem(std::vector<Real>(n, 0), std::vector<Real>(n, 0), std::vector<Real>(n, 1),
+              std::vector<int>(n, b.bits));
+    s.state.n = b.n;
+    s.host.function = Bowl;
+    EXPECT_EQ(s.Run(b.first, b.last), SearchResult::kRefused) << b.name;
+    EXPECT_EQ(s.host.calls, 0) << b.name;
+    EXPECT_TRUE(s.host.reports.empty()) << b.name;
+  }
+}
+
 }  // namespace
