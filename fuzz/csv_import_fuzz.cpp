@@ -4,7 +4,7 @@
 // The first input byte picks the heap budget, the second the cell the import
 // starts at (any cell of the sheet); the rest is the file, any bytes. It is
 // imported through the Import command over a small table, every message
-// dismissed. Afterwards the sheet must be whole: records of known kinds
+// dismissed (a few per cell at most). Afterwards the sheet must be whole: records of known kinds
 // within the used extent, the heap holding exactly the records, spill marks
 // exactly where the texts reach, every number finite; and an export of it
 // must read back as the same values.
@@ -41,6 +41,7 @@ void Check(bool ok) {
 }
 
 std::string g_file;  // the CSV file, in a directory of this run's own
+constexpr int kDismissKeys = 4 * sheet::kCols * sheet::kRows;
 
 struct Host : formula::EngineHost {
   explicit Host(ui::Ui& u) : ui(u) {}
@@ -96,8 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   files::FileState state;
   state.csvName = platform::FromUtf8(g_file);
+  // Keys to dismiss the messages: the import's own, and those the engine
+  // shows for a field as it would for a typed entry ("Стек интерпретатора
+  // переполнен."), at most a few for each of the 288 cells.
   console.Push(platform::key::kEnter);
-  for (int i = 0; i < 4; ++i) console.Push(' ');  // dismisses the messages
+  for (int i = 0; i < kDismissKeys; ++i) console.Push(' ');
   try {
     files::ImportCommand(u, state);
   } catch (const platform::ScriptEnded&) {
@@ -122,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::fwrite(csv.data(), 1, csv.size(), f) == csv.size());
   std::fclose(f);
   console2.Push(platform::key::kEnter);
-  for (int i = 0; i < 4; ++i) console2.Push(' ');
+  for (int i = 0; i < kDismissKeys; ++i) console2.Push(' ');
   try {
     files::ImportCommand(u2, state);
   } catch (const platform::ScriptEnded&) {
