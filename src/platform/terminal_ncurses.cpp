@@ -295,7 +295,8 @@ void TerminalConsole::HandleResize() {
   tooSmall_ = LINES < TextScreen::kRows || COLS < TextScreen::kCols;
   werase(stdscr);
   clearok(curscr, TRUE);
-  Show(true);
+  // A picture stays up until its key; the sheet is redrawn after it.
+  if (!pictureUp_) Show(true);
 }
 
 void TerminalConsole::Pump(int waitMs) {
@@ -470,10 +471,14 @@ void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows,
 
 int TerminalConsole::WaitKey(std::string_view cleanup) {
   // The picture is shown whatever the terminal's size, so keys count.
-  const bool tooSmall = tooSmall_;
   tooSmall_ = false;
+  struct PictureUp {
+    bool& up;
+    explicit PictureUp(bool& flag) : up(flag) { up = true; }
+    ~PictureUp() { up = false; }
+  } pictureUp(pictureUp_);
   const int key = NextKey();
-  tooSmall_ = tooSmall || LINES < TextScreen::kRows || COLS < TextScreen::kCols;
+  tooSmall_ = LINES < TextScreen::kRows || COLS < TextScreen::kCols;
   if (!cleanup.empty()) WriteAll(std::string(cleanup));
   ForgetColourPairs();
   werase(stdscr);

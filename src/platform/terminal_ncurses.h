@@ -84,6 +84,7 @@ class TerminalConsole : public Console, public PictureTerminal {
   std::chrono::steady_clock::time_point lastByte_{};
   bool closed_ = false;     // end of input or a read error
   bool tooSmall_ = false;   // smaller than 80x25: the request is shown instead
+  bool pictureUp_ = false;  // a picture waits for its key: a resize must not draw the sheet
   int cursorLook_ = -1;     // CursorLook last sent to the terminal, -1 none
   short pairs_[16][8] = {};  // colour pair of (fg, bg), 0 = not made yet
   short nextPair_ = 1;

@@ -228,3 +228,41 @@ TEST(ShowChart, ChartDirectoryThatCannotBeWrittenIsAGraphicsError) {
 
 }  // namespace
 }  // namespace charts
+
+namespace charts {
+namespace {
+
+// Values at the ends of the real type's range never crash a chart: each
+// kind either draws or reports an error, and the buffers go back.
+TEST(ShowChart, ExtremeValuesDrawOrFailCleanly) {
+  const std::vector<std::vector<Real>> columns = {
+      {1e4000L, -1e4000L, 1e-4000L, 0, 5},
+      {1e4932L, -1e4932L, 1, 2, 3},
+      {1e-4940L, 2e-4940L, 3e-4940L, 4e-4940L, 5e-4940L},
+      {0, 0, 0, 0, 1e-300L},
+      {1, 2, 3, 4, 5},
+  };
+  for (ChartKind kind : {ChartKind::kBarChart, ChartKind::kPieChart, ChartKind::kXYChart}) {
+    for (std::size_t a = 0; a < columns.size(); ++a) {
+      for (std::size_t b = 0; b < columns.size(); ++b) {
+        ChartRig r;
+        r.Column(1, columns[a]);
+        r.Column(2, columns[b]);
+        r.Column(3, columns[(a + b) % columns.size()]);
+        r.Series(1, 1, 5);
+        r.Series(2, 2, 5, true);
+        r.Series(3, 3, 5, false);
+        r.state.definition.kind = kind;
+        const std::size_t before = r.heap.Used();
+        r.Show();
+        EXPECT_EQ(r.heap.Used(), before);
+        const bool drawn = r.state.lastError == ChartError::kNone && r.state.lastCheck == SeriesCheck::kOk;
+        EXPECT_EQ(r.Output().Frames(), drawn ? 1 : 0);
+        EXPECT_EQ(r.Text(4, 9, 1), "A");  // the sheet is back
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace charts
