@@ -86,7 +86,8 @@ class Builder {
 
   std::vector<CompiledOp> ops;
   std::vector<Real> constants_;
-  std::vector<sheet::CellRecord* const*> slots;
+  std::vector<sheet::CellRecord* const*> slots;  // one per cell operand
+  std::vector<sheet::CellRecord* const*> lines;  // the cells of each block line
   std::vector<Block> blocks;
 
  private:
@@ -370,14 +371,14 @@ class Builder {
     ops.push_back({BinaryCode(n.number, depth == 0 ? kHA : kMA), 0, 0, slot});
   }
 
-  // The cells of the line, in its order, as consecutive slots.
+  // The cells of the line, in its order, one after the other in `lines`.
   void EmitLine(const Node& n) {
-    const auto first = static_cast<std::uint32_t>(slots.size());
+    const auto first = static_cast<std::uint32_t>(lines.size());
     const int count = blocks::LineLength(n.block);
     for (int k = 0; k < count; ++k) {
       int c = 0, r = 0;
       blocks::LineCell(n.block, k, c, r);
-      slots.push_back(&s_.cells[c][r]);
+      lines.push_back(&s_.cells[c][r]);
     }
     CompiledCode code = CompiledCode::kSum;
     switch (static_cast<RowOrColumn>(n.number)) {
@@ -399,10 +400,26 @@ class Builder {
   bool ok_ = true;
 };
 
-// Rounds up to the alignment of T.
+// Lays arrays out one after another in one block, each at its alignment.
+class Layout {
+ public:
+  template <class T>
+  std::size_t Add(std::size_t count) {
+    const std::size_t at = (size_ + alignof(T) - 1) / alignof(T) * alignof(T);
+    size_ = at + count * sizeof(T);
+    return at;
+  }
+  std::size_t Size() const { return size_; }
+
+ private:
+  std::size_t size_ = 0;
+};
+
 template <class T>
-std::size_t AlignFor(std::size_t offset) {
-  return (offset + alignof(T) - 1) / alignof(T) * alignof(T);
+T* CopyTo(unsigned char* block, std::size_t at, const std::vector<T>& v) {
+  T* out = reinterpret_cast<T*>(block + at);
+  for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i];
+  return out;
 }
 
 }  // namespace
@@ -410,35 +427,51 @@ std::size_t AlignFor(std::size_t offset) {
 bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   Release();
   Builder b(t, s);
-  if (!b.Run() || b.ops.empty()) return false;
-  const std::size_t memCount = kParkSlots + b.constants_.size();
-  const std::size_t memBytes = memCount * sizeof(Real);
-  const std::size_t slotsAt = AlignFor<sheet::CellRecord* const*>(memBytes);
-  const std::size_t opsAt =
-      AlignFor<CompiledOp>(slotsAt + b.slots.size() * sizeof(sheet::CellRecord* const*));
-  const std::size_t blocksAt = AlignFor<Block>(opsAt + b.ops.size() * sizeof(CompiledOp));
-  const std::size_t size = blocksAt + b.blocks.size() * sizeof(Block);
-  void* block = heap_.Allocate(size);
+  if (!b.Run()) return false;
+  b.ops.push_back({CompiledCode::kEnd});
+  std::vector<Real> mem(kParkSlots, 0);
+  mem.insert(mem.end(), b.constants_.begin(), b.constants_.end());
+  using Slot = sheet::CellRecord* const*;
+  const std::vector<const Real*> fromArgs(b.slots.size(), nullptr);
+  Layout layout;
+  const std::size_t memAt = layout.Add<Real>(mem.size());
+  const std::size_t fromArgsAt = layout.Add<const Real*>(fromArgs.size());
+  const std::size_t slotsAt = layout.Add<Slot>(b.slots.size());
+  const std::size_t linesAt = layout.Add<Slot>(b.lines.size());
+  const std::size_t opsAt = layout.Add<CompiledOp>(b.ops.size());
+  const std::size_t blocksAt = layout.Add<Block>(b.blocks.size());
+  void* block = heap_.Allocate(layout.Size());
   if (block == nullptr) return false;  // the plain replay serves
   auto* bytes = static_cast<unsigned char*>(block);
-  Real* mem = reinterpret_cast<Real*>(bytes);
-  for (std::size_t i = 0; i < memCount; ++i) mem[i] = i < kParkSlots ? 0 : b.constants_[i - kParkSlots];
-  auto* slots = reinterpret_cast<sheet::CellRecord* const**>(bytes + slotsAt);
-  for (std::size_t i = 0; i < b.slots.size(); ++i) slots[i] = b.slots[i];
-  auto* ops = reinterpret_cast<CompiledOp*>(bytes + opsAt);
-  for (std::size_t i = 0; i < b.ops.size(); ++i) ops[i] = b.ops[i];
-  auto* blocks = reinterpret_cast<Block*>(bytes + blocksAt);
-  for (std::size_t i = 0; i < b.blocks.size(); ++i) blocks[i] = b.blocks[i];
-
   block_ = block;
-  blockSize_ = size;
-  mem_ = mem;
-  slots_ = slots;
-  ops_ = ops;
+  blockSize_ = layout.Size();
+  mem_ = CopyTo(bytes, memAt, mem);
+  fromArgs_ = CopyTo(bytes, fromArgsAt, fromArgs);
+  slots_ = CopyTo(bytes, slotsAt, b.slots);
+  slotCount_ = b.slots.size();
+  lines_ = CopyTo(bytes, linesAt, b.lines);
+  ops_mutable_ = CopyTo(bytes, opsAt, b.ops);
+  ops_ = ops_mutable_;
   opCount_ = b.ops.size();
-  blocks_ = blocks;
+  blocks_ = CopyTo(bytes, blocksAt, b.blocks);
   sqrBound_ = SquareBound();
+  argSlotCount_ = 0;
   return true;
+}
+
+void CompiledReplay::Bind(const ArgumentSlot* args, int count,
+                          sheet::CellRecord* const* functionSlot) {
+  argSlotCount_ = 0;
+  if (!Ready()) return;
+  for (int i = 0; i < count; ++i)
+    for (std::size_t j = 0; j < slotCount_; ++j)
+      if (slots_[j] == args[i].slot && argSlotCount_ < static_cast<int>(argSlots_.size()))
+        argSlots_[argSlotCount_++] = {static_cast<std::uint32_t>(j), args[i].k};
+  for (std::size_t i = 0; i < opCount_; ++i) {
+    CompiledOp& o = ops_mutable_[i];
+    if (o.code == CompiledCode::kStore)
+      o.n = functionSlot != nullptr && slots_[o.a] == functionSlot ? 1 : 0;
+  }
 }
 
 void CompiledReplay::Release() {
@@ -446,10 +479,15 @@ void CompiledReplay::Release() {
   block_ = nullptr;
   blockSize_ = 0;
   ops_ = nullptr;
+  ops_mutable_ = nullptr;
   opCount_ = 0;
   mem_ = nullptr;
+  fromArgs_ = nullptr;
   slots_ = nullptr;
+  slotCount_ = 0;
+  lines_ = nullptr;
   blocks_ = nullptr;
+  argSlotCount_ = 0;
 }
 
 }  // namespace formula

@@ -3,6 +3,7 @@
 #include "formula/compiled_replay.h"
 
 #include <cmath>
+#include <limits>
 
 #include "formula/arithmetic.h"
 #include "formula/function_table.h"
@@ -11,20 +12,6 @@
 namespace formula {
 namespace {
 
-using arith::Finite;
-
-// A cell read as a reference reads it: empty is 0; a text or a cell with
-// the error mark is an evaluation error, which the replay makes 0.
-inline Real CellValue(const sheet::CellRecord* rec) {
-  if (rec == nullptr || rec->IsText() || rec->ErrorMark()) return 0;
-  return Finite(LoadValue(rec));
-}
-
-inline Real Add(Real l, Real r) { return Finite(l + r); }
-inline Real Sub(Real l, Real r) { return Finite(l - r); }
-inline Real Mul(Real l, Real r) { return Finite(l * r); }
-inline Real Div(Real l, Real r) { return Finite(arith::Divide(l, r)); }
-inline Real Pow(Real l, Real r) { return Finite(arith::Power(l, r)); }
 
 // A value of a line for SUM, AVERAGE, MIN and MAX: what BlockFunction reads.
 inline Real LineValue(const sheet::CellRecord* rec, bool& error) {
@@ -43,97 +30,148 @@ inline Real Pushed(Real v, const EvalFlags& flags) {
 
 }  // namespace
 
-void CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work) {
+bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args,
+                         Real& result) {
   Real acc = 0, held = 0;
+  bool known = false;
   Real* const mem = mem_;
   sheet::CellRecord* const* const* const slots = slots_;
-  const auto cell = [slots](std::uint32_t i) { return CellValue(*slots[i]); };
+  sheet::CellRecord* const* const* const lines = lines_;
+  const Real** const fromArgs = fromArgs_;
+  for (int i = 0; i < argSlotCount_; ++i)
+    fromArgs[argSlots_[i].first] = args != nullptr ? args + argSlots_[i].second : nullptr;
+  // isfinite, with the bound at hand rather than loaded for every test.
+  const Real largest = std::numeric_limits<Real>::max();
+  const auto finite = [largest](Real v) { return std::fabs(v) <= largest ? v : Real(0); };
+  const auto cell = [slots, fromArgs, finite](std::uint32_t i) {
+    const sheet::CellRecord* rec = *slots[i];
+    if (rec == nullptr || rec->IsText() || rec->ErrorMark()) return Real(0);
+    // The record holds what ReplayRun wrote there from args[k].
+    const Real* given = fromArgs[i];
+    return finite(given != nullptr ? *given : LoadValue(rec));
+  };
+  const auto add = [finite](Real l, Real r) { return finite(l + r); };
+  const auto sub = [finite](Real l, Real r) { return finite(l - r); };
+  const auto mul = [finite](Real l, Real r) { return finite(l * r); };
+  const auto div = [finite](Real l, Real r) { return finite(arith::Divide(l, r)); };
+  const auto pow = [finite](Real l, Real r) { return finite(arith::Power(l, r)); };
   // SQR's domain test and product, without the call; the operand is finite,
   // and within the bound so is its square.
   const Real bound = sqrBound_;
-  const auto Squared = [bound](Real v, std::uint8_t square) {
+  const auto squared = [bound](Real v, std::uint8_t square) {
     if (square == 0) return v;
     return std::fabs(v) <= bound ? v * v : Real(0);
   };
-  const CompiledOp* const end = ops_ + opCount_;
-  for (const CompiledOp* o = ops_; o != end; ++o) {
-    switch (o->code) {
-      case CompiledCode::kLoadMem: acc = Squared(mem[o->a], o->fn); break;
-      case CompiledCode::kLoadCell: acc = Squared(cell(o->a), o->fn); break;
-      case CompiledCode::kPark: mem[o->a] = acc; break;
-      case CompiledCode::kHold: held = acc; break;
+  const CompiledOp* o = ops_;
+
+  // One switch in a loop: with it the compiler keeps acc in a register
+  // from one operation to the next (jumping through a table of label
+  // addresses instead made it spill acc to memory at every operation,
+  // which cost more than the dispatch it saved).
+#define OP(name) case CompiledCode::name:
+#define NEXT() \
+  {            \
+    ++o;       \
+    continue;  \
+  }
+  for (;;) switch (o->code) {
+  OP(kLoadMem) acc = squared(mem[o->a], o->fn); NEXT();
+  OP(kLoadCell) acc = squared(cell(o->a), o->fn); NEXT();
+  OP(kPark) mem[o->a] = acc; NEXT();
+  OP(kHold) held = acc; NEXT();
 // Every form of one binary operator: A the running value, M a memory
-// operand, C a cell operand.
-#define KALDIMO_BINARY_FORMS(NAME)                                                       \
-  case CompiledCode::k##NAME##AM: acc = Squared(NAME(acc, mem[o->a]), o->fn); break;        \
-  case CompiledCode::k##NAME##AC: acc = Squared(NAME(acc, cell(o->a)), o->fn); break;       \
-  case CompiledCode::k##NAME##MA: acc = Squared(NAME(mem[o->a], acc), o->fn); break;        \
-  case CompiledCode::k##NAME##CA: acc = Squared(NAME(cell(o->a), acc), o->fn); break;       \
-  case CompiledCode::k##NAME##MC: acc = Squared(NAME(mem[o->a], cell(o->b)), o->fn); break; \
-  case CompiledCode::k##NAME##CM: acc = Squared(NAME(cell(o->a), mem[o->b]), o->fn); break; \
-  case CompiledCode::k##NAME##MM: acc = Squared(NAME(mem[o->a], mem[o->b]), o->fn); break; \
-  case CompiledCode::k##NAME##CC: acc = Squared(NAME(cell(o->a), cell(o->b)), o->fn); break; \
-  case CompiledCode::k##NAME##HA: acc = Squared(NAME(held, acc), o->fn); break;
-      KALDIMO_BINARY_FORMS(Add)
-      KALDIMO_BINARY_FORMS(Sub)
-      KALDIMO_BINARY_FORMS(Mul)
-      KALDIMO_BINARY_FORMS(Div)
-      KALDIMO_BINARY_FORMS(Pow)
+// operand, C a cell operand, H the held value.
+#define KALDIMO_BINARY_FORMS(NAME, F)                                       \
+  OP(k##NAME##AM) acc = squared(F(acc, mem[o->a]), o->fn); NEXT();          \
+  OP(k##NAME##AC) acc = squared(F(acc, cell(o->a)), o->fn); NEXT();         \
+  OP(k##NAME##MA) acc = squared(F(mem[o->a], acc), o->fn); NEXT();          \
+  OP(k##NAME##CA) acc = squared(F(cell(o->a), acc), o->fn); NEXT();         \
+  OP(k##NAME##MC) acc = squared(F(mem[o->a], cell(o->b)), o->fn); NEXT();   \
+  OP(k##NAME##CM) acc = squared(F(cell(o->a), mem[o->b]), o->fn); NEXT();   \
+  OP(k##NAME##MM) acc = squared(F(mem[o->a], mem[o->b]), o->fn); NEXT();    \
+  OP(k##NAME##CC) acc = squared(F(cell(o->a), cell(o->b)), o->fn); NEXT();  \
+  OP(k##NAME##HA) acc = squared(F(held, acc), o->fn); NEXT();
+  KALDIMO_BINARY_FORMS(Add, add)
+  KALDIMO_BINARY_FORMS(Sub, sub)
+  KALDIMO_BINARY_FORMS(Mul, mul)
+  KALDIMO_BINARY_FORMS(Div, div)
+  KALDIMO_BINARY_FORMS(Pow, pow)
 #undef KALDIMO_BINARY_FORMS
-      case CompiledCode::kNegate: acc = -acc; break;
-      case CompiledCode::kSqr: acc = Squared(acc, 1); break;
-      case CompiledCode::kScalar: {
-        EvalFlags flags;
-        acc = Finite(ScalarFunction(o->fn, acc, flags));
-        break;
-      }
-      case CompiledCode::kIf: acc = acc >= 0.5L ? cell(o->a) : cell(o->b); break;
-      case CompiledCode::kSum: {
-        bool error = false;
-        Real sum = 0;
-        for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*slots[o->a + k], error);
-        acc = error ? 0 : Finite(sum);
-        break;
-      }
-      case CompiledCode::kAverage: {
-        bool error = false;
-        Real sum = 0;
-        for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*slots[o->a + k], error);
-        acc = error ? 0 : Finite(sum / static_cast<int>(o->n));
-        break;
-      }
-      case CompiledCode::kMin:
-      case CompiledCode::kMax: {
-        bool error = false;
-        Real best = 0;
-        const bool low = o->code == CompiledCode::kMin;
-        for (std::uint32_t k = 0; k < o->n; ++k) {
-          const Real v = LineValue(*slots[o->a + k], error);
-          if (k == 0 || (low ? v < best : v > best)) best = v;
-        }
-        acc = error ? 0 : Finite(best);
-        break;
-      }
-      case CompiledCode::kDet: {
-        EvalFlags flags;
-        const Real v = BlockFunction(s, static_cast<int>(RowOrColumn::kDet), blocks_[o->a], flags,
-                                     work);
-        acc = Pushed(v, flags);
-        break;
-      }
-      case CompiledCode::kWhole: {
-        EvalFlags flags;
-        const Real v = WholeFormulaFunction(s, o->fn, blocks_ + o->a, o->n, false, flags, work);
-        acc = Pushed(v, flags);
-        break;
-      }
-      case CompiledCode::kStore: {
-        sheet::CellRecord* rec = *slots[o->a];
-        if (rec != nullptr && !rec->IsText()) StoreValue(rec, acc);
-        break;
+  OP(kNegate) acc = -acc; NEXT();
+  OP(kSqr) acc = squared(acc, 1); NEXT();
+  OP(kScalar) {
+    EvalFlags flags;
+    acc = finite(ScalarFunction(o->fn, acc, flags));
+    NEXT();
+  }
+  OP(kIf) acc = acc >= 0.5L ? cell(o->a) : cell(o->b); NEXT();
+  OP(kSum) {
+    bool error = false;
+    Real sum = 0;
+    for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
+    acc = error ? 0 : finite(sum);
+    NEXT();
+  }
+  OP(kAverage) {
+    bool error = false;
+    Real sum = 0;
+    for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
+    acc = error ? 0 : finite(sum / static_cast<int>(o->n));
+    NEXT();
+  }
+  OP(kMin) {
+    bool error = false;
+    Real low = 0;
+    for (std::uint32_t k = 0; k < o->n; ++k) {
+      const Real v = LineValue(*lines[o->a + k], error);
+      if (k == 0 || v < low) low = v;
+    }
+    acc = error ? 0 : finite(low);
+    NEXT();
+  }
+  OP(kMax) {
+    bool error = false;
+    Real high = 0;
+    for (std::uint32_t k = 0; k < o->n; ++k) {
+      const Real v = LineValue(*lines[o->a + k], error);
+      if (k == 0 || v > high) high = v;
+    }
+    acc = error ? 0 : finite(high);
+    NEXT();
+  }
+  OP(kDet) {
+    EvalFlags flags;
+    const Real v =
+        BlockFunction(s, static_cast<int>(RowOrColumn::kDet), blocks_[o->a], flags, work);
+    acc = Pushed(v, flags);
+    NEXT();
+  }
+  OP(kWhole) {
+    EvalFlags flags;
+    const Real v = WholeFormulaFunction(s, o->fn, blocks_ + o->a, o->n, false, flags, work);
+    acc = Pushed(v, flags);
+    // It may have written any cell, those of the trial point and the
+    // function cell included.
+    for (int i = 0; i < argSlotCount_; ++i) fromArgs[argSlots_[i].first] = nullptr;
+    known = false;
+    NEXT();
+  }
+  OP(kStore) {
+    sheet::CellRecord* rec = *slots[o->a];
+    if (rec != nullptr && !rec->IsText()) {
+      StoreValue(rec, acc);
+      if (o->n != 0) {
+        result = acc;
+        known = true;
       }
     }
+    fromArgs[o->a] = nullptr;
+    NEXT();
   }
+  OP(kEnd) return known;
+  }
+#undef OP
+#undef NEXT
 }
 
 }  // namespace formula

@@ -20,8 +20,10 @@
 //
 // Its memory is one block of the accounted heap, taken when it is built
 // and laid out as the arrays below; running it allocates nothing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
@@ -38,33 +40,47 @@ namespace formula {
 // reads it), H (held) or A (acc); a binary code names its forms left then
 // right. A load or binary operation with `fn` = 1 squares its result as SQR
 // does (the SQR that follows it fused in).
-enum class CompiledCode : std::uint8_t {
-  kLoadMem,   // acc = mem[a]
-  kLoadCell,  // acc = cell a
-  kPark,      // mem[a] = acc
-  kHold,      // held = acc
-  kAddAM, kAddAC, kAddMA, kAddCA, kAddMC, kAddCM, kAddMM, kAddCC, kAddHA,
-  kSubAM, kSubAC, kSubMA, kSubCA, kSubMC, kSubCM, kSubMM, kSubCC, kSubHA,
-  kMulAM, kMulAC, kMulMA, kMulCA, kMulMC, kMulCM, kMulMM, kMulCC, kMulHA,
-  kDivAM, kDivAC, kDivMA, kDivCA, kDivMC, kDivCM, kDivMM, kDivCC, kDivHA,
-  kPowAM, kPowAC, kPowMA, kPowCA, kPowMC, kPowCM, kPowMM, kPowCC, kPowHA,
-  kNegate,    // acc = -acc
-  kSqr,       // acc = SQR(acc)
-  kScalar,    // acc = scalar function fn of acc
-  kIf,        // acc = cell a when acc >= 0.5, else cell b
-  kSum,       // acc = SUM, AVERAGE, MIN or MAX (fn) over the n slots from a
-  kAverage,
-  kMin,
-  kMax,
-  kDet,       // acc = DET over block a
-  kWhole,     // acc = whole-formula function fn over the n blocks from a
-  kStore,     // the value field of the cell in slot a = acc
+//
+// The one list of codes, in order; the enum and the run loop's table of
+// targets are both made from it.
+#define KALDIMO_BINARY_CODES(X, OP) \
+  X(k##OP##AM) X(k##OP##AC) X(k##OP##MA) X(k##OP##CA) X(k##OP##MC) X(k##OP##CM) \
+  X(k##OP##MM) X(k##OP##CC) X(k##OP##HA)
+#define KALDIMO_COMPILED_CODES(X)                                                     \
+  X(kLoadMem)  /* acc = mem[a] */                                                    \
+  X(kLoadCell) /* acc = cell a */                                                    \
+  X(kPark)     /* mem[a] = acc */                                                    \
+  X(kHold)     /* held = acc */                                                      \
+  KALDIMO_BINARY_CODES(X, Add) KALDIMO_BINARY_CODES(X, Sub)                          \
+  KALDIMO_BINARY_CODES(X, Mul) KALDIMO_BINARY_CODES(X, Div)                          \
+  KALDIMO_BINARY_CODES(X, Pow)                                                       \
+  X(kNegate)   /* acc = -acc */                                                      \
+  X(kSqr)      /* acc = SQR(acc) */                                                  \
+  X(kScalar)   /* acc = scalar function fn of acc */                                 \
+  X(kIf)       /* acc = cell a when acc >= 0.5, else cell b */                       \
+  X(kSum)      /* acc = SUM over the n slots from a */                               \
+  X(kAverage)  /* ... AVERAGE */                                                     \
+  X(kMin)      /* ... MIN */                                                         \
+  X(kMax)      /* ... MAX */                                                         \
+  X(kDet)      /* acc = DET over block a */                                          \
+  X(kWhole)    /* acc = whole-formula function fn over the n blocks from a */        \
+  X(kStore)    /* the value field of the cell in slot a = acc */                     \
+  X(kEnd)      /* the last operation */
+
+#define KALDIMO_CODE_ENUMERATOR(name) name,
+enum class CompiledCode : std::uint8_t { KALDIMO_COMPILED_CODES(KALDIMO_CODE_ENUMERATOR) };
+#undef KALDIMO_CODE_ENUMERATOR
+
+// Where element k of a trial point is written: the sheet's slot of its cell.
+struct ArgumentSlot {
+  int k = 0;
+  sheet::CellRecord* const* slot = nullptr;
 };
 
 struct CompiledOp {
   CompiledCode code = CompiledCode::kLoadMem;
   std::uint8_t fn = 0;  // function number of kScalar and kWhole; 1 = then square
-  std::uint16_t n = 0;  // slots of a block list, blocks of kWhole
+  std::uint16_t n = 0;  // cells of a block list, blocks of kWhole; kStore: 1 = the function cell
   std::uint32_t a = 0;
   std::uint32_t b = 0;
 };
@@ -80,8 +96,20 @@ class CompiledReplay {
   // shape it does not compile or the heap has no room for the result.
   bool Build(const Translation& t, sheet::Sheet& s);
   bool Ready() const { return block_ != nullptr; }
-  // One pass, as a run-mode replay of the list it was built from.
-  void Run(sheet::Sheet& s, linalg::Workspace* work);
+  // Tells where the trial point goes (ReplayRun has written it there) and
+  // which cell is the function cell. No allocation.
+  void Bind(const ArgumentSlot* args, int count, sheet::CellRecord* const* functionSlot);
+  // One pass, as a run-mode replay of the list it was built from, for the
+  // trial point `args` (nullptr: none was written). True with `result` the
+  // value last stored into the function cell when that is its value now;
+  // false when it must be read from the cell.
+  //
+  // Two values are taken from where they came from rather than read back
+  // from the cell records just written (an extended real stored and loaded
+  // again costs as much as several operations): a cell of the trial point,
+  // until something else writes it, reads from `args`; the objective is the
+  // value the function cell's formula stored.
+  bool Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args, Real& result);
   void Release();
 
   std::size_t Ops() const { return opCount_; }
@@ -93,10 +121,17 @@ class CompiledReplay {
   std::size_t blockSize_ = 0;
   const CompiledOp* ops_ = nullptr;
   std::size_t opCount_ = 0;
-  Real* mem_ = nullptr;                       // parked values, then constants
-  sheet::CellRecord* const* const* slots_ = nullptr;  // into the sheet's table
+  CompiledOp* ops_mutable_ = nullptr;          // the same, for Bind
+  Real* mem_ = nullptr;                        // parked values, then constants
+  sheet::CellRecord* const* const* slots_ = nullptr;  // cell operands, into the sheet's table
+  const Real** fromArgs_ = nullptr;            // per operand slot: its trial value, or nullptr
+  std::size_t slotCount_ = 0;
+  sheet::CellRecord* const* const* lines_ = nullptr;  // cells of the block lists
   const Block* blocks_ = nullptr;
   Real sqrBound_ = 0;
+  // Operand slots of the trial point's cells, and the element each holds.
+  std::array<std::pair<std::uint32_t, int>, sheet::kRows> argSlots_{};
+  int argSlotCount_ = 0;
 };
 
 }  // namespace formula

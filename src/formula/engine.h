@@ -158,11 +158,7 @@ class Engine {
   // The binding resolved to the sheet's record slots: element k of a trial
   // point goes to the record in argSlots_[i].slot (positions outside the
   // sheet have none and are not written).
-  struct ArgSlot {
-    int k = 0;
-    sheet::CellRecord* const* slot = nullptr;
-  };
-  std::array<ArgSlot, sheet::kRows> argSlots_{};
+  std::array<ArgumentSlot, sheet::kRows> argSlots_{};
   int argSlotCount_ = 0;
   sheet::CellRecord* const* functionSlot_ = nullptr;
 };

@@ -82,7 +82,8 @@ bool Engine::Replay(bool check) {
 
 bool Engine::ReplayCheck() {
   if (!Replay(true)) return false;
-  compiled_.Build(translation_, sheet_);
+  if (compiled_.Build(translation_, sheet_))
+    compiled_.Bind(argSlots_.data(), argSlotCount_, functionSlot_);
   return true;
 }
 
@@ -102,6 +103,7 @@ void Engine::SetReplayBinding(const ReplayBinding& b) {
   functionSlot_ = sheet::InSheet(b.functionCol, b.functionRow)
                       ? &sheet_.cells[b.functionCol][b.functionRow]
                       : nullptr;
+  compiled_.Bind(argSlots_.data(), argSlotCount_, functionSlot_);
 }
 
 Real Engine::ReplayRun(const Real* args) {
@@ -109,10 +111,12 @@ Real Engine::ReplayRun(const Real* args) {
     sheet::CellRecord* rec = *argSlots_[i].slot;
     if (rec != nullptr && !rec->IsText()) StoreValue(rec, args[argSlots_[i].k]);
   }
-  if (compiled_.Ready())
-    compiled_.Run(sheet_, workspace_.get());
-  else
+  if (compiled_.Ready()) {
+    Real objective = 0;
+    if (compiled_.Run(sheet_, workspace_.get(), args, objective)) return objective;
+  } else {
     Replay(false);
+  }
   const sheet::CellRecord* f = functionSlot_ != nullptr ? *functionSlot_ : nullptr;
   if (f == nullptr || f->IsText()) return 0;
   return LoadValue(f);

@@ -144,6 +144,77 @@ TEST_F(CompiledReplayTest, ItsMemoryIsChargedToTheHeapAndReleased) {
   EXPECT_EQ(compiled.heap.Used(), plain.heap.Used());
 }
 
+// Small tables whose trial point or objective is also written by the
+// replay itself: the compiled form takes a trial value from the trial point
+// and the objective from its last store only while they are still what the
+// cells hold.
+struct BindingCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> cells;  // address, formula or number
+  ReplayBinding binding;
+  std::vector<Real> x;
+  Real objective;
+};
+
+class CompiledBindingTest : public ::testing::TestWithParam<BindingCase> {};
+
+TEST_P(CompiledBindingTest, SameAsThePlainReplay) {
+  const BindingCase& c = GetParam();
+  FakeHost host;
+  platform::Heap heaps[2];
+  sheet::Sheet sheets[2] = {sheet::Sheet(heaps[0]), sheet::Sheet(heaps[1])};
+  std::unique_ptr<Engine> engines[2];
+  for (int e = 0; e < 2; ++e) {
+    for (const auto& [address, content] : c.cells) {
+      const sheet::ParsedAddress a = sheet::ParseAddress(address, 1);
+      const std::string text(content);
+      if (text[0] == '=')
+        ASSERT_TRUE(sheet::CreateFormulaCell(sheets[e], a.col, a.row, text.substr(1), 0));
+      else
+        ASSERT_TRUE(sheet::CreateNumberCell(sheets[e], a.col, a.row, std::stold(text)));
+    }
+    engines[e] = std::make_unique<Engine>(sheets[e], heaps[e], host);
+    ASSERT_TRUE(engines[e]->BeginTranslation());
+    ASSERT_EQ(engines[e]->Translate().status, TranslationStatus::kDone);
+    ASSERT_TRUE(engines[e]->ReplayCheck());
+    engines[e]->SetReplayBinding(c.binding);
+  }
+  engines[1]->ReleaseCompiledReplay();
+  ASSERT_TRUE(engines[0]->ReplayCompiled()) << c.name;
+  for (const Real* x : {c.x.data(), static_cast<const Real*>(nullptr)}) {
+    const Real a = engines[0]->ReplayRun(x), b = engines[1]->ReplayRun(x);
+    EXPECT_EQ(a, b) << c.name;
+    EXPECT_EQ(Take(sheets[0]), Take(sheets[1])) << c.name;
+  }
+  EXPECT_EQ(engines[0]->ReplayRun(c.x.data()), c.objective) << c.name;
+  engines[0].reset();
+  engines[1].reset();
+}
+
+const BindingCase kBindingCases[] = {
+    // A2 is an argument holding a formula: written with 100, then recomputed.
+    {"formula argument", {{"A1", "1"}, {"A2", "=A1*2"}, {"B1", "=A2+A1"}}, {1, 1, 1, 2, 2, 1},
+     {3, 100}, 9},
+    // The objective is a cell TRANSM writes, not one a formula stores.
+    {"objective written by TRANSM",
+     {{"A1", "1"}, {"B1", "=A1*2"}, {"C1", "=TRANSM(B1:B1,D1:D1)"}}, {1, 1, 1, 1, 4, 1}, {4}, 8},
+    // TRANSM writes an argument cell after the trial point went there.
+    {"argument written by TRANSM",
+     {{"A1", "1"}, {"A2", "5"}, {"B1", "=A1+1"}, {"C1", "=TRANSM(B1:B1,A2:A2)"},
+      {"D1", "=A2*10+A1"}},
+     {1, 1, 1, 2, 4, 1}, {2, 7}, 32},
+    // The objective is an argument cell itself.
+    {"objective is an argument", {{"A1", "1"}, {"B1", "=A1+1"}}, {1, 1, 1, 1, 1, 1}, {6}, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompiledBindingTest, ::testing::ValuesIn(kBindingCases),
+                         [](const ::testing::TestParamInfo<BindingCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
 TEST(CompiledReplayFallback, AHeapTooSmallForItLeavesThePlainReplay) {
   FakeHost host;
   platform::Heap heap;
