@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,6 +180,21 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
     if (contents.size() + n > limit) return ReadResult::kTooLarge;
     contents.append(reinterpret_cast<const char*>(chunk), n);
   }
+}
+
+bool ReadDirectory(const std::string& path, std::vector<DirEntry>& entries) {
+  entries.clear();
+  DIR* d = ::opendir(path.c_str());
+  if (d == nullptr) return false;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::stat((path + name).c_str(), &st) != 0) continue;
+    entries.push_back({name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)});
+  }
+  ::closedir(d);
+  return true;
 }
 
 std::string CurrentDirectory() {

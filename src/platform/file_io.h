@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +84,19 @@ class InputFile : public ByteSource {
 enum class ReadResult { kOk, kCannotOpen, kReadError, kTooLarge };
 // Reads a whole regular file of at most `limit` bytes.
 ReadResult ReadWholeFile(const std::string& path, std::size_t limit, std::string& contents);
+
+// One entry of a directory listing: its native name and what it leads to
+// (a symbolic link is followed).
+struct DirEntry {
+  std::string name;
+  bool directory = false;
+  bool regular = false;
+};
+
+// The entries of the directory at `path` (which ends in "/"), "." and ".."
+// and links that lead nowhere left out, in no particular order. False when
+// the directory cannot be read.
+bool ReadDirectory(const std::string& path, std::vector<DirEntry>& entries);
 
 // The current directory, ending in "/"; "/" when it cannot be read.
 std::string CurrentDirectory();

@@ -1,11 +1,9 @@
 #include "toolkit/pick_list.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/cp866.h"
+#include "platform/file_io.h"
 #include "platform/keys.h"
 
 namespace toolkit {
@@ -194,22 +192,17 @@ bool ListDirectory(const std::string& directory, std::string_view pattern,
                    std::vector<PickEntry>& entries) {
   entries.clear();
   const std::string native = directory.empty() ? std::string("./") : ToUtf8(directory);
-  DIR* d = ::opendir(native.c_str());
-  if (d == nullptr) return false;
+  std::vector<platform::DirEntry> listed;
+  if (!platform::ReadDirectory(native, listed)) return false;
   std::vector<PickEntry> dirs, files;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string raw = e->d_name;
-    if (raw == "." || raw == "..") continue;
-    struct stat st {};
-    if (::stat((native + raw).c_str(), &st) != 0) continue;  // a dangling link
-    const std::string name = FromUtf8(raw);
-    if (S_ISDIR(st.st_mode)) {
+  for (const platform::DirEntry& e : listed) {
+    const std::string name = FromUtf8(e.name);
+    if (e.directory) {
       dirs.push_back({name, true});
-    } else if (S_ISREG(st.st_mode) && MatchesMask(name, pattern)) {
+    } else if (e.regular && MatchesMask(name, pattern)) {
       files.push_back({name, false});
     }
   }
-  ::closedir(d);
   std::sort(dirs.begin(), dirs.end(), NameLess);
   std::sort(files.begin(), files.end(), NameLess);
   if (native != "/") entries.push_back({"..", true});

@@ -10,10 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -77,13 +81,23 @@ TEST_F(FileIoTest, ADirectoryInTheWayIsLeftAlone) {
 }
 
 TEST_F(FileIoTest, AFileWithoutWritePermissionIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  const std::string path = dir + "t.kmr";
-  Spit(path, "old");
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  EXPECT_EQ(platform::ReplaceFile(path, "new"), WriteResult::kCannotCreate);
-  EXPECT_EQ(Slurp(path), "old");
-  EXPECT_EQ(Others("t.kmr"), 0);
+  // Anyone may create and rename files in the directory, so only the file's
+  // own permission stands in the way; the writable file beside it shows that.
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  const std::string locked = dir + "t.kmr", open = dir + "open.kmr";
+  Spit(locked, "old");
+  Spit(open, "old");
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+  const int status = kaldimo_test::RunUnprivileged([&] {
+    if (platform::ReplaceFile(locked, "new") != WriteResult::kCannotCreate) return 1;
+    return platform::ReplaceFile(open, "new") == WriteResult::kOk ? 0 : 2;
+  });
+  if (status == kaldimo_test::kCannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Slurp(locked), "old");
+  EXPECT_EQ(Slurp(open), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(FileIoTest, AMissingDirectoryCannotBeCreatedIn) {
@@ -130,6 +144,25 @@ TEST_F(FileIoTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Slurp(path), old);
   EXPECT_EQ(Others("t.kmr"), 0);
+}
+
+TEST_F(FileIoTest, ADirectoryListsItsEntriesAndWhatTheyLeadTo) {
+  Spit(dir + "file", "x");
+  ASSERT_EQ(mkdir((dir + "sub").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir + "pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir + "sub", dir + "to-sub");
+  fs::create_symlink(dir + "none", dir + "dangling");
+  std::vector<platform::DirEntry> entries{{"stale", true, true}};
+  ASSERT_TRUE(platform::ReadDirectory(dir, entries));
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::vector<std::string> seen;
+  for (const auto& e : entries)
+    seen.push_back(e.name + (e.directory ? "/" : "") + (e.regular ? "" : (e.directory ? "" : "?")));
+  EXPECT_EQ(seen, (std::vector<std::string>{"file", "pipe?", "sub/", "to-sub/"}));
+  EXPECT_FALSE(platform::ReadDirectory(dir + "file/", entries));
+  EXPECT_FALSE(platform::ReadDirectory(dir + "none/", entries));
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(FileIoTest, ExistenceMeansAFileThatIsNoDirectory) {

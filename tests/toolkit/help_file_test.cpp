@@ -15,6 +15,7 @@
 
 #include "platform/cp866.h"
 #include "platform/paths.h"
+#include "support/unprivileged.h"
 #include "toolkit/help_file.h"
 
 namespace toolkit {
@@ -225,16 +226,17 @@ TEST_F(HelpLookup, HugeFileIsRefusedAsNoMemory) {
 }
 
 TEST_F(HelpLookup, UnreadableFileIsAnotherFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
   const std::string dir = Dir("locked"), good = Dir("good");
   Write(dir, FileWithTitle("locked"));
   Write(good, FileWithTitle("good"));
   fs::permissions(fs::path(dir) / "KALDIMO.HLP", fs::perms::none);
-  std::shared_ptr<HelpFile> file;
-  const int code = OpenHelpFile("KALDIMO.HLP", {dir, good}, file);
-  EXPECT_NE(code, kHelpOk);
-  EXPECT_NE(code, kHelpNotFound);
-  EXPECT_EQ(file, nullptr);
+  const int status = kaldimo_test::RunUnprivileged([&] {
+    std::shared_ptr<HelpFile> file;
+    const int code = OpenHelpFile("KALDIMO.HLP", {dir, good}, file);
+    return code == kHelpAccessDenied && file == nullptr ? 0 : 1;
+  });
+  if (status == kaldimo_test::kCannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(status, 0);
 }
 
 TEST(HelpSearchDirs, CurrentProgramDataThenPath) {
