@@ -45,7 +45,9 @@ TEST(Real80, EncodesAndDecodesHandWorkedValues) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const Real80 enc = EncodeReal80(c.value);
-    if (c.bytes != Real80{} || c.value == 0) EXPECT_EQ(enc, c.bytes);
+    if (c.bytes != Real80{} || c.value == 0) {
+      EXPECT_EQ(enc, c.bytes);
+    }
     bool finite = false;
     const Real back = DecodeReal80(enc.data(), finite);
     EXPECT_TRUE(finite);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"HomeFromFarCorner", {key::kCtrlRight, key::kPgDn, key::kPgDn, key::kHome},
                  {1, 1, 1, 6, 1, 20}},
         MoveCase{"EndOnEmptySheet", {key::kPgDn, key::kRight, key::kEnd}, {1, 1, 1, 6, 1, 20}}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MoveCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CommandsTest, EndGoesToLastUsedCellWithViewEndingThere) {
   ASSERT_TRUE(sheet::CreateNumberCell(sheet, 10, 22, 1));
@@ -129,7 +129,9 @@ class ScrollAgainstRedraw : public ::testing::Test {
     for (std::uint16_t c = 1; c <= sheet::kCols; ++c) rig.sheet.width[c] = widths[c];
     for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
       for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
-        if ((c + r) % 3 != 0 && r != 7) ASSERT_TRUE(sheet::CreateNumberCell(rig.sheet, c, r, c * 100 + r));
+        if ((c + r) % 3 != 0 && r != 7) {
+          ASSERT_TRUE(sheet::CreateNumberCell(rig.sheet, c, r, c * 100 + r));
+        }
     // Row 7 carries a text running over several empty cells.
     ASSERT_TRUE(sheet::CreateTextCell(rig.sheet, 2, 7, "a rather long text running on over its neighbours"));
     ui::FillUpkeep(rig.ui, 2, 7, false);

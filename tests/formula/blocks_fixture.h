@@ -46,7 +46,7 @@ class SheetTest : public ::testing::Test {
 
   // Space-separated items: "A1=3" a number, "A2='hi" a text, "A3=!" a
   // formula with the error mark, "A4=~7" a formula with value 7.
-  void Setup(std::string_view items) {
+  void Fill(std::string_view items) {
     std::istringstream in{std::string(items)};
     std::string item;
     while (in >> item) {

@@ -12,7 +12,7 @@ enum { TRANSM = 1, MULMAT, GAUSS, MATRM1, INTRPL, APPROX };
 using TransmTest = SheetTest;
 
 TEST_F(TransmTest, WritesTransposeAtTargetsFirstCorner) {
-  Setup("A1=1 B1=2 C1=3 A2=4 B2=5 C2=6");
+  Fill("A1=1 B1=2 C1=3 A2=4 B2=5 C2=6");
   const Real own = Whole(TRANSM, {"A1:C2", "E1:E1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
@@ -30,7 +30,7 @@ TEST_F(TransmTest, WritesTransposeAtTargetsFirstCorner) {
 }
 
 TEST_F(TransmTest, TargetOverwritesTextAndFormulaCells) {
-  Setup("A1=1 B1=2 D1='old D2=~9");
+  Fill("A1=1 B1=2 D1='old D2=~9");
   Whole(TRANSM, {"A1:B1", "D1:D1"});
   EXPECT_TRUE(IsNumber("D1"));
   EXPECT_TRUE(IsNumber("D2"));
@@ -41,7 +41,7 @@ TEST_F(TransmTest, TargetOverwritesTextAndFormulaCells) {
 // A number cell left by an entry that failed (1/0 typed) holds a good value
 // once a result is written into it, so it must stop showing the error.
 TEST_F(TransmTest, ResultClearsTheErrorMarkOfANumberCell) {
-  Setup("A1=1 B1=2 D1=0");
+  Fill("A1=1 B1=2 D1=0");
   s.cells[4][1]->SetErrorMark(true);
   const sheet::CellRecord* d1 = Cell("D1");
   Whole(TRANSM, {"A1:B1", "D1:D1"});
@@ -55,7 +55,7 @@ TEST_F(TransmTest, ResultClearsTheErrorMarkOfANumberCell) {
 // overlapping target feeds written values back: B1 is overwritten by A2
 // before it is read for A2's own image.
 TEST_F(TransmTest, OverlapReadsWhatWasAlreadyWritten) {
-  Setup("A1=1 A2=2 B1=3 B2=4");
+  Fill("A1=1 A2=2 B1=3 B2=4");
   Whole(TRANSM, {"A1:B2", "A1:A1"});
   EXPECT_EQ(Val("A1"), 1);
   EXPECT_EQ(Val("B1"), 2);
@@ -64,7 +64,7 @@ TEST_F(TransmTest, OverlapReadsWhatWasAlreadyWritten) {
 }
 
 TEST_F(TransmTest, EmptySourceCellsBecomeZeroNumbers) {
-  Setup("A1=1 A3=3");
+  Fill("A1=1 A3=3");
   Whole(TRANSM, {"A1:A3", "C1:C1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_TRUE(IsNumber("A2"));
@@ -82,7 +82,7 @@ TEST_F(TransmTest, CheckFailuresAreSyntaxErrors) {
   for (const auto& c : cases) {
     flags = {};
     s.modified = false;
-    Setup("A1=1 A2=2 B1=3");
+    Fill("A1=1 A2=2 B1=3");
     Whole(TRANSM, {c[0], c[1]});
     EXPECT_TRUE(flags.syntaxError) << c[0] << " " << c[1];
     EXPECT_TRUE(Empty("C1")) << c[0] << " " << c[1];
@@ -93,7 +93,7 @@ TEST_F(TransmTest, CheckFailuresAreSyntaxErrors) {
 // The numeric check goes column by column and stops at the first text: the
 // empty cells before it are already filled, those after it are not.
 TEST_F(TransmTest, TextInSourceStopsTheNumericCheck) {
-  Setup("B1='x");
+  Fill("B1='x");
   Whole(TRANSM, {"A1:C2", "E1:E1"});
   EXPECT_TRUE(flags.syntaxError);
   EXPECT_TRUE(IsNumber("A1"));
@@ -106,7 +106,7 @@ TEST_F(TransmTest, TextInSourceStopsTheNumericCheck) {
 // Results beyond column L or row 24 are an evaluation error; the others are
 // still written.
 TEST_F(TransmTest, ResultsOutsideTheSheetAreErrorsOthersWritten) {
-  Setup("A1=1 A2=2 A3=3");
+  Fill("A1=1 A2=2 A3=3");
   Whole(TRANSM, {"A1:A3", "K5:K5"});  // K5, L5, then column 13
   EXPECT_TRUE(flags.evalError);
   EXPECT_FALSE(flags.syntaxError);
@@ -125,7 +125,7 @@ TEST_F(TransmTest, ResultsOutsideTheSheetAreErrorsOthersWritten) {
 // created. A text cell, which has no value to read, is refused as the
 // unrecorded pass refused it.
 TEST_F(TransmTest, RecordingSkipsTheChecks) {
-  Setup("A1=1 A3=3");
+  Fill("A1=1 A3=3");
   Whole(TRANSM, {"A3:A1", "C1:C1"}, /*recording=*/true);
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
@@ -137,14 +137,14 @@ TEST_F(TransmTest, RecordingSkipsTheChecks) {
   EXPECT_EQ(Val("D1"), 0);
   EXPECT_EQ(Val("E1"), 3);
 
-  Setup("A2='x");
+  Fill("A2='x");
   Whole(TRANSM, {"A1:A3", "C1:C1"}, true);
   EXPECT_TRUE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
 }
 
 TEST_F(TransmTest, WrongBlockCountIsASyntaxError) {
-  Setup("A1=1");
+  Fill("A1=1");
   Whole(TRANSM, {"A1:A1", "B1:B1", "C1:C1"});
   EXPECT_TRUE(flags.syntaxError);
   EXPECT_TRUE(Empty("B1"));
@@ -153,7 +153,7 @@ TEST_F(TransmTest, WrongBlockCountIsASyntaxError) {
 using MulmatTest = SheetTest;
 
 TEST_F(MulmatTest, MatrixTimesVector) {
-  Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
+  Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
   const Real own = Whole(MULMAT, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
@@ -166,7 +166,7 @@ TEST_F(MulmatTest, MatrixTimesVector) {
 
 // 2x3 times 3x2; own value is the element at the last row and column.
 TEST_F(MulmatTest, RectangularProduct) {
-  Setup("A1=1 B1=2 C1=3 A2=4 B2=5 C2=6  "
+  Fill("A1=1 B1=2 C1=3 A2=4 B2=5 C2=6  "
         "A4=7 B4=8 A5=9 B5=10 A6=11 B6=12");
   const Real own = Whole(MULMAT, {"A1:C2", "A4:B6", "E1:F9"});
   EXPECT_EQ(Val("E1"), 58);
@@ -206,7 +206,7 @@ TEST_F(MulmatTest, MismatchedOrUnorderedBlocksAreSyntaxErrors) {
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
+    Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
     Whole(MULMAT, {c[0], c[1], c[2]});
     EXPECT_TRUE(flags.syntaxError) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_TRUE(Empty("E1")) << c[0] << " " << c[1] << " " << c[2];
@@ -214,7 +214,7 @@ TEST_F(MulmatTest, MismatchedOrUnorderedBlocksAreSyntaxErrors) {
 }
 
 TEST_F(MulmatTest, EmptyCellInAnArgumentBecomesZero) {
-  Setup("A1=1 A2=3 B2=4 C1=5 C2=6");  // B1 empty
+  Fill("A1=1 A2=3 B2=4 C1=5 C2=6");  // B1 empty
   Whole(MULMAT, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_TRUE(IsNumber("B1"));
@@ -223,7 +223,7 @@ TEST_F(MulmatTest, EmptyCellInAnArgumentBecomesZero) {
 }
 
 TEST_F(MulmatTest, TextInAnArgumentIsASyntaxError) {
-  Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2='x");
+  Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2='x");
   Whole(MULMAT, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_TRUE(flags.syntaxError);
   EXPECT_TRUE(Empty("E1"));
@@ -233,7 +233,7 @@ TEST_F(MulmatTest, TextInAnArgumentIsASyntaxError) {
 // read afresh: writing the product over B feeds E1's new value into the
 // second element (17 * 3 + 6 * 4).
 TEST_F(MulmatTest, OverlapReadsWhatWasAlreadyWritten) {
-  Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
+  Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
   const Real own = Whole(MULMAT, {"A1:B2", "C1:C2", "C1:C1"});
   EXPECT_EQ(Val("C1"), 17);
   EXPECT_EQ(Val("C2"), 75);
@@ -241,7 +241,7 @@ TEST_F(MulmatTest, OverlapReadsWhatWasAlreadyWritten) {
 }
 
 TEST_F(MulmatTest, ResultRowsBelowTheSheetAreErrorsOthersWritten) {
-  Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
+  Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
   Whole(MULMAT, {"A1:B2", "C1:C2", "G24:G24"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_FALSE(flags.syntaxError);
@@ -251,14 +251,14 @@ TEST_F(MulmatTest, ResultRowsBelowTheSheetAreErrorsOthersWritten) {
 // A product that overflows is an evaluation error and that cell keeps what
 // it held; a cell never holds an infinity.
 TEST_F(MulmatTest, OverflowIsAnError) {
-  Setup("A1=1e4000 B1=1e4000 E1='keep");
+  Fill("A1=1e4000 B1=1e4000 E1='keep");
   Whole(MULMAT, {"A1:A1", "B1:B1", "E1:E1"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_TRUE(IsText("E1"));
 }
 
 TEST_F(MulmatTest, RecordingWithMismatchedBlocksReadsSafely) {
-  Setup("A1=1 B1=2 C1=5");
+  Fill("A1=1 B1=2 C1=5");
   // A has 2 columns, B only 1 row: the second term reads C2, empty, as 0.
   Whole(MULMAT, {"A1:B1", "C1:C1", "E1:E1"}, /*recording=*/true);
   EXPECT_FALSE(flags.syntaxError);
@@ -274,14 +274,14 @@ class FullHeapTest : public SheetTest {
 };
 
 TEST_F(FullHeapTest, NumericCheckFailsWithoutMemory) {
-  Setup("A1=1 A2=2 A3=3");
+  Fill("A1=1 A2=2 A3=3");
   Whole(TRANSM, {"A1:A4", "C1:C1"});
   EXPECT_TRUE(flags.syntaxError);
   EXPECT_TRUE(Empty("C1"));
 }
 
 TEST_F(FullHeapTest, ResultWithoutMemoryIsAnErrorOthersWritten) {
-  Setup("A1=1 A2=2");
+  Fill("A1=1 A2=2");
   Whole(TRANSM, {"A1:A2", "A1:A1"});  // B1 needs a new record: one is left
   EXPECT_FALSE(flags.evalError);
   EXPECT_EQ(Val("B1"), 2);

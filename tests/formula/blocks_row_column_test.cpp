@@ -67,7 +67,7 @@ class BlockFunctionTest : public SheetTest, public ::testing::WithParamInterface
 
 TEST_P(BlockFunctionTest, ValueOrError) {
   const BlockCase& c = GetParam();
-  Setup(c.setup);
+  Fill(c.setup);
   const std::string what = std::string(c.setup) + " | " + std::to_string(c.number) + " " + c.block;
   const Real got = BlockFunction(s, c.number, B(c.block), flags);
   EXPECT_EQ(flags.syntaxError, c.outcome == kSyntax) << what;
@@ -84,7 +84,7 @@ using BlockFunctionSheet = SheetTest;
 
 // The operand functions read and never write: empty cells stay empty.
 TEST_F(BlockFunctionSheet, ReadingLeavesEmptyCellsEmpty) {
-  Setup("A1=1");
+  Fill("A1=1");
   BlockFunction(s, SUM, B("A1:A4"), flags);
   BlockFunction(s, DET, B("A1:B2"), flags);
   EXPECT_TRUE(Empty("A2"));

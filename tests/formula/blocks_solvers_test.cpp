@@ -61,7 +61,7 @@ TEST_F(GaussTest, SolvesForEveryColumnOfB) {
 
 // A tiny leading element: without row exchanges the answer is lost.
 TEST_F(GaussTest, PivotsOnTheLargestElement) {
-  Setup("A1=1e-20 B1=1 A2=1 B2=1 C1=1 C2=2");
+  Fill("A1=1e-20 B1=1 A2=1 B2=1 C1=1 C2=2");
   Whole(GAUSS, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_FALSE(flags.evalError);
   ExpectNear("E1", 1, 1e-17L);
@@ -69,7 +69,7 @@ TEST_F(GaussTest, PivotsOnTheLargestElement) {
 }
 
 TEST_F(GaussTest, SingularSystemIsAnErrorAndWritesNothing) {
-  Setup("A1=1 B1=2 A2=2 B2=4 C1=1 C2=2 E1='keep");
+  Fill("A1=1 B1=2 A2=2 B2=4 C1=1 C2=2 E1='keep");
   Whole(GAUSS, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_FALSE(flags.syntaxError);
@@ -78,7 +78,7 @@ TEST_F(GaussTest, SingularSystemIsAnErrorAndWritesNothing) {
 }
 
 TEST_F(GaussTest, EmptyCellsOfTheMatrixAreZeros) {
-  Setup("A1=2 B2=4 C1=1 C2=1");  // A = diag(2, 4)
+  Fill("A1=2 B2=4 C1=1 C2=1");  // A = diag(2, 4)
   Whole(GAUSS, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_TRUE(IsNumber("B1"));
@@ -96,19 +96,19 @@ TEST_F(GaussTest, UnfitBlocksAreSyntaxErrors) {
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=1 B1=2 A2=3 B2=5 C1=1 C2=1 D1=1 D2=1");
+    Fill("A1=1 B1=2 A2=3 B2=5 C1=1 C2=1 D1=1 D2=1");
     Whole(GAUSS, {c[0], c[1], c[2]});
     EXPECT_TRUE(flags.syntaxError) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_TRUE(Empty("G1")) << c[0] << " " << c[1] << " " << c[2];
   }
   flags = {};
-  Setup("B1='x");
+  Fill("B1='x");
   Whole(GAUSS, {"A1:B2", "D1:D2", "G1:G1"});
   EXPECT_TRUE(flags.syntaxError);
 }
 
 TEST_F(GaussTest, SolutionBelowTheSheetIsAnErrorOthersWritten) {
-  Setup("A1=1 B2=1 C1=3 C2=4");
+  Fill("A1=1 B2=1 C1=3 C2=4");
   Whole(GAUSS, {"A1:B2", "C1:C2", "F24:F24"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_EQ(Val("F24"), 3);
@@ -117,7 +117,7 @@ TEST_F(GaussTest, SolutionBelowTheSheetIsAnErrorOthersWritten) {
 using Matrm1Test = SolverTest;
 
 TEST_F(Matrm1Test, WritesInverseAndProduct) {
-  Setup("A1=4 B1=7 A2=2 B2=6");
+  Fill("A1=4 B1=7 A2=2 B2=6");
   const Real det = Whole(MATRM1, {"A1:B2", "G1:G1", "D1:D1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
@@ -149,7 +149,7 @@ TEST_F(Matrm1Test, InverseTimesMatrixIsTheIdentity) {
 // All of A is read before anything is written, so the inverse may replace A
 // and the product is still that of the original A.
 TEST_F(Matrm1Test, InverseMayReplaceTheMatrix) {
-  Setup("A1=4 B1=7 A2=2 B2=6");
+  Fill("A1=4 B1=7 A2=2 B2=6");
   Whole(MATRM1, {"A1:B2", "G1:G1", "A1:A1"});
   ExpectNear("A1", 0.6L, 1e-18L);
   ExpectNear("B2", 0.4L, 1e-18L);
@@ -158,7 +158,7 @@ TEST_F(Matrm1Test, InverseMayReplaceTheMatrix) {
 }
 
 TEST_F(Matrm1Test, SingularMatrixIsAnErrorAndWritesNothing) {
-  Setup("A1=1 B1=2 C1=3 A2=4 B2=5 C2=6 A3=7 B3=8 C3=9");
+  Fill("A1=1 B1=2 C1=3 A2=4 B2=5 C2=6 A3=7 B3=8 C3=9");
   Whole(MATRM1, {"A1:C3", "E5:E5", "E1:E1"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_TRUE(Empty("E1"));
@@ -174,7 +174,7 @@ TEST_F(Matrm1Test, UnfitBlocksAreSyntaxErrors) {
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=4 B1=7 A2=2 B2=6");
+    Fill("A1=4 B1=7 A2=2 B2=6");
     Whole(MATRM1, {c[0], c[1], c[2]});
     EXPECT_TRUE(flags.syntaxError) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_TRUE(Empty("D1"));
@@ -185,7 +185,7 @@ TEST_F(Matrm1Test, UnfitBlocksAreSyntaxErrors) {
 // The product block would reach column M: error, but the inverse and the
 // product cells inside the sheet are written.
 TEST_F(Matrm1Test, ResultsOutsideTheSheetAreErrorsOthersWritten) {
-  Setup("A1=4 B1=7 A2=2 B2=6");
+  Fill("A1=4 B1=7 A2=2 B2=6");
   Whole(MATRM1, {"A1:B2", "L1:L1", "D1:D1"});
   EXPECT_TRUE(flags.evalError);
   ExpectNear("D1", 0.6L, 1e-18L);
@@ -198,7 +198,7 @@ using IntrplTest = SolverTest;
 // Knots (0,0), (1,1), (2,0): the natural spline is -t^3/2 + 3t/2 on [0,1],
 // mirrored on [1,2], and continues with slope 1.5 and -1.5 beyond the ends.
 TEST_F(IntrplTest, NaturalSplineThroughThreeKnots) {
-  Setup("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 "
+  Fill("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 "
         "D1=0.5 D2=1.5 D3=1 D4=-1 D5=3");
   const Real own = Whole(INTRPL, {"A1:A3", "B1:B3", "D1:E5"});
   EXPECT_FALSE(flags.syntaxError);
@@ -221,7 +221,7 @@ TEST_F(IntrplTest, StraightLineIsReproduced) {
     Num(Name(k, 5), kx[k]);             // A6:D6
     Num(Name(5, k), 2 * kx[k] + 1);     // F1:F4
   }
-  Setup("H1=-5 H2=3.3 H3=10 H4=0.5");
+  Fill("H1=-5 H2=3.3 H3=10 H4=0.5");
   Whole(INTRPL, {"A6:D6", "F1:F4", "H1:I4"});
   EXPECT_FALSE(flags.evalError);
   ExpectNear("I1", -9, 1e-17L);
@@ -246,7 +246,7 @@ TEST_F(IntrplTest, FollowsASmoothFunction) {
 
 // With two knots the spline is the straight line through them.
 TEST_F(IntrplTest, TwoKnotsGiveTheChord) {
-  Setup("A1=1 B1=3 A2=5 B2=-1 D1=2 D2=0 D3=4");
+  Fill("A1=1 B1=3 A2=5 B2=-1 D1=2 D2=0 D3=4");
   const Real own = Whole(INTRPL, {"A1:B1", "A2:B2", "D1:E3"});
   EXPECT_FALSE(flags.evalError);
   ExpectNear("E1", 2, 1e-17L);
@@ -258,8 +258,8 @@ TEST_F(IntrplTest, TwoKnotsGiveTheChord) {
 TEST_F(IntrplTest, RepeatedOrFallingKnotsAreErrorsAndWriteNothing) {
   for (const char* knots : {"A1=0 A2=1 A3=1", "A1=0 A2=2 A3=1", "A1=2 A2=1 A3=0"}) {
     flags = {};
-    Setup(knots);
-    Setup("B1=1 B2=2 B3=3 D1=0.5 E1='keep");
+    Fill(knots);
+    Fill("B1=1 B2=2 B3=3 D1=0.5 E1='keep");
     Whole(INTRPL, {"A1:A3", "B1:B3", "D1:E2"});
     EXPECT_TRUE(flags.evalError) << knots;
     EXPECT_FALSE(flags.syntaxError) << knots;
@@ -280,13 +280,13 @@ TEST_F(IntrplTest, UnfitBlocksAreSyntaxErrors) {
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 D1=0.5 D2=1.5");
+    Fill("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 D1=0.5 D2=1.5");
     Whole(INTRPL, {c[0], c[1], c[2]});
     EXPECT_TRUE(flags.syntaxError) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_TRUE(Empty("E1")) << c[0] << " " << c[1] << " " << c[2];
   }
   flags = {};
-  Setup("D2='x");
+  Fill("D2='x");
   Whole(INTRPL, {"A1:A3", "B1:B3", "D1:E2"});
   EXPECT_TRUE(flags.syntaxError);
 }
@@ -314,7 +314,7 @@ TEST_F(ApproxTest, RecoversAnExactQuadratic) {
 // (0,0), (1,1), (2,1), (3,2): the least-squares line is 0.1 + 0.6x with
 // residuals -0.1, 0.3, -0.3, 0.1, so the RMS residual is sqrt(0.05).
 TEST_F(ApproxTest, LeastSquaresLineAndItsResidual) {
-  Setup("A1=0 B1=1 C1=2 D1=3 A2=0 B2=1 C2=1 D2=2");
+  Fill("A1=0 B1=1 C1=2 D1=3 A2=0 B2=1 C2=1 D2=2");
   const Real rms = Whole(APPROX, {"A1:D1", "A2:D2", "F1:F2"});
   EXPECT_FALSE(flags.evalError);
   ExpectNear("F1", 0.1L, 1e-17L);
@@ -323,7 +323,7 @@ TEST_F(ApproxTest, LeastSquaresLineAndItsResidual) {
 }
 
 TEST_F(ApproxTest, OneCoefficientIsTheMean) {
-  Setup("A1=1 A2=2 A3=4 B1=3 B2=5 B3=13");
+  Fill("A1=1 A2=2 A3=4 B1=3 B2=5 B3=13");
   const Real rms = Whole(APPROX, {"A1:A3", "B1:B3", "D1:D1"});
   ExpectNear("D1", 7, 1e-17L);
   EXPECT_NEAR(static_cast<double>(rms - (std::sqrt((16.0L + 4 + 36) / 3))), 0.0, 1e-15);
@@ -373,7 +373,7 @@ TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
 }
 
 TEST_F(ApproxTest, TooFewDistinctAbscissasIsAnErrorAndWritesNothing) {
-  Setup("A1=2 A2=2 A3=2 B1=1 B2=2 B3=3 D1='keep");
+  Fill("A1=2 A2=2 A3=2 B1=1 B2=2 B3=3 D1='keep");
   Whole(APPROX, {"A1:A3", "B1:B3", "D1:D2"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_FALSE(flags.syntaxError);
@@ -391,7 +391,7 @@ TEST_F(ApproxTest, UnfitBlocksAreSyntaxErrors) {
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0");
+    Fill("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0");
     Whole(APPROX, {c[0], c[1], c[2]});
     EXPECT_TRUE(flags.syntaxError) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_TRUE(Empty("D1")) << c[0] << " " << c[1] << " " << c[2];
@@ -414,7 +414,7 @@ TEST_F(SolverTest, RecordingRefusesWhatTheUnrecordedPassRefused) {
   };
   for (const auto& c : cases) {
     flags = {};
-    Setup("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 C1='x");
+    Fill("A1=0 A2=1 A3=2 B1=0 B2=1 B3=0 C1='x");
     Whole(c.number, {c.blocks[0], c.blocks[1], c.blocks[2]}, /*recording=*/true);
     EXPECT_TRUE(flags.syntaxError) << c.number;
     EXPECT_FALSE(flags.evalError) << c.number;
@@ -424,7 +424,7 @@ TEST_F(SolverTest, RecordingRefusesWhatTheUnrecordedPassRefused) {
 }
 
 TEST_F(SolverTest, RecordingReadsEmptyCellsAsZeroWithoutCreatingThem) {
-  Setup("A1=2 B2=4 C1=1 C2=1");
+  Fill("A1=2 B2=4 C1=1 C2=1");
   Whole(GAUSS, {"A1:B2", "C1:C2", "E1:E1"}, /*recording=*/true);
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_TRUE(Empty("B1"));

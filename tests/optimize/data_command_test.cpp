@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         DataCase{"FormulasInEveryBlock", {"G1", "A1:A2", "I1:I2", "C1:C2", "D1:D2", "E1:E2", "1"},
                  nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OptimizeTest, AcceptedBindingHoldsNormalisedPositionsAndTheAccuracy) {
   FillModel(*this);
