@@ -1,10 +1,11 @@
 # KALDIMO: `make run` builds and starts the program, `make test` builds and runs the tests.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake make g++ libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 15
 
-.PHONY: all build run test deps bench clean
+.PHONY: all build run test deps bench fuzz clean
 
 all: build
 
@@ -39,5 +40,11 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
+# The libFuzzer targets (clang), each run FUZZ_SECONDS over its seed corpus.
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKALDIMO_FUZZ=ON -DKALDIMO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	fuzz/run_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-clang $(BUILD)-bench $(BUILD)-fuzz

@@ -1,10 +1,5 @@
-// libFuzzer target for the key decoder and the key-script reader (not built
-// by default):
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src \
-//     fuzz/key_input_fuzz.cpp src/platform/key_decoder.cpp src/platform/key_script.cpp \
-//     src/platform/keys.cpp src/platform/cp866.cpp src/platform/headless_console.cpp \
-//     -o key_input_fuzz
+// libFuzzer target for the key decoder and the key-script reader (built
+// with -DKALDIMO_FUZZ=ON, see docs/fuzzing.md).
 //
 // Whatever the bytes: no crash, every decoded key is 1..255, a timeout
 // always settles the decoder, and feeding the bytes one at a time or all at

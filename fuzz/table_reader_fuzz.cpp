@@ -1,9 +1,5 @@
-// libFuzzer target for the table file reader (not built by default):
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src \
-//     fuzz/table_reader_fuzz.cpp src/codecs/table_file.cpp src/codecs/real80.cpp \
-//     src/sheet/*.cpp src/platform/heap.cpp \
-//     src/platform/file_io.cpp src/platform/cp866.cpp -o table_reader_fuzz
+// libFuzzer target for the table file reader (built with -DKALDIMO_FUZZ=ON,
+// see docs/fuzzing.md).
 //
 // Whatever the bytes, reading must not crash, must leave a sheet that passes
 // the integrity check (every record accounted on the heap, the spill marks
