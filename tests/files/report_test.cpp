@@ -271,7 +271,9 @@ TEST_P(ReportEsc, EndsTheCommand) {
   Keys({key::kEsc});
   files::PrintCommand(ui);
   EXPECT_EQ(std::filesystem::exists(Path("esc.txt")), at > 0);
-  if (at > 0) EXPECT_EQ(Slurp(Path("esc.txt")), "");
+  if (at > 0) {
+    EXPECT_EQ(Slurp(Path("esc.txt")), "");
+  }
   EXPECT_EQ(sheet.usedCols, 5);
   EXPECT_EQ(sheet.usedRows, 3);
   EXPECT_EQ(console.Pending(), 0u);
