@@ -180,7 +180,7 @@ TEST_F(MulmatTest, RectangularProduct) {
 // Cells a matrix function fills (its results, and the zeros of empty
 // argument cells) carry no spill mark, and the text they cut stops there.
 TEST_F(MulmatTest, CellsWrittenOverATextsSpillLoseTheMark) {
-  Setup("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
+  Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
   ASSERT_TRUE(sheet::CreateTextCell(s, 4, 3, std::string(60, 'x')));  // D3 runs on to H3
   for (std::uint16_t c = 5; c <= 8; ++c) s.format[c][3] |= sheet::kSpillBit;
   ASSERT_TRUE(sheet::CreateTextCell(s, 4, 5, std::string(60, 'y')));  // D5 over the argument E5

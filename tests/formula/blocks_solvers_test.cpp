@@ -361,7 +361,7 @@ TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
 
   // A line through two points far out, and a cubic there, are fitted too.
   flags = {};
-  Setup("F1=1000000 F2=1000001 G1=5 G2=7");
+  Fill("F1=1000000 F2=1000001 G1=5 G2=7");
   Whole(APPROX, {"F1:F2", "G1:G2", "H1:H2"});
   EXPECT_FALSE(flags.evalError);
   ExpectNear("H1", 5 - 2 * 1000000.0L, 1e-17L * 2e6L);

@@ -27,8 +27,8 @@ class AskTraceTest : public OptimizeTest {
     files.startDirectory = dir_;
   }
   ~AskTraceTest() override {
-    for (const char* name : {"NONAME.TRS", "MODEL.TRS", "mine.trs"})
-      std::remove((dir_ + name).c_str());
+    for (const char* file : {"NONAME.TRS", "MODEL.TRS", "mine.trs"})
+      std::remove((dir_ + file).c_str());
     ::rmdir(dir_.c_str());
   }
   static std::string Contents(const std::string& path) {
@@ -61,17 +61,17 @@ TEST_F(AskTraceTest, EscAtEitherQuestionEndsTheCommand) {
 }
 
 TEST_F(AskTraceTest, StepsOrResultsThenTheProposedNameCreatesTheFile) {
-  std::vector<std::string> rows;
-  console.onRead = [&](int) { rows.push_back(screen.RowText(2)); };
+  std::vector<std::string> prompts;
+  console.onRead = [&](int) { prompts.push_back(screen.RowText(2)); };
   Keys({'Y', 'Y', key::kEnter});
   ASSERT_TRUE(Ask());
   EXPECT_EQ(mode, TraceMode::kSteps);
   EXPECT_EQ(name, dir_ + "NONAME.TRS");
   EXPECT_EQ(Contents(name), "");  // created empty
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0], Cp(Pad("Вам нужен вывод трассы счета в файл ? ", 80)));
-  EXPECT_EQ(rows[1], Cp(Pad("Вам нужен вывод трассы счета по шагам методов ? ", 80)));
-  EXPECT_EQ(rows[2], Cp(Pad("Введите имя файла:", 80)));
+  ASSERT_EQ(prompts.size(), 3u);
+  EXPECT_EQ(prompts[0], Cp(Pad("Вам нужен вывод трассы счета в файл ? ", 80)));
+  EXPECT_EQ(prompts[1], Cp(Pad("Вам нужен вывод трассы счета по шагам методов ? ", 80)));
+  EXPECT_EQ(prompts[2], Cp(Pad("Введите имя файла:", 80)));
 
   Keys({'Y', 'N', key::kEnter, 'Y'});  // now it exists: extend it
   ASSERT_TRUE(Ask());

@@ -57,7 +57,7 @@ struct LoadCase {
   const char* name;
   Cells cells;        // nullptr leaves the position empty
   const char* fault;  // nullptr: loaded
-  int k1, k2;         // the rounded accuracies when loaded
+  int k1 = 0, k2 = 0;  // the rounded accuracies when loaded
 };
 
 class Load : public ::testing::TestWithParam<LoadCase> {};
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"TextAccuracy", {{"-1", "-2"}, {"0", "0"}, {"1", "2"}, {"3", "три"}}, kContent},
         LoadCase{"FormulaBounds", {{"A1-1", "A2-2"}, {"0", "0"}, {"A1+1", "2"}, {"3", "3"}}, nullptr, 3,
                  3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OptimizeTest, LoadedVectorsAreTheCellValuesInBlockOrder) {
   Fill(*this, {{"-1", "-2"}, {"0.25", "0.5"}, {"1", "2"}, {"3", "4"}});

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{"NoRoomForTheWorkStorage", 5598},
                       BudgetCase{"WorkStorageBarelyMissing", sizeof(SearchWork) - 1},
                       BudgetCase{"NoRoomForTheTranslation", sizeof(SearchWork) + 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OptimizeTest, SmallestHeapThatSearchesIsEnough) {
   FillTwoArguments(*this);

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                   SearchState::kConverged, false},
         LeaveCase{"MoveThenLocal", {'M', key::kDown, '/', 'L'}, SearchState::kRunning, true,
                   SearchState::kRunning, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OptimizeTest, EndOfSearchAsksItsQuestion) {
   std::string question;
