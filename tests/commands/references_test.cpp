@@ -92,7 +92,9 @@ TEST_P(Kind, IsDecidedInTestOrder) {
   const KindCase& c = GetParam();
   const commands::CopyPlan plan = commands::PlanCopy(c.source, c.destination);
   EXPECT_EQ(plan.kind, c.kind) << c.what;
-  if (c.kind != CopyKind::kNone) EXPECT_EQ(plan.destination, c.extended) << c.what;
+  if (c.kind != CopyKind::kNone) {
+    EXPECT_EQ(plan.destination, c.extended) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
