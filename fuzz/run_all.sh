@@ -15,9 +15,13 @@ for source in fuzz/*.cpp; do
   program=$build/fuzz/$target
   log=$build/$target.log
   work=$(mktemp -d)
+  corpora=("$work")
+  [ -d "$seeds/$target" ] && corpora+=("$seeds/$target")
+  flags=(-max_total_time="$seconds" -max_len=4096 -artifact_prefix="$build/")
+  # Whole sessions need hundreds of keys before they reach anything deep.
+  [ "$target" = keys_fuzz ] && flags+=(-len_control=0)
   # Absolute paths: keys_fuzz works in a directory of its own.
-  if "$program" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$build/" \
-       "$work" "$seeds/$target" >"$log" 2>&1; then
+  if "$program" "${flags[@]}" "${corpora[@]}" >"$log" 2>&1; then
     echo "$target: $(grep -E '^Done' "$log" || echo done)"
   else
     echo "$target: FAILED (log: $log)"

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A message never carries a control character of the script itself.
 TEST(KeyScript, ErrorsShowNoControlCharacter) {
-  for (const std::string script : {std::string("a\0b", 3), std::string("{\0\x1B[2J}", 6), std::string("\x7F")}) {
+  for (const std::string& script : {std::string("a\0b", 3), std::string("{\0\x1B[2J}", 6), std::string("\x7F")}) {
     std::vector<int> keys;
     std::string error;
     platform::ParseKeyScript(script, keys, error);
