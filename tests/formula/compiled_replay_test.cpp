@@ -208,8 +208,8 @@ const BindingCase kBindingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompiledBindingTest, ::testing::ValuesIn(kBindingCases),
-                         [](const ::testing::TestParamInfo<BindingCase>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<BindingCase>& param) {
+                           std::string name = param.param.name;
                            for (char& ch : name)
                              if (ch == ' ') ch = '_';
                            return name;
