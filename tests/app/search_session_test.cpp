@@ -263,6 +263,29 @@ TEST_F(SearchSession, ClearingTheTableKeepsTheBinding) {
   EXPECT_EQ(message, Pad("Блоки должны содержать числа или формулы.  Нажмите любую клавишу.", 80));
 }
 
+// Data keeps positions only: a table loaded afterwards is searched through
+// the same cells, with its own function.
+TEST_F(SearchSession, LoadingAnotherTableKeepsTheBindingForItsCells) {
+  const std::string table = trace_.substr(0, trace_.size() - 4) + ".KMR";
+  std::remove(table.c_str());
+  TypeModel();
+  Put("F1", "SQR(A1-2)+SQR(A2+2)");  // the saved table's minimum is at (2, -2)
+  Type("/SS");
+  for (int i = 0; i < 120; ++i) Keys({key::kBackspace});
+  Answer(table);
+  Put("F1", "SQR(A1-3)+SQR(A2+1)");
+  BindModel();
+  Type("/SL");
+  Keys({'N'});   // do not save the changed table
+  Answer("");    // the name offered is the table's
+  StartSearch('L', false);
+  Keys({kIdle});
+  Run();
+  std::remove(table.c_str());
+  EXPECT_NEAR(Shown(1, 1), 2, 0.01);
+  EXPECT_NEAR(Shown(1, 2), -2, 0.01);
+}
+
 TEST_F(SearchSession, DivisionByZeroElsewhereRefusesWithTheCursorThere) {
   TypeModel();
   Put("H3", "A1/(A2-A2)");
