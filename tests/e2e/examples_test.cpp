@@ -1,0 +1,133 @@
+// The example tables of examples/, used as their companion texts tell: the
+// table is opened from the command line, bound and searched by
+// examples/run/NAME.keys, and every minimum the trace reports must lie within
+// the stated tolerance of the published one. The tables themselves must be
+// what examples/make/NAME.keys types and saves, so they stay reproducible.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = std::string(KALDIMO_SOURCE_DIR) + "/examples";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// A fresh directory per test, removed afterwards.
+class ExampleDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->name()) + "_" + std::to_string(::getpid());
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = fs::temp_directory_path() / ("kaldimo_examples_" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program in dir_ with the key script and the extra arguments.
+  int Run(const std::string& script, const std::string& args) const {
+    const std::string command = "cd '" + dir_.string() + "' && '" + KALDIMO_BINARY + "' --keys '" +
+                                script + "' " + args + " >/dev/null 2>&1 </dev/null";
+    return std::system(command.c_str());
+  }
+
+  fs::path dir_;
+};
+
+// The values of every "Значение минимизируемой функции =" record of a
+// trace, in order: one per descent.
+std::vector<double> TraceMinima(const std::string& cp866) {
+  // "Значение минимизируемой функции =" in CP866, as the trace holds it.
+  const std::string key = "\x87\xad\xa0\xe7\xa5\xad\xa8\xa5 \xac\xa8\xad\xa8\xac\xa8\xa7\xa8\xe0\xe3\xa5\xac\xae\xa9 "
+                          "\xe4\xe3\xad\xaa\xe6\xa8\xa8 =";
+  std::vector<double> values;
+  for (std::size_t at = cp866.find(key); at != std::string::npos; at = cp866.find(key, at + 1)) {
+    values.push_back(std::strtod(cp866.c_str() + at + key.size(), nullptr));
+  }
+  return values;
+}
+
+struct SearchCase {
+  const char* name;       // examples/NAME.KMR and examples/run/name.keys
+  std::size_t descents;   // how many results the trace must hold
+  double published;       // the known minimum
+  double tolerance;
+};
+
+class ExampleSearch : public ExampleDir, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(ExampleSearch, EveryDescentReachesThePublishedMinimum) {
+  const SearchCase& c = GetParam();
+  std::string table = c.name;
+  for (char& ch : table) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  table += ".KMR";
+  fs::copy_file(kExamples + "/" + table, dir_ / table);
+  ASSERT_EQ(Run(kExamples + "/run/" + c.name + ".keys", table), 0);
+  const std::vector<double> minima = TraceMinima(ReadAll(dir_ / "NONAME.TRS"));
+  ASSERT_EQ(minima.size(), c.descents);
+  for (double value : minima) EXPECT_NEAR(value, c.published, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleSearch,
+    ::testing::Values(SearchCase{"rosen", 1, 0.0, 1e-6},          // f(1, 1)
+                      SearchCase{"fit", 1, 0.004925647, 1e-8},     // least squares of a*exp(-b*x)
+                      SearchCase{"plan", 4, -36.0, 0.01},          // LP optimum at (2, 6)
+                      SearchCase{"camel", 5, -1.0316285, 1e-5}),   // six-hump camel back
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExampleDir, EveryTableIsWhatItsMakeScriptSaves) {
+  for (const auto& entry : fs::directory_iterator(kExamples + "/make")) {
+    if (entry.path().extension() != ".keys") continue;
+    const fs::path sub = dir_ / entry.path().stem();
+    fs::create_directories(sub);
+    const std::string command = "cd '" + sub.string() + "' && '" + KALDIMO_BINARY + "' --keys '" +
+                                entry.path().string() + "' >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << entry.path();
+    bool saved_one = false;
+    for (const auto& saved : fs::directory_iterator(sub)) {
+      const fs::path committed = kExamples + "/" + saved.path().filename().string();
+      ASSERT_TRUE(fs::exists(committed)) << saved.path() << " is not in examples/";
+      EXPECT_EQ(ReadAll(saved.path()), ReadAll(committed)) << committed << " differs from what "
+                                                           << entry.path() << " saves";
+      saved_one = true;
+    }
+    EXPECT_TRUE(saved_one) << entry.path() << " saved no table";
+  }
+}
+
+TEST_F(ExampleDir, ChartTableDrawsItsBarAndXYCharts) {
+  fs::copy_file(kExamples + "/CHARTS.KMR", dir_ / "CHARTS.KMR");
+  ASSERT_EQ(Run(kExamples + "/run/charts.keys", "--chart-dir . --dump screen.txt CHARTS.KMR"), 0);
+  const std::string png = "\x89PNG\r\n\x1a\n";
+  for (const char* name : {"chart-001.png", "chart-002.png"}) {
+    const std::string bytes = ReadAll(dir_ / name);
+    ASSERT_GT(bytes.size(), png.size()) << name;
+    EXPECT_EQ(bytes.substr(0, png.size()), png) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "chart-003.png"));
+  // Back at the sheet, with no error window left over.
+  const std::string screen = ReadAll(dir_ / "screen.txt");
+  EXPECT_NE(screen.find("F1-помощь"), std::string::npos);
+  EXPECT_EQ(screen.find("Ошибка"), std::string::npos);
+}
+
+}  // namespace
