@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"fit", 1, 0.004925647, 1e-8},     // least squares of a*exp(-b*x)
                       SearchCase{"plan", 4, -36.0, 0.01},          // LP optimum at (2, 6)
                       SearchCase{"camel", 5, -1.0316285, 1e-5}),   // six-hump camel back
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ExampleDir, EveryTableIsWhatItsMakeScriptSaves) {
   for (const auto& entry : fs::directory_iterator(kExamples + "/make")) {
