@@ -40,9 +40,10 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   const Real** const fromArgs = fromArgs_;
   for (int i = 0; i < argSlotCount_; ++i)
     fromArgs[argSlots_[i].first] = args != nullptr ? args + argSlots_[i].second : nullptr;
-  // isfinite, with the bound at hand rather than loaded for every test.
-  const Real largest = std::numeric_limits<Real>::max();
-  const auto finite = [largest](Real v) { return std::fabs(v) <= largest ? v : Real(0); };
+  // isfinite without loading a bound: v - v is 0 exactly for every finite
+  // v and NaN for an infinity or a NaN (and for any encoding the
+  // comparison behind isfinite would not order either).
+  const auto finite = [](Real v) { return v - v == 0 ? v : Real(0); };
   const auto cell = [slots, fromArgs, finite](std::uint32_t i) {
     const sheet::CellRecord* rec = *slots[i];
     if (rec == nullptr || rec->IsText() || rec->ErrorMark()) return Real(0);

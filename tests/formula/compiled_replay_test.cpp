@@ -5,6 +5,7 @@
 // overflow, domain errors) at some points and not at others.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,6 +113,9 @@ TEST_F(CompiledReplayTest, EveryCellHoldsTheSameBitsAsThePlainReplay) {
       {2.5L, 0.5L, 3.5L, 0.5L},      // halves for ROUND
       {-1E9L, 1E9L, 1.0000001L, 4},
       {-0.0L, 0, -0.0L, 0},          // zeros of both signs
+      // values no cell should hold, which a reference reads as 0
+      {std::numeric_limits<Real>::quiet_NaN(), std::numeric_limits<Real>::infinity(),
+       -std::numeric_limits<Real>::infinity(), std::numeric_limits<Real>::denorm_min()},
   };
   for (const auto& x : points) {
     const Real a = compiled.engine.ReplayRun(x.data());
