@@ -191,16 +191,22 @@ double BlockNanoseconds(M& m, bool replay, int evaluations) {
   return d.count() / evaluations;
 }
 
+// The plain column is the list replayed instruction by instruction (the
+// compiled form released), as before the compiled form existed and as when
+// the heap has no room for it.
 template <class M>
 void Paired(const char* name, int evaluations) {
-  M m;
-  if (!m.ready) return;
-  double replay = 1e300, hand = 1e300;
+  M m, plainModel;
+  if (!m.ready || !plainModel.ready) return;
+  plainModel.engine.ReleaseCompiledReplay();
+  double replay = 1e300, plain = 1e300, hand = 1e300;
   for (int round = 0; round < 60; ++round) {
     replay = std::min(replay, BlockNanoseconds(m, true, evaluations));
+    plain = std::min(plain, BlockNanoseconds(plainModel, true, evaluations));
     hand = std::min(hand, BlockNanoseconds(m, false, evaluations));
   }
-  std::printf("%-12s %12.1f %12.1f %8.2f\n", name, replay, hand, replay / hand);
+  std::printf("%-12s %12.1f %12.1f %8.2f %12.1f %8.2f\n", name, replay, hand, replay / hand,
+              plain, plain / hand);
 }
 
 // The console report, and the time per evaluation of each run kept for the
@@ -232,7 +238,8 @@ int main(int argc, char** argv) {
                 replay->second / hand->second);
   }
   std::printf("\npaired, fastest block of each\n");
-  std::printf("%-12s %12s %12s %8s\n", "model", "replay ns", "hand ns", "ratio");
+  std::printf("%-12s %12s %12s %8s %12s %8s\n", "model", "replay ns", "hand ns", "ratio",
+              "plain ns", "ratio");
   Paired<Rosenbrock>("Rosenbrock", 20000);
   Paired<Rastrigin>("Rastrigin24", 100);
   Paired<ExpFit>("ExpFit20", 200);

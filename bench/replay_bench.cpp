@@ -65,8 +65,27 @@ void BM_ReplayRun(benchmark::State& state) {
   }
   state.counters["instructions"] =
       static_cast<double>(t.engine.CurrentTranslation().Instructions().size());
+  state.counters["compiled_bytes"] = static_cast<double>(t.engine.CompiledReplayBytes());
 }
 BENCHMARK(BM_ReplayRun);
+
+// The same list replayed instruction by instruction, as when the heap has
+// no room for the compiled form.
+void BM_ReplayRunPlain(benchmark::State& state) {
+  Table t;
+  if (!t.ready) {
+    state.SkipWithError("the table did not translate");
+    return;
+  }
+  t.engine.ReleaseCompiledReplay();
+  formula::Real x[10];
+  for (int i = 0; i < 10; ++i) x[i] = i * 0.5L;
+  for (auto _ : state) {
+    x[0] += 1E-6L;
+    benchmark::DoNotOptimize(t.engine.ReplayRun(x));
+  }
+}
+BENCHMARK(BM_ReplayRunPlain);
 
 void BM_RecalculateTable(benchmark::State& state) {
   Table t;
