@@ -697,3 +697,50 @@ TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example key script draws a bar, a pie and an X-Y chart and shows
+// the last again: four PNG files, the last two alike.
+TEST(HeadlessCharts, ExampleScriptWritesItsCharts) {
+  const std::string dir = ::testing::TempDir() + "kaldimo-e2e-charts-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string out;
+  ASSERT_EQ(Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(std::string(KALDIMO_SOURCE_DIR) + "/examples/charts.keys") +
+                      " --chart-dir " + Quote(dir) + " 2>&1 </dev/null",
+                  &out),
+            0)
+      << out;
+  std::vector<std::string> files;
+  for (const char* name : {"chart-001.png", "chart-002.png", "chart-003.png", "chart-004.png"})
+    files.push_back(ReadFile(dir + "/" + name));
+  for (const std::string& f : files) EXPECT_EQ(f.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_NE(files[1], files[2]);
+  EXPECT_EQ(files[2], files[3]);  // Show draws the X-Y chart again
+  EXPECT_FALSE(std::filesystem::exists(dir + "/chart-005.png"));
+  std::filesystem::remove_all(dir);
+}
+
+// A chart directory that cannot be written: "Graphics error: " and the
+// reason, then "Ошибка открытия графики. " over the sheet.
+TEST(HeadlessCharts, UnwritableChartDirectoryIsAGraphicsError) {
+  const std::string dir = ::testing::TempDir() + "kaldimo-e2e-charts-keys-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream script(dir + "/k.txt");
+    script << "x1{Enter}{Down}2{Enter}/VPa1:a2{Enter}{F9}";
+  }
+  std::string out;
+  ASSERT_EQ(Shell(Quote(KALDIMO_BINARY) + " --keys " + Quote(dir + "/k.txt") + " --chart-dir /nonexistent/kaldimo --dump " +
+                      Quote(dir + "/screen.txt") + " 2>&1 </dev/null",
+                  &out),
+            0)
+      << out;
+  const std::string screen = ReadFile(dir + "/screen.txt");
+  EXPECT_NE(screen.find("Ошибка открытия графики. "), std::string::npos) << screen;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
