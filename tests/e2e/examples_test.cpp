@@ -130,4 +130,34 @@ TEST_F(ExampleDir, ChartTableDrawsItsBarAndXYCharts) {
   EXPECT_EQ(screen.find("Ошибка"), std::string::npos);
 }
 
+// Every screen of the user guide is the dump its docs/screens script gives
+// today (trailing blanks taken off, as make-screens.sh does), and stands in
+// the guide as it is.
+TEST_F(ExampleDir, GuideScreensAreWhatTheProgramShows) {
+  const std::string screens = std::string(KALDIMO_SOURCE_DIR) + "/docs/screens";
+  const std::string guide = ReadAll(std::string(KALDIMO_SOURCE_DIR) + "/docs/guide.md");
+  for (const auto& entry : fs::directory_iterator(screens)) {
+    if (entry.path().extension() != ".keys") continue;
+    const fs::path sub = dir_ / entry.path().stem();
+    fs::create_directories(sub);
+    fs::copy_file(kExamples + "/ROSEN.KMR", sub / "ROSEN.KMR");
+    const std::string command = "cd '" + sub.string() + "' && '" + KALDIMO_BINARY + "' --keys '" +
+                                entry.path().string() +
+                                "' --dump screen.txt ROSEN.KMR >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << entry.path();
+    std::string dump = ReadAll(sub / "screen.txt");
+    std::string trimmed;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      trimmed += line + "\n";
+    }
+    fs::path kept = entry.path();
+    kept.replace_extension(".txt");
+    EXPECT_EQ(trimmed, ReadAll(kept)) << kept << ": run docs/screens/make-screens.sh";
+    EXPECT_NE(guide.find("```\n" + trimmed + "```"), std::string::npos)
+        << kept << " is not in docs/guide.md as it stands";
+  }
+}
+
 }  // namespace
