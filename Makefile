@@ -1,7 +1,7 @@
 # KALDIMO: `make run` builds and starts the program, `make test` builds and runs the tests.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev tmux
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
