@@ -32,7 +32,9 @@ std::string UsageText() {
          "  --keys SCRIPT      run without a terminal, typing the keys of SCRIPT\n"
          "  --dump FILE        at the end, write the screen to FILE as UTF-8 text\n"
          "  --chart-dir DIR    without a terminal: save every chart as DIR/chart-NNN.png\n"
-         "  --                 end of options\n";
+         "  --                 end of options\n"
+         "\n"
+         "Keys, files, environment and exit codes: man kaldimo.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
