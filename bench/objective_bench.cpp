@@ -75,8 +75,15 @@ struct Rastrigin : Model {
   Rastrigin() {
     for (std::uint16_t r = 1; r <= 24; ++r) {
       Number(1, r, 0.5L);
-      const std::string a = "A" + std::to_string(r);
-      Formula(2, r, "SQR(" + a + ")-10*COS(6.28318530717958648*" + a + ")+10");
+      // Built by appending: gcc 12 warns on "..." + std::string (its bug 105329).
+      std::string a = "A";
+      a += std::to_string(r);
+      std::string term = "SQR(";
+      term += a;
+      term += ")-10*COS(6.28318530717958648*";
+      term += a;
+      term += ")+10";
+      Formula(2, r, term);
     }
     Formula(3, 1, "SUM(B1:B24)");
     Prepare({1, 1, 1, 24, 3, 1});
@@ -104,8 +111,15 @@ struct ExpFit : Model {
       const std::string n = std::to_string(r);
       Number(1, r, xs[i]);
       Number(2, r, ys[i]);
-      Formula(3, r, "D1*EXP(-D2*A" + n + ")+D3");
-      Formula(5, r, "SQR(B" + n + "-C" + n + ")");
+      std::string model = "D1*EXP(-D2*A", residual = "SQR(B";
+      model += n;
+      model += ")+D3";
+      residual += n;
+      residual += "-C";
+      residual += n;
+      residual += ")";
+      Formula(3, r, model);
+      Formula(5, r, residual);
     }
     Number(4, 1, 1);
     Number(4, 2, 1);
