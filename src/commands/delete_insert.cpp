@@ -126,7 +126,9 @@ ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, S
     return ShiftOutcome::kNoMemory;
   }
   if (shifted.tooLong) {
-    ui::FillUpkeep(ui, col, row, false);
+    // It may stand above or left of what the command redraws.
+    ui::FillUpkeep(ui, col, row, true);
+    ui::DrawCell(ui, col, row, false, false);
     return ShiftOutcome::kMadeText;
   }
   sheet::CellAt(s, col, row)->SetErrorMark(mark);

@@ -181,6 +181,18 @@ TEST_F(CommandsTest, AFormulaWhoseFirstRewriteDoesNotFitBecomesText) {
   EXPECT_EQ(std::string(rec->Text()), formula);
 }
 
+// A formula above the inserted row that turns into text is shown as that
+// text at once, running on over the empty cells to its right.
+TEST_F(CommandsTest, AFormulaTurnedTextAboveTheInsertedRowIsDrawn) {
+  const std::string formula = "A9+" + std::string(76, '1');
+  sheet::CreateFormulaCell(sheet, 1, 1, formula, 0);
+  sheet::CreateNumberCell(sheet, 1, 9, 5);
+  ui::RedrawSheet(ui, false);
+  commands::InsertRow(ui, 5);
+  ASSERT_TRUE(sheet::CellAt(sheet, 1, 1)->IsText());
+  EXPECT_EQ(Text(5, 4, 36), formula.substr(0, 36));
+}
+
 // With no room for the grown record the formula keeps its old text, and
 // the command says so once.
 TEST(ShiftMemory, AFormulaWithoutRoomKeepsItsTextWithOneMessage) {
