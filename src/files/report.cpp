@@ -49,7 +49,8 @@ std::string RowLine(const sheet::Sheet& s, const ReportSetup& setup, std::uint16
 // The printer, or the file the user named. False when the command ends.
 bool OpenTarget(ui::Ui& ui, const std::string& name, platform::ReportFile& file) {
   const bool printer = name.size() == 3 && sheet::UpperCase(name) == "PRN";
-  const std::string path = printer ? platform::PrinterPath() : platform::ToUtf8(name);
+  const platform::Printer device = platform::FindPrinter();
+  const std::string path = printer ? device.path : platform::ToUtf8(name);
   if (!printer && platform::IsRegularFile(path)) {
     // A typo of the table's own name must not destroy it without a word.
     char answer = 0;
@@ -57,7 +58,7 @@ bool OpenTarget(ui::Ui& ui, const std::string& name, platform::ReportFile& file)
         answer != 'Y')
       return false;
   }
-  if (!file.Open(path)) {
+  if (!file.Open(path, !printer || device.named)) {
     ui::ShowError(ui, Cp("Не могу открыть файл."));
     return false;
   }

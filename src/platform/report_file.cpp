@@ -9,12 +9,12 @@
 
 namespace platform {
 
-std::string PrinterPath() {
+Printer FindPrinter() {
   const char* named = std::getenv("KALDIMO_PRN");
-  if (named != nullptr && *named != '\0') return named;
+  if (named != nullptr && *named != '\0') return {named, true};
   struct stat st {};
-  if (::stat("/dev/usb/lp0", &st) == 0) return "/dev/usb/lp0";
-  return "/dev/lp0";
+  if (::stat("/dev/usb/lp0", &st) == 0) return {"/dev/usb/lp0", false};
+  return {"/dev/lp0", false};
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -24,12 +24,13 @@ bool IsRegularFile(const std::string& path) {
 
 ReportFile::~ReportFile() { Close(); }
 
-bool ReportFile::Open(const std::string& path) {
+bool ReportFile::Open(const std::string& path, bool create) {
   Close();
   if (path.empty()) return false;
   // Non-blocking while the kind is unknown: a FIFO without a reader would
   // otherwise hold the program. Only a regular file is emptied.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | (create ? O_CREAT : 0) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                        0666);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {

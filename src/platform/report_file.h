@@ -10,7 +10,13 @@ namespace platform {
 // The printer the program knows as "PRN": the device or file named by the
 // environment variable KALDIMO_PRN when it is set and not empty, otherwise
 // /dev/usb/lp0 when it exists, otherwise /dev/lp0.
-std::string PrinterPath();
+struct Printer {
+  std::string path;
+  // Named by KALDIMO_PRN, so it may be a file the report creates; the
+  // system's own device is written only when it is there.
+  bool named = false;
+};
+Printer FindPrinter();
 
 // True when `path` names an existing regular file (not a directory, device,
 // FIFO or socket).
@@ -23,10 +29,11 @@ class ReportFile {
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
-  // Opens `path` for writing: a regular file is created or emptied, a
-  // device is written as it is. False for a directory, for a FIFO nobody
-  // reads, and whatever the system refuses. An open file is closed first.
-  bool Open(const std::string& path);
+  // Opens `path` for writing: a regular file is created (unless `create`
+  // is false) or emptied, a device is written as it is. False for a
+  // directory, for a FIFO nobody reads, and whatever the system refuses.
+  // An open file is closed first.
+  bool Open(const std::string& path, bool create = true);
   // Hands all of `bytes` to the system; false on a write error.
   bool Write(std::string_view bytes);
   // False when closing reports an error; closing a closed file succeeds.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -194,6 +196,22 @@ TEST_F(ReportTest, APrinterThatRefusesTheCarriageReturnIsNotReady) {
   Keys({key::kEnter, key::kF9});
   Print("");
   EXPECT_TRUE(SawMessage("Принтер не готов."));
+  EXPECT_FALSE(SawPrompt("Вы желаете печатать в 132 колонках?"));
+}
+
+// Without a printer attached the report goes nowhere: the system's device
+// is never made up as a file (which, to root, /dev would allow).
+TEST_F(ReportTest, ASystemPrinterThatIsNotThereCannotBeOpened) {
+  struct stat st {};
+  if (::stat("/dev/usb/lp0", &st) == 0 || ::stat("/dev/lp0", &st) == 0)
+    GTEST_SKIP() << "this machine has a printer device";
+  SmallTable();
+  Keys({key::kEnter, key::kF9});
+  Print("");
+  const bool made = ::stat("/dev/lp0", &st) == 0;
+  if (made) ::unlink("/dev/lp0");
+  EXPECT_FALSE(made);
+  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
   EXPECT_FALSE(SawPrompt("Вы желаете печатать в 132 колонках?"));
 }
 
