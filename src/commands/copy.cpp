@@ -125,6 +125,7 @@ void CopyCells(ui::Ui& ui, bool ask) {
           continue;
         case CellStep::kEnded:
           ui.sheet.modified = true;  // the destination cell was emptied
+          ui::DrawCell(ui, c, r, false, false);  // and must not show what it held
           return;
         case CellStep::kFailed:
           ui::ShowError(ui, Cp("Клетка не размещена в таблице."));

@@ -356,11 +356,12 @@ TEST_F(CommandsTest, AskRefusesASourceThatIsNoFormula) {
 }
 
 // Esc at a question ends the command at once: the first destination cell
-// stays emptied and nothing is recalculated.
+// stays emptied (and shows so) and nothing is recalculated.
 TEST_F(CommandsTest, AskEscEndsTheCommand) {
   sheet.autoCalc = false;
   Fill(*this, {{"A1", "=B1+C1"}, {"A2", "old"}, {"D1", "=A2"}});
   sheet::CellAt(sheet, 4, 1)->SetValue(7);
+  ui::RedrawSheet(ui, false);
   Type("A1");
   Keys({key::kEnter});
   Type("A2:A3");
@@ -369,6 +370,7 @@ TEST_F(CommandsTest, AskEscEndsTheCommand) {
   EXPECT_EQ(Holds(*this, "A2"), "");
   EXPECT_EQ(Holds(*this, "A3"), "");
   EXPECT_EQ(sheet::CellAt(sheet, 4, 1)->Value(), 7);  // not recalculated
+  EXPECT_EQ(Text(6, 4, 12), std::string(12, ' '));
   EXPECT_EQ(console.Pending(), 0u);
 }
 
@@ -377,7 +379,8 @@ TEST_F(CommandsTest, AskWithMoreThan30ReferencesEnds) {
   // between them in a formula that does not have to parse.
   std::string formula;
   for (int i = 0; i < 31; ++i) formula += "B1";
-  Fill(*this, {{"A1", ("=" + formula).c_str()}});
+  Fill(*this, {{"A1", ("=" + formula).c_str()}, {"A2", "old"}});
+  ui::RedrawSheet(ui, false);
   std::string message;
   CaptureRowAt(key::kF9, 3, message);
   Type("A1");
@@ -389,6 +392,7 @@ TEST_F(CommandsTest, AskWithMoreThan30ReferencesEnds) {
   commands::CopyCells(ui, true);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 46)), "Слишком много модифицируется координат клеток.");
   EXPECT_EQ(Holds(*this, "A2"), "");
+  EXPECT_EQ(Text(6, 4, 12), std::string(12, ' '));
   EXPECT_EQ(console.Pending(), 0u);
 }
 
