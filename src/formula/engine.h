@@ -8,7 +8,8 @@
 //                                when the heap is below the search threshold
 //   TakeWorkStorage(size)        the search's arrays, released with the lists
 //   Translate()                  recalculate, error pass, recording pass
-//   ReplayCheck()                replay once, compare with the recorded values
+//   ReplayCheck()                replay once, compare with the recorded values;
+//                                then compile the list for the runs
 //   SetReplayBinding(b)          where trial points go and the objective is
 //   ReplayRun(x) ...             once per trial point
 //   ReleaseTranslation()         always afterwards; harmless when repeated
