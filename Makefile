@@ -5,7 +5,7 @@ PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libcha
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
 
-.PHONY: all build run test deps bench fuzz clean
+.PHONY: all build run test deps bench fuzz clean examples
 
 all: build
 
@@ -34,6 +34,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+examples: build
+	cmake --build $(BUILD) --target examples
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALDIMO_BENCH=ON -DKALDIMO_TESTS=OFF
