@@ -4,7 +4,7 @@
 # kept as NAME.txt with the trailing blanks of its lines taken off.
 # Usage: make-screens.sh KALDIMO
 set -eu
-kaldimo=$1
+kaldimo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

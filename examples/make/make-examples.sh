@@ -4,7 +4,7 @@
 # and the table is copied into OUTDIR (the examples directory by default).
 # Usage: make-examples.sh KALDIMO [OUTDIR]
 set -eu
-kaldimo=$1
+kaldimo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 out=${2:-$here/..}
 work=$(mktemp -d)

@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SearchCase{"rosen", 1, 0.0, 1e-6},          // f(1, 1)
                       SearchCase{"fit", 1, 0.004925647, 1e-8},     // least squares of a*exp(-b*x)
                       SearchCase{"plan", 4, -36.0, 0.01},          // LP optimum at (2, 6)
-                      SearchCase{"camel", 5, -1.0316285, 1e-5}),   // six-hump camel back
+                      SearchCase{"camel", 5, -1.0316285, 1e-5},    // six-hump camel back
+                      SearchCase{"branin", 6, 0.397887, 1e-4}),    // Branin, on a grid
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ExampleDir, EveryTableIsWhatItsMakeScriptSaves) {
