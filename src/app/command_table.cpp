@@ -68,10 +68,23 @@ void Import(Session& s) { files::ImportCommand(s.ui, s.files); }
 void Export(Session& s) { files::ExportCommand(s.ui, s.files); }
 void CellFormat(Session& s) { commands::SetCellFormat(s.ui); }
 void Width(Session& s) { commands::SetColumnWidth(s.ui, s.ui.view.curCol); }
-void CopyNoAsk(Session& s) { commands::CopyCells(s.ui, false); }
-void CopyAsk(Session& s) { commands::CopyCells(s.ui, true); }
-void Rank(Session& s) { commands::FillSeries(s.ui); }
-void Transform(Session& s) { commands::FormulasToValues(s.ui); }
+// These make and replace cells: the free-memory figure follows them.
+void CopyNoAsk(Session& s) {
+  commands::CopyCells(s.ui, false);
+  ui::ShowFreeMemory(s.ui);
+}
+void CopyAsk(Session& s) {
+  commands::CopyCells(s.ui, true);
+  ui::ShowFreeMemory(s.ui);
+}
+void Rank(Session& s) {
+  commands::FillSeries(s.ui);
+  ui::ShowFreeMemory(s.ui);
+}
+void Transform(Session& s) {
+  commands::FormulasToValues(s.ui);
+  ui::ShowFreeMemory(s.ui);
+}
 void DeleteColumn(Session& s) { commands::DeleteColumn(s.ui, s.ui.view.curCol); }
 void DeleteRow(Session& s) { commands::DeleteRow(s.ui, s.ui.view.curRow); }
 void InsertColumn(Session& s) { commands::InsertColumn(s.ui, s.ui.view.curCol); }

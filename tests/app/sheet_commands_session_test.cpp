@@ -4,6 +4,7 @@
 #include <string>
 
 #include "session_fixture.h"
+#include "sheet/cell_record.h"
 
 namespace {
 
@@ -49,6 +50,38 @@ TEST_F(SessionTest, BlankRefreshesTheFreeMemoryAndRecalculates) {
   const int formula = 13 + 4;                  // "A1*2"
   EXPECT_EQ(Text(1, 43, 6), std::to_string(400000 - formula));
 }
+
+struct MemoryCase {
+  const char* what;
+  const char* keys;  // after the title screen; "|" stands for Enter
+  std::size_t used;  // bytes the cells hold afterwards
+};
+
+class CommandMemory : public SessionTest, public ::testing::WithParamInterface<MemoryCase> {};
+
+// The commands that make or replace cells leave the figure of free memory
+// as it is, not as it was before them.
+TEST_P(CommandMemory, TheFigureIsShownAfresh) {
+  const MemoryCase& c = GetParam();
+  Keys({key::kEsc});
+  for (const char* k = c.keys; *k != '\0'; ++k)
+    if (*k == '|')
+      Keys({key::kEnter});
+    else
+      console.Push(static_cast<unsigned char>(*k));
+  Run();
+  EXPECT_EQ(Text(1, 43, 6), std::to_string(400000 - c.used)) << c.what;
+}
+
+const std::size_t kNumber = sheet::CellRecord::NumberSize();
+const std::size_t kFormula = sheet::CellRecord::FormulaSize(4);  // "A2*2"
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandMemory,
+    ::testing::Values(MemoryCase{"no ask", "7|/CNA1:A1|B1:C1|", 3 * kNumber},
+                      MemoryCase{"ask", "A2*2|/CA|B1:B1|Y", 2 * kFormula},
+                      MemoryCase{"rank", "/CRA1:A3|1|1|", 3 * kNumber},
+                      MemoryCase{"transform", "A2*2|/CTA1:A1|Y", kNumber}));
 
 TEST_F(SessionTest, WidthActsOnTheCursorColumn) {
   Keys({key::kEsc, key::kRight});
