@@ -692,10 +692,34 @@ TEST(ReferenceSearch, EveryPointAndReportAsTheMethodsAreWritten) {
        {{3, 4}}},
       {"camel local then global", false, {-3, -2}, {2, 1}, {3, 2}, {12, 12}, 0.1L, 0, 2, Camel,
        {{2, 3}}},
+      {"local, minimum outside the bounds", false, {-2, -2}, {-1.2L, 0}, {0.5L, 0.5L}, {8, 8},
+       0.01L, 0, 0, optimize_test::Rosenbrock, {}},
       {"ended at a result, withdrawn", true, {-3, -2}, {2, 1}, {3, 2}, {9, 9}, 0.1L, 0, 3, Camel,
        {{1, 6}, {2, 3}}},
   };
   for (const Case& c : cases) RunBoth(c);
+}
+
+// The local method neither snaps nor holds to the bounds: a minimum beyond
+// them is followed there, while the global one stays on its grid inside.
+TEST(ReferenceSearch, OnlyTheLocalMethodFollowsAMinimumOutsideTheBounds) {
+  for (const bool global : {false, true}) {
+    Fixture f;
+    f.Problem({-2, -2}, {-1.2L, 0}, {0.5L, 0.5L}, {8, 8});
+    f.host.function = optimize_test::Rosenbrock;
+    f.state.globalSearch = global;
+    f.state.nmAccuracy = 0.01L;
+    auto ctx = f.Context();
+    ASSERT_EQ(optimize::RunSearch(ctx), optimize::SearchResult::kDone);
+    const auto& end = f.host.reports.back().point;
+    if (global) {  // the top grid value, decoded from its bits, may lie a hair above b
+      EXPECT_LE(end[0], 0.5L + 1e-15L);
+      EXPECT_LE(end[1], 0.5L + 1e-15L);
+    } else {
+      EXPECT_NEAR(static_cast<double>(end[0]), 1.0, 1e-2);
+      EXPECT_NEAR(static_cast<double>(end[1]), 1.0, 1e-2);
+    }
+  }
 }
 
 }  // namespace
