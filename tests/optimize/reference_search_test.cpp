@@ -6,11 +6,20 @@
 // where the two part.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "optimize/search_driver.h"
+#include "optimize/trace.h"
+#include "platform/cp866.h"
 #include "search_fixture.h"
 
 namespace {
@@ -42,6 +51,8 @@ class Plain {
   std::vector<std::vector<Real>> points;
   std::vector<Report> reports;
   std::vector<MenuAction> actions;
+  int traceMode = 0;   // 0 none, 1 results, 2 steps
+  std::string trace;   // UTF-8, LF line ends
 
   int n = 0;
   Real a[kN + 1]{}, b[kN + 1]{}, x0[kN + 1]{}, h[kN + 1]{};
@@ -146,7 +157,79 @@ class Plain {
       if (known[e] > known[g]) g = e;
     if (known[g] > bestV) known[g] = bestV;
   }
+  static std::string Int(long long v, int w = 0) {
+    std::string t = std::to_string(v);
+    if (static_cast<int>(t.size()) < w) t.insert(0, w - t.size(), ' ');
+    return t;
+  }
+  static std::string Sci(Real v, int w) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*Le", w - 9, v);
+    std::string t = buf;
+    const std::size_t e = t.find('e');
+    std::string mant = t.substr(0, e);
+    if (mant[0] == '-') mant.erase(0, 1);
+    const int ex = std::atoi(t.c_str() + e + 1);
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "%c%04d", ex < 0 ? '-' : '+', ex < 0 ? -ex : ex);
+    return std::string(v < 0 ? "-" : " ") + mant + "E" + exp;
+  }
+  void Line(const std::string& t) { trace += t + "\n"; }
+  void Step(int g) {
+    Line("");
+    if (global) {
+      Line("Параметр глобальности шага поиска = " + Int(g));
+      Line("Количество расчетов минимизируемой функции:");
+      Line("oт начала спуска всего = " + Int(evals) + " и до последнего уменьшения = " +
+           Int(lastImprove));
+    } else {
+      Line("Расчетов функции от начала спуска = " + Int(evals));
+    }
+    Line("Значение минимизируемой функции = " + Sci(F, 15) + " при переменных:");
+    std::string t;
+    for (int i = 1; i <= n; ++i) {
+      t += Sci(x[i], 15) + " ";
+      if (i % 4 == 0 || i == n) Line(t), t.clear();
+    }
+  }
+  void TraceEvent(int e) {
+    if (traceMode == 0) return;
+    if (e == 1) {
+      Line("");
+      Line("");
+      if (global) {
+        Line("Поиск глобального экстремума");
+        Line("Начало спуска из конкретной начальной точки номер = " + Int(startNumber));
+        Line("при следующих данных:");
+        Line("Число переменных минимизируемой функции = " + Int(n));
+        Line("НОМЕР       НИЖНЯЯ           НАЧАЛЬНАЯ        ВЕРХНЯЯ      ДИСКРЕ-");
+        Line(" П/П        ГРАНИЦА          ТОЧКА           ГРАНИЦА      TНОСTЬ");
+        for (int i = 1; i <= n; ++i)
+          Line(" " + Int(i, 6) + ") " + Sci(a[i], 15) + " " + Sci(x[i], 15) + " " + Sci(b[i], 15) +
+               " " + Int(k[i], 5));
+      } else {
+        Line("Поиск локального экстремума");
+        Line("Начало спуска из начальной точки при следующих данных:");
+        Line("Число переменных минимизируемой функции = " + Int(n));
+        Line("НОМЕР       НАЧАЛЬНАЯ      АБСОЛЮТНАЯ");
+        Line(" П/П        ТОЧКА          ПОГРЕШНОСTЬ");
+        for (int i = 1; i <= n; ++i)
+          Line(" " + Int(i, 6) + ") " + Sci(x[i], 15) + " " + Sci(h[i] * nmAcc, 15));
+      }
+    } else if (e == 2) {
+      if (traceMode == 2) Step(G);
+    } else if (e == 3 || e == 4) {
+      Line("");
+      Line(std::string(global ? "Глобальным поиском" : "Локальным  поиском") +
+           (e == 3 ? " найден новый минимум:" : " найден уже известный минимум:"));
+      Step(G);
+    } else {
+      Line("");
+      Line("Поиск из заданных начальных точек завершен");
+    }
+  }
   void Event(int e) {
+    TraceEvent(e);
     reports.push_back({e, evals, lastImprove, iters, e == 5 ? 0 : G, e == 5 ? 0 : startNumber, F,
                        std::vector<Real>(x + 1, x + 1 + n)});
     for (const MenuAction& act : actions) {
@@ -625,7 +708,28 @@ Real Camel(const Real* x, int) {
   return (4 - 2.1L * a * a + a * a * a * a / 3) * a * a + a * b + (-4 + 4 * b * b) * b * b;
 }
 
-void RunBoth(const Case& c) {
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& end) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(end, start)) != std::string::npos; start = at + end.size())
+    lines.push_back(text.substr(start, at - start));
+  if (start < text.size()) lines.push_back(text.substr(start) + "<no line end>");
+  return lines;
+}
+
+void RunBoth(const Case& c, int traceMode) {
+  char dir[] = "/tmp/kaldimo-reference-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/REF.TRS";
+  ASSERT_EQ(optimize::PrepareTraceFile(path), optimize::TraceOpen::kCreated);
+  optimize::TraceWriter writer(static_cast<optimize::TraceMode>(traceMode), path);
   Fixture f;
   f.Problem(c.lower, c.start, c.upper, c.bits);
   f.host.function = c.function;
@@ -642,11 +746,16 @@ void RunBoth(const Case& c) {
       if (act.item == 6) st.searchState = optimize::SearchState::kEndRequested;
     }
   };
-  auto ctx = f.Context();
+  auto ctx = f.Context(&writer);
   ASSERT_EQ(optimize::RunSearch(ctx), optimize::SearchResult::kDone) << c.name;
+  EXPECT_FALSE(writer.WriteFailed());
+  const std::string written = ReadFile(path);
+  std::remove(path.c_str());
+  ::rmdir(dir);
 
   Plain p;
   p.f = c.function;
+  p.traceMode = traceMode;
   p.actions = c.actions;
   p.n = static_cast<int>(c.lower.size());
   for (int i = 1; i <= p.n; ++i) {
@@ -672,6 +781,11 @@ void RunBoth(const Case& c) {
                       got.iterCount, got.globality, got.startNumber, got.value, got.point};
     EXPECT_EQ(mine, p.reports[r]) << c.name << ": report " << r;
   }
+  const std::vector<std::string> got = Split(written, "\r\n");
+  const std::vector<std::string> want = Split(platform::FromUtf8(p.trace), "\n");
+  for (std::size_t l = 0; l < std::min(got.size(), want.size()); ++l)
+    ASSERT_EQ(platform::ToUtf8(got[l]), platform::ToUtf8(want[l])) << c.name << ": trace line " << l + 1;
+  EXPECT_EQ(got.size(), want.size()) << c.name;
 }
 
 TEST(ReferenceSearch, EveryPointAndReportAsTheMethodsAreWritten) {
@@ -697,7 +811,8 @@ TEST(ReferenceSearch, EveryPointAndReportAsTheMethodsAreWritten) {
       {"ended at a result, withdrawn", true, {-3, -2}, {2, 1}, {3, 2}, {9, 9}, 0.1L, 0, 3, Camel,
        {{1, 6}, {2, 3}}},
   };
-  for (const Case& c : cases) RunBoth(c);
+  for (const Case& c : cases) RunBoth(c, 2);
+  for (const Case& c : cases) RunBoth(c, 1);
 }
 
 // The local method neither snaps nor holds to the bounds: a minimum beyond
