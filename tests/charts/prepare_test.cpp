@@ -124,6 +124,11 @@ TEST(ChartPrepare, SplineFailures) {
   SplineFit(down.work, down.points.data(), 4, 2, 4, down.smoothed.data(), kSmoothPoints);
   EXPECT_EQ(down.work.error, ChartError::kNoSmoothing);
 
+  Arrays endDown;  // next-to-last argument above the last
+  endDown.Set({1, 2, 5, 4}, {1, 2, 3, 4});
+  SplineFit(endDown.work, endDown.points.data(), 4, 2, 5, endDown.smoothed.data(), kSmoothPoints);
+  EXPECT_EQ(endDown.work.error, ChartError::kNoSmoothing);
+
   Arrays equal;  // two equal neighbours: no interval to divide by
   equal.Set({1, 2, 2, 4, 5}, {1, 2, 3, 4, 5});
   SplineFit(equal.work, equal.points.data(), 5, 2, 4, equal.smoothed.data(), kSmoothPoints);
