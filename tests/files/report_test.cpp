@@ -209,7 +209,7 @@ TEST_F(ReportTest, ASystemPrinterThatIsNotThereCannotBeOpened) {
   Keys({key::kEnter, key::kF9});
   Print("");
   const bool made = ::stat("/dev/lp0", &st) == 0;
-  if (made) ::unlink("/dev/lp0");
+  if (made && S_ISREG(st.st_mode)) ::unlink("/dev/lp0");  // only what the report made up
   EXPECT_FALSE(made);
   EXPECT_TRUE(SawMessage("Не могу открыть файл."));
   EXPECT_FALSE(SawPrompt("Вы желаете печатать в 132 колонках?"));
