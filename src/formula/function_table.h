@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/variant.h"
+
 namespace formula {
 
 enum class FunctionKind : std::uint8_t {
@@ -28,8 +30,16 @@ enum class Scalar : std::uint8_t {
 };
 // ORDER RowOrColumn: the rows of kind kBlock.
 enum class RowOrColumn : std::uint8_t { kSum = 1, kCount, kAverage, kMin, kMax, kDet };
-// ORDER Whole: the rows of kind kWhole.
-enum class Whole : std::uint8_t { kTransm = 1, kMulmat, kGauss, kMatrm1, kIntrpl, kApprox };
+// ORDER Whole: the rows of kind kWhole. GAUSS and the inverse function
+// (MATRM1; MATRM in the 6-byte build) trade places between the variants.
+enum class Whole : std::uint8_t {
+  kTransm = 1,
+  kMulmat,
+  kGauss = platform::Variant::kGaussNumber,
+  kMatrm1 = platform::Variant::kInverseNumber,
+  kIntrpl = 5,
+  kApprox
+};
 
 struct FunctionEntry {
   std::string_view name;   // upper case, as the scanner compares it
@@ -46,6 +56,16 @@ struct FunctionEntry {
   constexpr FunctionEntry(std::string_view n, Whole f, std::uint8_t a)
       : name(n), kind(FunctionKind::kWhole), number(static_cast<std::uint8_t>(f)), arity(a) {}
 };
+
+namespace detail {
+
+// The whole-formula row numbered `number` of GAUSS and the inverse function.
+constexpr FunctionEntry WholeRow(int number) {
+  if (number == platform::Variant::kGaussNumber) return {"GAUSS", Whole::kGauss, 3};
+  return {platform::Variant::kInverseName, Whole::kMatrm1, 3};
+}
+
+}  // namespace detail
 
 inline constexpr std::array<FunctionEntry, 37> kFunctions{{
     // ORDER Scalar
@@ -84,8 +104,8 @@ inline constexpr std::array<FunctionEntry, 37> kFunctions{{
     // ORDER Whole
     {"TRANSM", Whole::kTransm, 2},
     {"MULMAT", Whole::kMulmat, 3},
-    {"GAUSS", Whole::kGauss, 3},
-    {"MATRM1", Whole::kMatrm1, 3},
+    detail::WholeRow(3),
+    detail::WholeRow(4),
     {"INTRPL", Whole::kIntrpl, 3},
     {"APPROX", Whole::kApprox, 3},
 }};

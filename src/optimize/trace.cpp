@@ -1,5 +1,6 @@
 #include "optimize/trace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +64,7 @@ void PadLeft(std::string& out, std::size_t length, int width) {
 
 void AppendReal(std::string& out, Real value, int width) {
   constexpr int kExpDigits = platform::Variant::kTraceExponentDigits;
-  const int decimals = width - 9 > 0 ? width - 9 : 0;
+  const int decimals = std::max(width - platform::Variant::kTraceWidthLessDecimals, 0);
   char buf[64];
   // glibc converts the exact binary value, rounding to nearest with ties
   // to even in the default rounding mode.

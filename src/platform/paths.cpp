@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "platform/variant.h"
+
 #ifndef KALDIMO_DATA_DIR
 #define KALDIMO_DATA_DIR "/usr/local/share/kaldimo"
 #endif
@@ -32,7 +34,7 @@ std::string DataDirectory() { return WithSlash(KALDIMO_DATA_DIR); }
 
 std::string VersionText() {
   std::string text = "KALDIMO 2.0 (build " KALDIMO_VERSION ", ";
-  text += sizeof(long double) > 8 ? "80-bit extended reals" : "double reals";
+  text += Variant::kRealName;
 #if defined(__clang__)
   text += ", clang " __clang_version__;
 #elif defined(__GNUC__)
