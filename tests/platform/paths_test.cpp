@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Paths, ProgramDirectoryIsAbsoluteAndEndsInSlash) {
@@ -18,8 +20,15 @@ TEST(Paths, DirectoriesEndInSlash) {
   EXPECT_EQ(platform::WithSlash(""), "");
 }
 
-TEST(Paths, VersionNamesTheProgram) {
-  EXPECT_EQ(platform::VersionText().rfind("KALDIMO 2.0 ", 0), 0u) << platform::VersionText();
+TEST(Paths, VersionNamesTheProgramAndItsReals) {
+  const std::string text = platform::VersionText();
+  EXPECT_EQ(text.rfind("KALDIMO 2.0 ", 0), 0u) << text;
+#ifdef KALDIMO_REAL48
+  EXPECT_NE(text.find(", 6-byte reals"), std::string::npos) << text;
+  EXPECT_EQ(text.find("extended"), std::string::npos) << text;
+#else
+  EXPECT_NE(text.find(", 80-bit extended reals"), std::string::npos) << text;
+#endif
 }
 
 }  // namespace
