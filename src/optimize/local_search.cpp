@@ -59,14 +59,22 @@ void Rank(Simplex& s) {
   }
 }
 
-// Centroid of all vertices but the high one, summed in index order.
+// Centroid of all vertices but the high one, summed in index order. The
+// sums run vertex by vertex over the rows of the block, in two runs around
+// the high vertex, so the inner loop has no test; each coordinate still
+// adds the same terms in the same order as the column-wise sum.
 void Centroid(const Simplex& s, Real* c) {
-  for (int i = 0; i < s.n; ++i) {
-    Real sum = 0;
-    for (int j = 0; j <= s.n; ++j)
-      if (j != s.high) sum += s.V(j)[i];
-    c[i] = sum / s.n;
-  }
+  const int n = s.n;
+  for (int i = 0; i < n; ++i) c[i] = 0;
+  const auto addRows = [&](int from, int to) {
+    for (int j = from; j < to; ++j) {
+      const Real* v = s.V(j);
+      for (int i = 0; i < n; ++i) c[i] += v[i];
+    }
+  };
+  addRows(0, s.high);
+  addRows(s.high + 1, n + 1);
+  for (int i = 0; i < n; ++i) c[i] = c[i] / n;
 }
 
 // trialPoint := c + t (c - v_high).
