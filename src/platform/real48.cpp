@@ -104,7 +104,7 @@ Real48 Real48::Round(bool negative, int lsb, Uint128 m, bool sticky) {
   return Real48(static_cast<std::uint64_t>(exponent) | (fraction << 8) | (negative ? kSignBit : 0), true);
 }
 
-Real48::Real48(long double v) {
+Real48::Real48(long double v, FromWide) {
   if (!std::isfinite(v)) {
     bits_ = kInvalidBit;
     return;
@@ -260,6 +260,24 @@ Real48 Sqrt(Real48 x) {
   Uint128 rest = 0;
   const Uint128 root = IntegerSqrt(m << 80, rest);  // about 2^60
   return Real48::Round(false, (e - 80) / 2, root, rest != 0);
+}
+
+Real48 NextAfter(Real48 x, Real48 toward) {
+  if (!x.IsFinite() || !toward.IsFinite()) return Real48::Invalid();
+  if (x == toward) return toward;
+  if (x.IsZero()) {
+    const Real48 smallest = Real48::FromBytes({1, 0, 0, 0, 0, 0});
+    return toward > x ? smallest : -smallest;
+  }
+  // Magnitudes in order: exponent above the fraction, one step of this key
+  // is one step of the format (across a power of two too).
+  std::uint64_t key = (x.bits_ & 0xFF) << 39 | ((x.bits_ >> 8) & Real48::kFractionMask);
+  const bool away = (toward > x) != x.IsNegative();
+  key = away ? key + 1 : key - 1;
+  const std::uint64_t exponent = key >> 39;
+  if (exponent > 255) return Real48::Invalid();
+  if (exponent == 0) return Real48();
+  return Real48(exponent | (key & Real48::kFractionMask) << 8 | (x.bits_ & Real48::kSignBit), true);
 }
 
 Real48 Abs(Real48 x) {

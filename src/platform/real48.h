@@ -19,9 +19,11 @@
 // becomes zero.
 #include <array>
 #include <compare>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -32,9 +34,12 @@ class Real48 {
   using Bytes = std::array<std::uint8_t, 6>;
 
   constexpr Real48() = default;  // zero
-  // Rounded to nearest, ties to even; NaN and infinities give the invalid value.
-  explicit Real48(long double v);
-  Real48(int v) : Real48(static_cast<long double>(v)) {}  // exact
+  // From any built-in number, as the built-in reals convert among
+  // themselves: rounded to nearest, ties to even; NaN and infinities give
+  // the invalid value.
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  Real48(T v) : Real48(static_cast<long double>(v), FromWide{}) {}
 
   static Real48 FromBytes(const Bytes& b);
   // The byte form; the invalid value has none (gives zero's bytes).
@@ -77,6 +82,8 @@ class Real48 {
   static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 47;
   static constexpr std::uint64_t kInvalidBit = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
+  struct FromWide {};
+  Real48(long double v, FromWide);
   explicit constexpr Real48(std::uint64_t bits, bool) : bits_(bits) {}
   int Exponent() const { return static_cast<int>(bits_ & 0xFF); }
   // The 40-bit significand with its hidden bit.
@@ -85,6 +92,7 @@ class Real48 {
   static Real48 Round(bool negative, int lsb, Uint128 m, bool sticky);
   friend Real48 Sqrt(Real48 x);
   friend Real48 Abs(Real48 x);
+  friend Real48 NextAfter(Real48 x, Real48 toward);
 
   std::uint64_t bits_ = 0;  // the six bytes as a little-endian integer; bit 63: invalid
 };
@@ -94,6 +102,8 @@ class Real48 {
 Real48 Sqrt(Real48 x);
 Real48 Abs(Real48 x);
 Real48 Trunc(Real48 x);  // toward zero, exact
+// The neighbour of x in the direction of `toward` (as std::nextafter).
+Real48 NextAfter(Real48 x, Real48 toward);
 Real48 Exp(Real48 x);
 Real48 Ln(Real48 x);
 Real48 Log10(Real48 x);
@@ -107,3 +117,27 @@ Real48 Cosh(Real48 x);
 Real48 Tanh(Real48 x);
 
 }  // namespace platform
+
+template <>
+struct std::numeric_limits<platform::Real48> {
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool is_integer = false;
+  static constexpr bool is_exact = false;
+  static constexpr bool has_infinity = false;
+  static constexpr bool has_quiet_NaN = false;
+  static constexpr int radix = 2;
+  static constexpr int digits = 40;
+  static constexpr int digits10 = 11;
+  static constexpr int max_digits10 = 14;
+  static constexpr int min_exponent = -127;
+  static constexpr int max_exponent = 127;
+  static platform::Real48 max() { return platform::Real48::Max(); }
+  static platform::Real48 lowest() { return -platform::Real48::Max(); }
+  static platform::Real48 min() { return platform::Real48(1.0L / 0x1p128L); }
+  static platform::Real48 epsilon() { return platform::Real48(0x1p-39L); }
+  // The format has neither: both give the invalid value, which is what a
+  // non-finite result becomes.
+  static platform::Real48 infinity() { return platform::Real48::Invalid(); }
+  static platform::Real48 quiet_NaN() { return platform::Real48::Invalid(); }
+};

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/real.h"
 #include "platform/variant.h"
@@ -27,7 +28,7 @@ enum class CellKind : std::uint8_t { kText = 0, kNumber = 1, kFormula = 2 };
 
 constexpr std::size_t kMaxCellText = 79;
 
-static_assert(std::numeric_limits<Real>::digits == 64,
+static_assert(!std::is_floating_point_v<Real> || std::numeric_limits<Real>::digits == 64,
               "the reference build keeps x87 extended reals in cell records");
 
 class CellRecord {
@@ -50,12 +51,8 @@ class CellRecord {
   bool IsFormula() const { return Kind() == CellKind::kFormula; }
 
   // Number and formula records only.
-  Real Value() const {
-    Real v = 0;
-    std::memcpy(&v, Bytes() + kValueOffset, platform::Variant::kValueSize);
-    return v;
-  }
-  void SetValue(Real v) { std::memcpy(Bytes() + kValueOffset, &v, platform::Variant::kValueSize); }
+  Real Value() const { return platform::LoadReal(Bytes() + kValueOffset); }
+  void SetValue(Real v) { platform::StoreReal(v, Bytes() + kValueOffset); }
 
   // The text of a text cell or the formula text of a formula cell; empty
   // for a number cell.

@@ -26,7 +26,7 @@ bool CorrectTenMantissa(std::string& mantissa) {
 }
 
 std::string ScientificText(Real value, int decimals) {
-  Real m = std::fabs(value);
+  Real m = platform::Abs(value);
   int e = 0;
   std::string mantissa;
   std::string mark;
@@ -63,7 +63,7 @@ std::string ScientificText(Real value, int decimals) {
 // 30102 / 100000 lies just below log10 2, so the count never exceeds the truth.
 bool IntegerPartWiderThan(Real value, unsigned width) {
   int e = 0;
-  std::frexp(value, &e);
+  std::frexp(platform::Wide(value), &e);
   if (e <= 1) return false;
   const long digits = (static_cast<long>(e) - 1) * 30102 / 100000 + 1;
   return digits > static_cast<long>(width);
@@ -76,23 +76,23 @@ std::string FixedText(Real value, int decimals) {
   // into this buffer is enough for the decimals the program uses; only a
   // longer text is converted a second time at its measured length.
   char buffer[5120];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, platform::Wide(value));
   if (length <= 0) return {};
   if (static_cast<std::size_t>(length) < sizeof buffer)
     return std::string(buffer, static_cast<std::size_t>(length));
   std::string out(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(out.data(), out.size(), "%.*Lf", decimals, value);
+  std::snprintf(out.data(), out.size(), "%.*Lf", decimals, platform::Wide(value));
   out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
 std::string ShortestText(Real value) {
   char buf[64];
-  // 21 significant digits always read back as the same extended real; most
-  // values need far fewer.
+  // 21 significant digits always read back as the same extended real (14 as
+  // the same 6-byte real); most values need far fewer.
   for (int digits = 1; digits <= 21; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*LG", digits, value);
-    if (std::strtold(buf, nullptr) == value) break;
+    std::snprintf(buf, sizeof buf, "%.*LG", digits, platform::Wide(value));
+    if (platform::Narrow(std::strtold(buf, nullptr)) == value) break;
   }
   return buf;
 }
@@ -107,7 +107,7 @@ DisplayText NumberText(Real value, unsigned width, std::uint8_t format, bool fie
   if (!fieldMode) return {FixedText(value, 8), kColourNumber};
   // An infinity or NaN has no digits to show (and would never leave the
   // scientific scaling loop).
-  if (!std::isfinite(value)) return {std::string(width, '*'), kColourError};
+  if (!platform::IsFinite(value)) return {std::string(width, '*'), kColourError};
 
   const int decimals = format & kDecimalsMask;
   const bool scientific = (format & kScientificBit) != 0;

@@ -24,7 +24,7 @@ std::size_t CheckRecord(const Sheet& s, int c, int r, const CellRecord& cell,
   if (cell.Bytes()[0] > 1) out.push_back(At(c, r) + "error mark byte not 0 or 1");
   if (c > s.usedCols || r > s.usedRows) out.push_back(At(c, r) + "outside the used extent");
   if (cell.Text().size() > kMaxCellText) out.push_back(At(c, r) + "text over 79 characters");
-  if (!cell.IsText() && !std::isfinite(cell.Value())) out.push_back(At(c, r) + "value not finite");
+  if (!cell.IsText() && !platform::IsFinite(cell.Value())) out.push_back(At(c, r) + "value not finite");
   if (s.format[c][r] & kSpillBit) out.push_back(At(c, r) + "spill mark on a cell");
   return cell.Size();
 }

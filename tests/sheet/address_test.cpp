@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/variant.h"
 #include "sheet/text_utils.h"
 
 namespace {
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"A1", 1, true, 1, 1, 2},
         ParseCase{"L24", 1, true, 12, 24, 3},
         ParseCase{"M1", 1, false, 0, 0, 0},     // column 13
-        ParseCase{"A25", 1, false, 0, 0, 0},    // past the last row
+        ParseCase{platform::Variant::kRows == 24 ? "A25" : "A26", 1, false, 0, 0, 0},  // past the last row
         ParseCase{"A0", 1, false, 0, 0, 0},
         ParseCase{"A00", 1, false, 0, 0, 0},
         ParseCase{"A09", 1, true, 1, 9, 3},     // a leading zero is a digit like any other

@@ -111,7 +111,8 @@ TEST(NumberText, WideIntegerPartsMatchTheWholeTextAtEveryWidth) {
   std::vector<Real> values;
   Real ten = 1;
   for (int k = 0; k <= 82; ++k, ten *= 10) {
-    for (Real v : {ten, std::nextafter(ten, Real{0}), std::nextafter(ten, ten * 10), ten * 9.5L}) {
+    for (Real v : {ten, platform::NextAfter(ten, Real{0}), platform::NextAfter(ten, ten * 10), ten * 9.5L}) {
+      if (!platform::IsFinite(v)) continue;  // past the 6-byte real's range
       values.push_back(v);
       values.push_back(-v);
     }
@@ -119,17 +120,17 @@ TEST(NumberText, WideIntegerPartsMatchTheWholeTextAtEveryWidth) {
   Real two = 1;
   for (int n = 0; n <= 280; ++n, two *= 2) {
     values.push_back(two);
-    values.push_back(std::nextafter(two, Real{0}));
+    if (platform::IsFinite(two)) values.push_back(platform::NextAfter(two, Real{0}));
   }
   const std::uint8_t formats[] = {67, 0, kRight | kBar | 15};
   for (unsigned width = 3; width <= 77; ++width)
     for (std::uint8_t format : formats)
       for (Real v : values) {
         // Far past the edge of the field nothing new happens (see below).
-        if (std::fabs(v) > std::pow(Real{10}, width + 4)) continue;
+        if (std::fabs(platform::Wide(v)) > std::pow(10.0L, width + 4)) continue;
         const sheet::DisplayText got = sheet::NumberText(v, width, format, true);
         const sheet::DisplayText want = WholeTextField(v, width, format);
-        ASSERT_EQ(got.text, want.text) << static_cast<double>(v) << " width " << width
+        ASSERT_EQ(got.text, want.text) << static_cast<double>(platform::Wide(v)) << " width " << width
                                        << " format " << int{format};
         ASSERT_EQ(got.colour, want.colour);
       }
@@ -267,7 +268,7 @@ TEST_F(CellDisplay, StrayMarkWithNoTextToTheLeftShowsBlank) {
 TEST_F(CellDisplay, PositionsOutsideTheSheetGiveNothing) {
   EXPECT_EQ(sheet::CellDisplayText(s, 0, 1, true).text, "");
   EXPECT_EQ(sheet::CellDisplayText(s, 13, 1, true).text, "");
-  EXPECT_EQ(sheet::CellDisplayText(s, 1, 25, true).text, "");
+  EXPECT_EQ(sheet::CellDisplayText(s, 1, sheet::kRows + 1, true).text, "");
 }
 
 }  // namespace

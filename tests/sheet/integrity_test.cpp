@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -54,6 +56,9 @@ struct Damage {
 class IntegrityDamage : public Integrity, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(IntegrityDamage, IsNamed) {
+  if (std::string_view(GetParam().name) == "InfiniteValue" &&
+      !std::numeric_limits<platform::Real>::has_infinity)
+    GTEST_SKIP() << "the 6-byte real's byte form holds no infinity";
   GetParam().apply(s);
   const sheet::IntegrityProblems problems = sheet::CheckIntegrity(s, heap);
   EXPECT_TRUE(Found(problems, GetParam().problem)) << GetParam().name;

@@ -10,7 +10,9 @@ TEST(SheetStore, RecordSizesAreExactAndFreedAgain) {
   ASSERT_TRUE(sheet::CreateTextCell(s, 1, 1, "abc"));
   ASSERT_TRUE(sheet::CreateNumberCell(s, 2, 1, 2.5L));
   ASSERT_TRUE(sheet::CreateFormulaCell(s, 3, 1, "A1+1", 1.0L));
-  EXPECT_EQ(heap.Used(), 6u + 12u + 17u);
+  // Text L + 3, number and formula L + the variant's sizes (12 and 13 with
+  // extended reals, 8 and 9 with 6-byte reals).
+  EXPECT_EQ(heap.Used(), 6u + platform::Variant::kNumberRecord + 4 + platform::Variant::kFormulaExtra);
   EXPECT_EQ(sheet::CellAt(s, 3, 1)->Text(), "A1+1");
   EXPECT_EQ(sheet::CellAt(s, 2, 1)->Value(), 2.5L);
   sheet::Reset(s);
@@ -60,7 +62,7 @@ TEST_F(SheetModel, RecountKeepsAHigherColumnThatStillHoldsCells) {
 
 TEST_F(SheetModel, OutsideTheTableIsRefusedAndChangesNothing) {
   EXPECT_FALSE(sheet::CreateNumberCell(s, 13, 1, 1));
-  EXPECT_FALSE(sheet::CreateTextCell(s, 1, 25, "x"));
+  EXPECT_FALSE(sheet::CreateTextCell(s, 1, sheet::kRows + 1, "x"));
   EXPECT_FALSE(sheet::CreateFormulaCell(s, 0, 1, "1", 1));
   EXPECT_EQ(s.usedCols, 1);
   EXPECT_EQ(s.usedRows, 1);
@@ -68,7 +70,7 @@ TEST_F(SheetModel, OutsideTheTableIsRefusedAndChangesNothing) {
 }
 
 TEST_F(SheetModel, FailedCreationStillRaisesTheExtent) {
-  platform::Heap small(11);
+  platform::Heap small(sheet::CellRecord::NumberSize() - 1);
   sheet::Sheet t(small);
   EXPECT_FALSE(sheet::CreateNumberCell(t, 4, 7, 1));
   EXPECT_EQ(sheet::CellAt(t, 4, 7), nullptr);
@@ -106,7 +108,7 @@ TEST_F(SheetModel, StoreNumberReplacesAFormulaButKeepsANumberRecord) {
   EXPECT_EQ(sheet::CellAt(s, 1, 1)->Value(), 5);
   EXPECT_EQ(sheet::CellAt(s, 2, 1), number);
   EXPECT_EQ(number->Value(), 6);
-  EXPECT_EQ(heap.Used(), 24u);
+  EXPECT_EQ(heap.Used(), 2 * sheet::CellRecord::NumberSize());
   sheet::StoreNumber(s, 13, 1, 1, error);
   EXPECT_TRUE(error);
 }
