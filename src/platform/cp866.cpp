@@ -1,7 +1,7 @@
 #include "platform/cp866.h"
 
 #include <array>
-#include <unordered_map>
+#include <cstdint>
 
 namespace platform {
 namespace {
@@ -41,19 +41,21 @@ constexpr std::array<char32_t, 256> kToUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
-const std::unordered_map<char32_t, std::uint8_t>& FromUnicode() {
-  static const auto* map = [] {
-    auto* m = new std::unordered_map<char32_t, std::uint8_t>();
-    for (int i = 0; i < 256; ++i) m->emplace(kToUnicode[i], static_cast<std::uint8_t>(i));
-    (*m)[U'\0'] = 0;
-    (*m)[U'\t'] = 9;
-    (*m)[U'\n'] = 10;
-    (*m)[U'\r'] = 13;
-    (*m)[U'\x1b'] = 27;
-    (*m)[U' '] = 32;
-    return m;
+// Every character the code page has lies below U+2700, so a direct table
+// answers with one load (the screen converts every character it writes).
+constexpr char32_t kTableEnd = 0x2700;
+
+const std::array<std::int16_t, kTableEnd>& FromUnicode() {
+  static const auto* table = [] {
+    auto* t = new std::array<std::int16_t, kTableEnd>();
+    t->fill(-1);
+    // The first code of a character wins (U+0020 is both 0 and 32).
+    for (int i = 255; i >= 0; --i) (*t)[kToUnicode[i]] = static_cast<std::int16_t>(i);
+    for (char32_t c : {U'\0', U'\t', U'\n', U'\r', U'\x1b', U' '})
+      (*t)[c] = static_cast<std::int16_t>(c);
+    return t;
   }();
-  return *map;
+  return *table;
 }
 
 }  // namespace
@@ -61,9 +63,7 @@ const std::unordered_map<char32_t, std::uint8_t>& FromUnicode() {
 char32_t Cp866ToUnicode(std::uint8_t code) { return kToUnicode[code]; }
 
 int UnicodeToCp866(char32_t cp) {
-  const auto& m = FromUnicode();
-  auto it = m.find(cp);
-  return it == m.end() ? -1 : it->second;
+  return cp < kTableEnd ? FromUnicode()[cp] : -1;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
