@@ -42,7 +42,7 @@ std::string WriteCsv(const sheet::Sheet& s) {
         AppendField(out, rec->Text());
         continue;
       }
-      if (rec->ErrorMark() || !std::isfinite(rec->Value())) continue;
+      if (rec->ErrorMark() || !platform::IsFinite(rec->Value())) continue;
       out += CsvNumber(rec->Value());
     }
     out += "\r\n";

@@ -21,17 +21,17 @@ Real80 Pack(std::uint64_t significand, int exponent, bool negative) {
 
 }  // namespace
 
-Real80 EncodeReal80(platform::Real value) {
+Real80 EncodeReal80(long double value) {
   const bool negative = std::signbit(value);
   if (std::isnan(value)) return Pack(kIntegerBit | (kIntegerBit >> 1), kMaxExponent, negative);
   if (std::isinf(value)) return Pack(kIntegerBit, kMaxExponent, negative);
-  const platform::Real magnitude = std::fabs(value);
+  const long double magnitude = std::fabs(value);
   if (magnitude == 0) return Pack(0, 0, negative);
 
   int e = 0;
-  const platform::Real m = std::frexp(magnitude, &e);  // magnitude = m * 2^e, m in [0.5, 1)
+  const long double m = std::frexp(magnitude, &e);  // magnitude = m * 2^e, m in [0.5, 1)
   int biased = e - 1 + kBias;
-  platform::Real scaled;
+  long double scaled;
   if (biased <= 0) {
     // Denormal: the significand is the value in units of 2^(1 - bias - 63).
     scaled = std::ldexp(magnitude, kBias - 1 + 63);
@@ -45,7 +45,7 @@ Real80 EncodeReal80(platform::Real value) {
   return Pack(significand, biased, negative);
 }
 
-platform::Real DecodeReal80(const std::uint8_t* bytes, bool& finite) {
+long double DecodeReal80(const std::uint8_t* bytes, bool& finite) {
   std::uint64_t significand = 0;
   for (int i = 7; i >= 0; --i) significand = (significand << 8) | bytes[i];
   const unsigned top = bytes[8] | (static_cast<unsigned>(bytes[9]) << 8);
@@ -60,7 +60,7 @@ platform::Real DecodeReal80(const std::uint8_t* bytes, bool& finite) {
 
   // Exponent 0 scales like exponent 1 (denormals and pseudo-denormals).
   const int scale = (exponent == 0 ? 1 : exponent) - kBias - 63;
-  platform::Real v = std::ldexp(static_cast<platform::Real>(significand), scale);
+  long double v = std::ldexp(static_cast<long double>(significand), scale);
   return negative ? -v : v;
 }
 

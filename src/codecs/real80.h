@@ -19,11 +19,11 @@ namespace codecs {
 
 using Real80 = std::array<std::uint8_t, 10>;
 
-Real80 EncodeReal80(platform::Real value);
+Real80 EncodeReal80(long double value);
 
 // The value of ten file bytes. `finite` is set false for infinities, NaNs
 // and the encodings no x87 produces (unnormals, pseudo-infinities,
 // pseudo-NaNs); the value returned is then 0.
-platform::Real DecodeReal80(const std::uint8_t* bytes, bool& finite);
+long double DecodeReal80(const std::uint8_t* bytes, bool& finite);
 
 }  // namespace codecs

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "codecs/real80.h"
+#include "codecs/file_real.h"
 #include "platform/cp866.h"
 #include "sheet/spill.h"
 
@@ -23,10 +23,12 @@ std::uint16_t GetU16(const std::uint8_t* b) {
   return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
 
-void PutValue(std::string& out, platform::Real v) {
-  if (!std::isfinite(v)) v = 0;
-  const Real80 bytes = EncodeReal80(v);
-  out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+void PutValue(std::string& out, platform::Real v) { AppendFileReal(out, v); }
+
+// Width bytes in the header: always 12 with extended reals, one per used
+// column with 6-byte reals.
+std::uint16_t WidthCount(std::uint16_t usedCols) {
+  return platform::Variant::kWidthCountIsUsedColumns ? std::min(usedCols, sheet::kCols) : sheet::kCols;
 }
 
 // Reads exactly `n` bytes; false when the data ends first.
@@ -71,7 +73,7 @@ bool DecodeRecord(const std::uint8_t* rec, std::size_t len, Decoded& d) {
     case 1: {
       if (len != CellRecord::NumberSize()) return false;
       bool finite = false;
-      d.value = DecodeReal80(rec + CellRecord::kValueOffset, finite);
+      d.value = DecodeFileReal(rec + CellRecord::kValueOffset, finite);
       d.kind = CellKind::kNumber;
       return finite;
     }
@@ -80,7 +82,7 @@ bool DecodeRecord(const std::uint8_t* rec, std::size_t len, Decoded& d) {
       const std::size_t l = rec[CellRecord::kFormulaTextOffset];
       if (l > sheet::kMaxCellText || CellRecord::FormulaSize(l) != len) return false;
       bool finite = false;
-      d.value = DecodeReal80(rec + CellRecord::kValueOffset, finite);
+      d.value = DecodeFileReal(rec + CellRecord::kValueOffset, finite);
       d.kind = CellKind::kFormula;
       d.text = {reinterpret_cast<const char*>(rec + CellRecord::kFormulaTextOffset + 1), l};
       return finite;
@@ -107,8 +109,9 @@ std::string WriteTable(const sheet::Sheet& s) {
   out.push_back(static_cast<char>(platform::Variant::kRealSize));
   PutU16(out, s.usedCols);
   PutU16(out, s.usedRows);
-  PutU16(out, sheet::kCols);
-  for (std::uint16_t c = 1; c <= sheet::kCols; ++c) out.push_back(static_cast<char>(s.width[c]));
+  const std::uint16_t widthCount = WidthCount(s.usedCols);
+  PutU16(out, widthCount);
+  for (std::uint16_t c = 1; c <= widthCount; ++c) out.push_back(static_cast<char>(s.width[c]));
 
   for (std::uint16_t r = 1; r <= s.usedRows && r <= sheet::kRows; ++r) {
     for (std::uint16_t c = std::min(s.usedCols, sheet::kCols); c >= 1; --c) {
@@ -165,9 +168,10 @@ ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in) {
   s.usedRows = rows;
 
   std::array<std::uint8_t, sheet::kCols> widths{};
-  if (!ReadExactly(in, widths.data(), widths.size())) return end(ShortRead(in));
+  const std::size_t widthBytes = platform::Variant::kWidthCountIsUsedColumns ? widthCount : sheet::kCols;
+  if (!ReadExactly(in, widths.data(), widthBytes)) return end(ShortRead(in));
   for (std::uint16_t c = 1; c <= sheet::kCols; ++c) {
-    const std::uint8_t w = widths[c - 1];
+    const std::uint8_t w = c <= widthBytes ? widths[c - 1] : sheet::kDefaultWidth;
     s.width[c] = (w >= kMinWidth && w <= kMaxWidth) ? w : sheet::kDefaultWidth;
   }
 

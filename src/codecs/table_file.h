@@ -4,16 +4,18 @@
 //   offset  size  field
 //   0       26    signature "KALDIMORET - 2 Spreadsheet", no length byte
 //   26      1     0x1A (not checked on reading)
-//   27      1     real size: 10
+//   27      1     real size: 10 (6 with 6-byte reals)
 //   28      2     used columns, 1..12
-//   30      2     used rows, 1..24
-//   32      2     width count: 12
-//   34      12    the column widths, columns 1..12
-//   46      ...   cell entries up to the end of the file
+//   30      2     used rows, 1..24 (1..25 with 6-byte reals)
+//   32      2     width count: 12 (with 6-byte reals: the used columns)
+//   34      12    the column widths, columns 1..12 (with 6-byte reals: as many
+//                 as the width count, columns 1 upwards)
+//   46      ...   cell entries up to the end of the file (34 + width count)
 //
 // A cell entry: column (2), row (2), format byte (1), record length (2),
 // then the cell record byte for byte as the sheet holds it (see
-// sheet/cell_record.h), its value in the 80-bit form of codecs/real80.h.
+// sheet/cell_record.h), its value in the 80-bit form of codecs/real80.h
+// (the 6-byte form of platform/real48.h with 6-byte reals; codecs/file_real.h).
 // Entries run through rows ascending and, within a row, columns descending,
 // so that a text's spill over the empty cells to its right can be marked
 // when it is read: those cells are already in.
@@ -26,6 +28,8 @@
 #include <string_view>
 
 #include "platform/file_io.h"
+#include "platform/variant.h"
+#include "sheet/cell_record.h"
 #include "sheet/sheet.h"
 
 namespace codecs {
@@ -34,7 +38,7 @@ inline constexpr std::string_view kSignature = "KALDIMORET - 2 Spreadsheet";
 constexpr std::uint8_t kEndOfText = 0x1A;
 constexpr std::size_t kHeaderSize = 46;
 constexpr std::size_t kEntryHeaderSize = 7;
-constexpr std::size_t kLargestRecord = 92;
+constexpr std::size_t kLargestRecord = sheet::kMaxCellText + platform::Variant::kFormulaExtra;  // 92; 88 with 6-byte reals
 constexpr std::uint8_t kMinWidth = sheet::kMinWidth;  // a width outside is read as 12
 constexpr std::uint8_t kMaxWidth = sheet::kMaxWidth;
 

@@ -135,6 +135,7 @@ struct std::numeric_limits<platform::Real48> {
   static platform::Real48 max() { return platform::Real48::Max(); }
   static platform::Real48 lowest() { return -platform::Real48::Max(); }
   static platform::Real48 min() { return platform::Real48(1.0L / 0x1p128L); }
+  static platform::Real48 denorm_min() { return min(); }  // no subnormals
   static platform::Real48 epsilon() { return platform::Real48(0x1p-39L); }
   // The format has neither: both give the invalid value, which is what a
   // non-finite result becomes.

@@ -15,7 +15,7 @@ namespace {
 using codecs::DecodeReal80;
 using codecs::EncodeReal80;
 using codecs::Real80;
-using platform::Real;
+using Real = long double;  // the codec is of the x87 format, in either build
 
 struct Case {
   const char* name;

@@ -171,7 +171,7 @@ std::string WithByte(std::string s, std::size_t at, int value) {
 }
 
 const std::string kInf(reinterpret_cast<const char*>(
-                           codecs::EncodeReal80(std::numeric_limits<platform::Real>::infinity()).data()),
+                           codecs::EncodeReal80(std::numeric_limits<long double>::infinity()).data()),
                        10);
 const std::string kTen(reinterpret_cast<const char*>(codecs::EncodeReal80(10).data()), 10);
 
