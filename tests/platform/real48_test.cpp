@@ -249,6 +249,18 @@ TEST(Real48Arithmetic, EdgeResults) {
   EXPECT_TRUE(bad != Real48(1));
 }
 
+TEST(Real48Compare, NextAfterStepsOneUnitEitherWay) {
+  const Real48 one(1);
+  EXPECT_EQ(NextAfter(one, Real48(2)), Real48(1.0L + 0x1p-39L));
+  EXPECT_EQ(NextAfter(one, Real48(0)), Real48(1.0L - 0x1p-40L));  // below a power of two, half the gap
+  EXPECT_EQ(NextAfter(-one, Real48(-2)), Real48(-1.0L - 0x1p-39L));
+  EXPECT_EQ(NextAfter(one, one), one);
+  EXPECT_EQ(NextAfter(Real48(0), one).ToBytes(), (Real48::Bytes{1, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(NextAfter(Real48::FromBytes({1, 0, 0, 0, 0, 0}), Real48(0)).IsZero());
+  EXPECT_EQ(NextAfter(-Real48::Max(), Real48(0)), -NextAfter(Real48::Max(), Real48(0)));
+  EXPECT_FALSE(NextAfter(Real48::Invalid(), one).IsFinite());
+}
+
 TEST(Real48Compare, OrdersAsTheRealsTheyStandFor) {
   RandomReals random(9);
   for (int i = 0; i < 20000; ++i) {
