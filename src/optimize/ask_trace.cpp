@@ -6,17 +6,16 @@
 namespace optimize {
 namespace {
 
-constexpr std::size_t kMaxName = 79;
-
 std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 }  // namespace
 
+// The file-name editor scrolls, so the proposed name is offered whole, however
+// deep the start directory: a name cut to the line would be another file.
 std::string ProposedTraceName(const files::FileState& files) {
   std::string name = DefaultTraceName(files.startDirectory, files.tableName);
-  if (name.size() <= kMaxName) return name;
-  name = DefaultTraceName("", files.tableName);
-  return name.substr(0, kMaxName);
+  if (name.size() <= ui::kMaxFileName) return name;
+  return DefaultTraceName("", files.tableName);
 }
 
 bool AskTrace(ui::Ui& ui, const files::FileState& files, TraceMode& mode, std::string& name) {
@@ -33,7 +32,7 @@ bool AskTrace(ui::Ui& ui, const files::FileState& files, TraceMode& mode, std::s
   const std::string proposed = ProposedTraceName(files);
   name = proposed;
   ui::ShowPrompt(ui, Cp("Введите имя файла:"));
-  if (!ui::EditLine(ui, name, "", static_cast<int>(kMaxName))) return false;
+  if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) return false;
   if (name.empty()) name = proposed;
 
   switch (PrepareTraceFile(name)) {

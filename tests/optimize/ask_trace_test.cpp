@@ -144,14 +144,30 @@ TEST_F(AskTraceTest, ADirectoryIsNoTraceFile) {
   EXPECT_TRUE(Showed("Не могу открыть файл."));
 }
 
-TEST(ProposedTraceName, LeavesOutAStartDirectoryTooLongForTheLine) {
+TEST(ProposedTraceName, OffersTheWholeNameUnderADeepStartDirectory) {
   files::FileState files;
   files.startDirectory = "/" + std::string(75, 'd') + "/";
-  EXPECT_EQ(optimize::ProposedTraceName(files), "NONAME.TRS");
+  EXPECT_EQ(optimize::ProposedTraceName(files), files.startDirectory + "NONAME.TRS");
   files.tableName = "/x/verylongname.kmr";
-  EXPECT_EQ(optimize::ProposedTraceName(files), "verylong.TRS");
+  EXPECT_EQ(optimize::ProposedTraceName(files), files.startDirectory + "verylong.TRS");
   files.startDirectory = "/short/";
   EXPECT_EQ(optimize::ProposedTraceName(files), "/short/verylong.TRS");
+}
+
+// A name longer than the 79 characters of the line is taken whole, never cut.
+TEST_F(AskTraceTest, ANameLongerThanTheLineIsTakenWhole) {
+  const std::string sub = dir_ + std::string(90, 's') + "/";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+  Keys({'Y', 'N'});
+  for (std::size_t i = 0; i < dir_.size() + 10; ++i) Keys({key::kBackspace});
+  Type(sub + "mine.trs");
+  Keys({key::kEnter});
+  EXPECT_TRUE(Ask());
+  EXPECT_EQ(name, sub + "mine.trs");
+  struct stat st {};
+  EXPECT_EQ(::stat((sub + "mine.trs").c_str(), &st), 0);
+  std::remove((sub + "mine.trs").c_str());
+  ::rmdir(sub.c_str());
 }
 
 }  // namespace
