@@ -42,6 +42,18 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+// A new, uniquely named file in `dir`, so that the finished file can be
+// moved into place by one rename or link on the same file system; -1 when
+// none can be made.
+int OpenTempBeside(const std::string& dir, std::string& temp) {
+  temp = (dir == "/" ? std::string() : dir) + "/.kaldimo-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) temp.assign(name.data());
+  return fd;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -57,12 +69,9 @@ bool IsDirectory(const std::string& path) {
 WriteResult WriteNewFile(const std::string& path, std::string_view bytes) {
   if (path.empty() || ::access(path.c_str(), F_OK) == 0) return WriteResult::kCannotCreate;
   const std::string dir = DirectoryOf(path);
-  std::string temp = (dir == "/" ? std::string() : dir) + "/.kaldimo-XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  std::string temp;
+  const int fd = OpenTempBeside(dir, temp);
   if (fd < 0) return WriteResult::kCannotCreate;
-  temp.assign(name.data());
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
@@ -108,12 +117,9 @@ WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
       (!S_ISREG(target.st_mode) || ::access(path.c_str(), W_OK) != 0))
     return WriteResult::kCannotCreate;
   const std::string dir = DirectoryOf(path);
-  std::string temp = (dir == "/" ? std::string() : dir) + "/.kaldimo-XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  std::string temp;
+  const int fd = OpenTempBeside(dir, temp);
   if (fd < 0) return WriteResult::kCannotCreate;
-  temp.assign(name.data());
 
   // mkostemp creates the file 0600; a table file is an ordinary document.
   struct stat old {};

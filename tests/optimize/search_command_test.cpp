@@ -168,17 +168,22 @@ TEST(SearchCommand, LoadProblemRefusalEndsTheCommand) {
   EXPECT_EQ(rig.console.Pending(), 0u);
 }
 
+// The heap a prepared search holds, measured on a roomy heap (0 when the
+// preparation fails).
+std::size_t HeapUsedWhenPrepared() {
+  SearchRig roomy;
+  optimize::SearchWork* work = nullptr;
+  if (!optimize::PrepareSearch(roomy.ui, roomy.engine, roomy.problem, work)) return 0;
+  const std::size_t used = roomy.heap.Used();
+  roomy.engine.ReleaseTranslation();
+  return used;
+}
+
 // The heap after preparation leaves no room for the Nelder-Mead simplex:
 // the search ends there with "Мало памяти." and gives everything back.
 TEST(SearchCommand, NoRoomForTheSimplexEndsTheSearch) {
-  std::size_t prepared = 0;
-  {
-    SearchRig roomy;
-    optimize::SearchWork* work = nullptr;
-    ASSERT_TRUE(optimize::PrepareSearch(roomy.ui, roomy.engine, roomy.problem, work));
-    prepared = roomy.heap.Used();
-    roomy.engine.ReleaseTranslation();
-  }
+  const std::size_t prepared = HeapUsedWhenPrepared();
+  ASSERT_GT(prepared, 0u);
   SearchRig rig(prepared + optimize::LocalStorageSize(2) - 1);
   const std::size_t used = rig.heap.Used();
   rig.NoTrace();
@@ -193,14 +198,8 @@ TEST(SearchCommand, NoRoomForTheSimplexEndsTheSearch) {
 }
 
 TEST(SearchCommand, JustEnoughHeapSearches) {
-  std::size_t prepared = 0;
-  {
-    SearchRig roomy;
-    optimize::SearchWork* work = nullptr;
-    ASSERT_TRUE(optimize::PrepareSearch(roomy.ui, roomy.engine, roomy.problem, work));
-    prepared = roomy.heap.Used();
-    roomy.engine.ReleaseTranslation();
-  }
+  const std::size_t prepared = HeapUsedWhenPrepared();
+  ASSERT_GT(prepared, 0u);
   SearchRig rig(prepared + optimize::LocalStorageSize(2));
   rig.NoTrace();
   rig.Keys({'Y'});
