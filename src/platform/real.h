@@ -38,6 +38,22 @@ using Real = long double;
 inline bool IsFinite(Real x) { return std::isfinite(x); }
 inline Real Abs(Real x) { return std::fabs(x); }
 inline Real NextAfter(Real x, Real toward) { return std::nextafter(x, toward); }
+// The library functions under the names the 6-byte real gives them, so that
+// code written once computes with either type: each is the extended-precision
+// C library function itself.
+inline Real Trunc(Real x) { return std::trunc(x); }
+inline Real Sqrt(Real x) { return std::sqrt(x); }
+inline Real Exp(Real x) { return std::exp(x); }
+inline Real Ln(Real x) { return std::log(x); }
+inline Real Log10(Real x) { return std::log10(x); }
+inline Real Sin(Real x) { return std::sin(x); }
+inline Real Cos(Real x) { return std::cos(x); }
+inline Real ArcTan(Real x) { return std::atan(x); }
+inline Real ArcSin(Real x) { return std::asin(x); }
+inline Real ArcCos(Real x) { return std::acos(x); }
+inline Real Sinh(Real x) { return std::sinh(x); }
+inline Real Cosh(Real x) { return std::cosh(x); }
+inline Real Tanh(Real x) { return std::tanh(x); }
 inline long double Wide(Real x) { return x; }
 inline Real Narrow(long double x) { return x; }
 // The x87 value itself: its ten significant bytes, as cell records hold it.
