@@ -11,14 +11,14 @@ using graphics::Canvas;
 constexpr int kTickLimit = 1000;  // a tick loop never runs longer
 
 int Pixel(Real v) {
-  if (std::isnan(v)) return -32767;
   if (v > 32767) return 32767;
   if (v < -32767) return -32767;
-  return static_cast<int>(std::trunc(v));
+  if (!platform::IsFinite(v)) return -32767;  // not a number: it compares with nothing
+  return static_cast<int>(platform::Wide(platform::Trunc(v)));
 }
 
 int LargerExponent(Real low, Real high) {
-  return DecimalExponent(std::fabs(low) >= std::fabs(high) ? low : high);
+  return DecimalExponent(platform::Abs(low) >= platform::Abs(high) ? low : high);
 }
 
 struct Ticks {
@@ -28,7 +28,7 @@ struct Ticks {
 // Start and step of the ticks of a range over `intervals`, in values.
 Ticks TickSteps(Real low, Real high, int e, int intervals) {
   const Real step = NiceStep(ScaleDown(high - low, e) / (intervals > 0 ? intervals : 1));
-  const Real start = std::trunc((ScaleDown(low, e) - 0.00001L) / step) * step;
+  const Real start = platform::Trunc((ScaleDown(low, e) - 0.00001L) / step) * step;
   return {ScaleDown(start, -e), ScaleDown(step, -e)};
 }
 
@@ -76,7 +76,7 @@ std::string TickLabel(Real v) {
   // A tick computed at minus zero is labelled as zero.
   if (v == 0) v = 0;
   char text[64];
-  std::snprintf(text, sizeof text, "%5.2Lf", v);
+  std::snprintf(text, sizeof text, "%5.2Lf", platform::Wide(v));
   std::string label(text);
   if (label.size() > 8) label.resize(8);
   return label;

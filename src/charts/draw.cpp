@@ -22,7 +22,9 @@ constexpr std::array<SeriesLook, 3> kLooks = {{
     {2, LineStyle::kCentre, 3, 14},
 }};
 
-int Round(Real v) { return static_cast<int>(std::lround(static_cast<double>(v))); }
+// Pixel positions and labels: reals are widened first, so the 6-byte real
+// rounds as the extended one does.
+int Round(long double v) { return static_cast<int>(std::lround(static_cast<double>(v))); }
 
 // The text settings of a pie label by the middle angle of its slice.
 void LabelSettings(Canvas& canvas, int mid) {
@@ -66,11 +68,11 @@ void DrawBars(DrawContext& dc, const ChartPoint* points, int n) {
     pattern = pattern == 4 ? 1 : pattern + 1;
     canvas.SetFillStyle(kBarPatterns[static_cast<std::size_t>(pattern - 1)], colour);
     canvas.SetColour(colour);
-    const int left = Round(x), right = Round(x + width);
+    const int left = Round(platform::Wide(x)), right = Round(platform::Wide(x + width));
     const int base = H - YPixel(dc.scales, 0), top = H - YPixel(dc.scales, points[k].y);
     canvas.Bar(left, base, right, top);
     canvas.Rectangle(left, base, right, top);
-    x = Round(x + width);
+    x = Round(platform::Wide(x + width));
   }
 }
 
@@ -82,14 +84,14 @@ void DrawPie(DrawContext& dc, const ChartPoint* points, int n) {
   int r = H / 3;
   while (r * canvas.Xasp() / canvas.Yasp() < Round(H / 3.6L)) ++r;
   Real total = 0;
-  for (int k = 0; k < n; ++k) total += std::fabs(points[k].y);
-  if (total == 0 || !std::isfinite(total)) {
+  for (int k = 0; k < n; ++k) total += platform::Abs(points[k].y);
+  if (total == 0 || !platform::IsFinite(total)) {
     dc.work.error = ChartError::kInvalidData;
     return;
   }
   int start = 0, pattern = 1;
   for (int k = 0; k < n; ++k) {
-    const int sweep = k == n - 1 ? 360 - start : static_cast<int>(std::trunc(std::fabs(points[k].y / total * 360)));
+    const int sweep = k == n - 1 ? 360 - start : static_cast<int>(platform::Wide(platform::Trunc(platform::Abs(points[k].y / total * 360))));
     const int mid = sweep / 2 + start;
     canvas.SetFillStyle(pattern, dc.colours.Next(canvas.MaxColour()));
     canvas.PieSlice(cx, cy, start, start + sweep, r);
@@ -157,7 +159,7 @@ void DrawLegend(Canvas& canvas, const ChartDefinition& def) {
     const ChartSeries& s = def.series[static_cast<std::size_t>(i)];
     const SeriesLook& look = LookOf(i - 1);
     const int c = 15 * i - 29;
-    DrawPowerMark(canvas, c * tw, 3 * th - static_cast<int>(std::trunc(1.5 * tw)), Round(s.exponent));
+    DrawPowerMark(canvas, c * tw, 3 * th - static_cast<int>(std::trunc(1.5 * tw)), Round(platform::Wide(s.exponent)));
     canvas.SetColour(look.lineColour);
     canvas.SetLineStyle(look.lineStyle, graphics::kNormalWidth);
     canvas.Line((c + 7) * tw, th, (c + 13) * tw, th);

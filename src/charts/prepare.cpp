@@ -49,7 +49,7 @@ void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
   bool finite = true;
   for (int k = 0; k < n; ++k) {
     const Real v = mode == 1 ? points[k].x : points[k].y;
-    finite = finite && std::isfinite(v);
+    finite = finite && platform::IsFinite(v);
     if (v < low) low = v;
     if (v > high) high = v;
   }
@@ -64,14 +64,16 @@ void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
 }
 
 int DecimalExponent(Real v) {
-  if (v == 0 || !std::isfinite(v)) return 0;
-  const Real a = std::fabs(v);
-  const Real l = std::log(a) / std::log(static_cast<Real>(10));
-  if (a >= 1) return static_cast<int>(std::trunc(l));
-  return -static_cast<int>(std::trunc(std::fabs(l) + 1));
+  if (v == 0 || !platform::IsFinite(v)) return 0;
+  const Real a = platform::Abs(v);
+  const Real l = platform::Ln(a) / platform::Ln(static_cast<Real>(10));
+  if (a >= 1) return static_cast<int>(platform::Wide(platform::Trunc(l)));
+  return -static_cast<int>(platform::Wide(platform::Trunc(platform::Abs(l) + 1)));
 }
 
-Real PowerOfTen(Real e) { return std::pow(static_cast<Real>(10), e); }
+// Computed in extended precision and rounded once to the real, as the
+// 6-byte real's library functions are; the reference real is extended.
+Real PowerOfTen(Real e) { return platform::Narrow(std::pow(10.0L, platform::Wide(e))); }
 
 Real ScaleDown(Real v, Real e) { return e > 0 ? v / PowerOfTen(e) : v * PowerOfTen(-e); }
 
@@ -89,7 +91,7 @@ bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& d
       ValueRange(w, w.points, n, i);
     }
     if (w.error != ChartError::kNone) return false;
-    const int e = DecimalExponent(std::fabs(w.yMin) >= std::fabs(w.yMax) ? w.yMin : w.yMax);
+    const int e = DecimalExponent(platform::Abs(w.yMin) >= platform::Abs(w.yMax) ? w.yMin : w.yMax);
     s.exponent = e;
     s.scaledMin = ScaleDown(w.yMin, e);
     s.scaledMax = ScaleDown(w.yMax, e);
@@ -98,14 +100,14 @@ bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& d
   if (def.seriesCount > 2) {
     for (int i = 2; i <= def.seriesCount; ++i) {
       ChartSeries& s = def.series[static_cast<std::size_t>(i)];
-      const Real own = std::fabs(s.scaledMax - s.scaledMin);
-      if (own == 0 || std::fabs(common.max - common.min) / own <= 3.5L) continue;
+      const Real own = platform::Abs(s.scaledMax - s.scaledMin);
+      if (own == 0 || platform::Abs(common.max - common.min) / own <= 3.5L) continue;
       s.scaledMin *= 10;
       s.scaledMax *= 10;
       s.exponent -= 1;
     }
     common = CommonRange(def);
-    if (std::fabs(common.max) > 10 || std::fabs(common.min) > 10) {
+    if (platform::Abs(common.max) > 10 || platform::Abs(common.min) > 10) {
       for (int i = 2; i <= def.seriesCount; ++i) def.series[static_cast<std::size_t>(i)].exponent += 1;
       common.min /= 10;
       common.max /= 10;

@@ -35,7 +35,7 @@ void Recalculate(ui::Ui& ui) {
 }  // namespace
 
 bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real value, bool redraw) {
-  const bool failed = !std::isfinite(value);
+  const bool failed = !platform::IsFinite(value);
   if (failed) value = 0;
   sheet::CellRecord* rec = sheet::CellAt(ui.sheet, col, row);
   if (rec != nullptr && rec->IsNumber()) {

@@ -31,6 +31,28 @@ bool ParseWhole(std::string_view text, unsigned& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Unsigned decimal text already checked against the number grammar, as the
+// nearest real; false when it lies beyond the largest one. A value below the
+// smallest real reads as 0.
+bool ConvertUnsigned(std::string_view digits, bool negativeExponent, platform::Real& result) {
+#ifdef KALDIMO_REAL48
+  (void)negativeExponent;  // the 6-byte parser reads tiny values as 0 itself
+  return platform::Real48::Parse(digits, result);
+#else
+  // from_chars is the same grammar without a leading sign, and unlike
+  // strtold it does not depend on the locale's decimal point.
+  const char* first = digits.data();
+  const char* last = first + digits.size();
+  const auto [end, ec] = std::from_chars(first, last, result);
+  if (ec == std::errc::result_out_of_range) {
+    if (!negativeExponent) return false;  // beyond the largest real
+    result = 0;                           // below the smallest one
+    return true;
+  }
+  return ec == std::errc() && end == last;
+#endif
+}
+
 }  // namespace
 
 bool ParseReal(std::string_view text, platform::Real& value) {
@@ -52,17 +74,8 @@ bool ParseReal(std::string_view text, platform::Real& value) {
   }
   if (at != text.size()) return false;
 
-  // from_chars takes no leading "+" but is otherwise the same grammar, and
-  // unlike strtold it does not depend on the locale's decimal point.
-  std::string plain(text.substr(mantissaStart));
   platform::Real result = 0;
-  const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), result);
-  if (ec == std::errc::result_out_of_range) {
-    if (!negativeExponent) return false;  // beyond the largest real
-    result = 0;                           // below the smallest one
-  } else if (ec != std::errc() || end != plain.data() + plain.size()) {
-    return false;
-  }
+  if (!ConvertUnsigned(text.substr(mantissaStart), negativeExponent, result)) return false;
   value = negative ? -result : result;
   return true;
 }

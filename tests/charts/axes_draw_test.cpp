@@ -63,7 +63,7 @@ TEST(ChartAxes, NiceStepTakesTheLargerStepAtABoundary) {
   const std::pair<Real, Real> cases[] = {{0.05L, 0.1L}, {0.1L, 0.25L}, {0.2L, 0.25L}, {0.25L, 0.5L}, {0.3L, 0.5L},
                                          {0.5L, 1},     {0.8L, 1},     {0.8333L, 1},  {1, 2.5L},     {2.4L, 2.5L},
                                          {2.5L, 5},     {40, 5}};
-  for (auto [s, step] : cases) EXPECT_EQ(NiceStep(s), step) << static_cast<double>(s);
+  for (auto [s, step] : cases) EXPECT_EQ(NiceStep(s), step) << static_cast<double>(platform::Wide(s));
 }
 
 TEST(ChartAxes, TickLabels) {
@@ -98,8 +98,8 @@ TEST(ChartAxes, YTicksOfAnXYRangeSkipTheTickBelowIt) {
   ASSERT_EQ(ticks.size(), 7u);
   // Value v on row B - YPixel(v): 8 lies near the top.
   const Real yScale = (287 - 24 - 1) / (8.7L - 1.2L);
-  EXPECT_EQ(ticks.back(), kTop + 287 - static_cast<int>((2 - 1.2L) * yScale));
-  EXPECT_EQ(ticks.front(), kTop + 287 - static_cast<int>((8 - 1.2L) * yScale));
+  EXPECT_EQ(ticks.back(), kTop + 287 - static_cast<int>(platform::Wide((2 - 1.2L) * yScale)));
+  EXPECT_EQ(ticks.front(), kTop + 287 - static_cast<int>(platform::Wide((8 - 1.2L) * yScale)));
   // No power mark: nothing red.
   for (int y = 0; y < 480; ++y) EXPECT_TRUE(r.ColsOf(y, 4).empty());
 }

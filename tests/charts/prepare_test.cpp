@@ -40,7 +40,7 @@ TEST(ChartPrepare, DecimalExponent) {
   };
   const Case cases[] = {{250, 2}, {0.5L, -1}, {0.05L, -2}, {0, 0},     {1000, 3}, {1, 0},
                         {-250, 2}, {9.99L, 0}, {10, 1},    {-0.5L, -1}, {1e20L, 20}};
-  for (const Case& k : cases) EXPECT_EQ(DecimalExponent(k.v), k.e) << static_cast<double>(k.v);
+  for (const Case& k : cases) EXPECT_EQ(DecimalExponent(k.v), k.e) << static_cast<double>(platform::Wide(k.v));
 }
 
 TEST(ChartPrepare, ValueRangeByMode) {
@@ -91,7 +91,7 @@ TEST(ChartPrepare, SplineReproducesACubicAndResamplesBetweenTheInnerArguments) {
   ASSERT_EQ(a.work.error, ChartError::kNone);
   EXPECT_EQ(a.smoothed[0].x, 2);
   EXPECT_EQ(a.smoothed[kSmoothPoints - 1].x, 4);
-  for (const ChartPoint& p : a.smoothed) EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(f(p.x)), 1e-12);
+  for (const ChartPoint& p : a.smoothed) EXPECT_NEAR(static_cast<double>(platform::Wide(p.y)), static_cast<double>(platform::Wide(f(p.x))), 1e-12);
 }
 
 TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
@@ -100,7 +100,7 @@ TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
   SplineFit(a.work, a.points.data(), 6, 0, 8, a.smoothed.data(), 9);  // every 1: hits 0, 1, 3, 4, 7, 8
   ASSERT_EQ(a.work.error, ChartError::kNone);
   const std::pair<int, Real> knots[] = {{0, 2}, {1, -1}, {3, 5}, {4, 0}, {7, 3}, {8, 3}};
-  for (auto [r, y] : knots) EXPECT_NEAR(static_cast<double>(a.smoothed[static_cast<std::size_t>(r)].y), static_cast<double>(y), 1e-12) << r;
+  for (auto [r, y] : knots) EXPECT_NEAR(static_cast<double>(platform::Wide(a.smoothed[static_cast<std::size_t>(r)].y)), static_cast<double>(platform::Wide(y)), 1e-12) << r;
 }
 
 TEST(ChartPrepare, SplineOfTwoPointsIsTheirLine) {
@@ -108,7 +108,7 @@ TEST(ChartPrepare, SplineOfTwoPointsIsTheirLine) {
   a.Set({1, 3}, {2, 6});
   SplineFit(a.work, a.points.data(), 2, 1, 3, a.smoothed.data(), 5);
   ASSERT_EQ(a.work.error, ChartError::kNone);
-  EXPECT_NEAR(static_cast<double>(a.smoothed[2].y), 4, 1e-15);
+  EXPECT_NEAR(static_cast<double>(platform::Wide(a.smoothed[2].y)), 4, 1e-15);
 }
 
 TEST(ChartPrepare, SplineFailures) {
@@ -169,12 +169,12 @@ TEST(ChartPrepare, NarrowSeriesIsScaledUpByTen) {
   ASSERT_TRUE(PrepareXYSeries(a.work, r.sheet, r.def)) << int(a.work.check) << " " << int(a.work.error);
   EXPECT_EQ(r.def.series[2].exponent, 2);
   EXPECT_EQ(r.def.series[3].exponent, 0);
-  EXPECT_NEAR(static_cast<double>(r.def.series[2].scaledMax), 10, 1e-15);
-  EXPECT_NEAR(static_cast<double>(a.work.yMin), 0, 1e-15);
-  EXPECT_NEAR(static_cast<double>(a.work.yMax), 10, 1e-15);
+  EXPECT_NEAR(static_cast<double>(platform::Wide(r.def.series[2].scaledMax)), 10, 1e-15);
+  EXPECT_NEAR(static_cast<double>(platform::Wide(a.work.yMin)), 0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(platform::Wide(a.work.yMax)), 10, 1e-15);
 
   ASSERT_TRUE(ScaleSeries(a.work, r.sheet, r.def, 2));
-  EXPECT_NEAR(static_cast<double>(a.points[2].y), 10, 1e-15);
+  EXPECT_NEAR(static_cast<double>(platform::Wide(a.points[2].y)), 10, 1e-15);
 }
 
 TEST(ChartPrepare, CommonRangeAboveTenRaisesEveryExponent) {
@@ -194,7 +194,7 @@ TEST(ChartPrepare, CommonRangeAboveTenRaisesEveryExponent) {
   EXPECT_EQ(r.def.series[2].exponent, 1);
   EXPECT_EQ(r.def.series[3].exponent, 2);
   EXPECT_EQ(r.def.series[4].exponent, 0);
-  EXPECT_NEAR(static_cast<double>(a.work.yMax), 2, 1e-15);
+  EXPECT_NEAR(static_cast<double>(platform::Wide(a.work.yMax)), 2, 1e-15);
 }
 
 TEST(ChartPrepare, SmoothedSeriesTakesItsRangeFromTheSmoothedPoints) {

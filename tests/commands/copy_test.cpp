@@ -44,7 +44,7 @@ std::string Holds(const CommandsRig& rig, const char* cell) {
   if (rec == nullptr) return "";
   if (rec->IsFormula()) return "=" + std::string(rec->Text());
   if (rec->IsNumber()) {
-    std::string n = std::to_string(static_cast<double>(rec->Value()));
+    std::string n = std::to_string(static_cast<double>(platform::Wide(rec->Value())));
     return "#" + n.substr(0, n.find('.'));
   }
   return std::string(rec->Text());

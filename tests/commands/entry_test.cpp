@@ -177,7 +177,7 @@ TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditorAndStoresTheSameValue) {
                                    std::numeric_limits<platform::Real>::max(),
                                    -std::numeric_limits<platform::Real>::max()};
   for (platform::Real v : values) {
-    SCOPED_TRACE(static_cast<double>(v));
+    SCOPED_TRACE(static_cast<double>(platform::Wide(v)));
     sheet::FreeCell(sheet, 1, 1);
     ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, v));
     EXPECT_LE(commands::EditStartLine(ui).size(), sheet::kMaxCellText);
