@@ -224,7 +224,7 @@ bool SmallMoveTest(const SearchContext& ctx) {
   const SearchWork& w = ctx.work;
   for (int i = 0; i < ctx.state.n; ++i) {
     if (w.bitCount[i] <= 4 || !(w.gridStep[i] > 0)) continue;
-    if (std::fabs(w.iterStartPoint[i] - w.bestPoint[i]) / w.gridStep[i] > 16) return false;
+    if (platform::Abs(w.iterStartPoint[i] - w.bestPoint[i]) / w.gridStep[i] > 16) return false;
   }
   return true;
 }

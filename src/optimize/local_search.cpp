@@ -135,7 +135,7 @@ bool Converged(const SearchContext& ctx, const Simplex& s) {
     const Real tolerance = ctx.work.gridStep[i] * ctx.state.nmAccuracy;
     for (int j = 0; j <= s.n; ++j) {
       if (j == s.low) continue;
-      if (!(std::fabs(low[i] - s.V(j)[i]) <= tolerance)) return false;
+      if (!(platform::Abs(low[i] - s.V(j)[i]) <= tolerance)) return false;
     }
   }
   return true;

@@ -8,10 +8,10 @@ namespace optimize {
 
 // Reflection 1, expansion 2, contraction 0.5 on the reflected side, shrink
 // 0.5 towards the best vertex.
-constexpr Real kReflect = 1.0L;
-constexpr Real kExpand = 2.0L;
-constexpr Real kContract = 0.5L;
-constexpr Real kShrink = 0.5L;
+inline const Real kReflect = 1;
+inline const Real kExpand = 2;
+inline const Real kContract = 0.5L;
+inline const Real kShrink = 0.5L;
 // A progress report comes at most this often, and only after an improvement.
 constexpr std::int32_t kLocalReportEvery = 30;
 

@@ -7,11 +7,14 @@
 namespace optimize {
 
 Real RoundAccuracy(Real value) {
+  // Exact in extended precision, and the whole number found is a value of
+  // either real type again: every real of 2^39 or more is whole already.
+  const long double wide = platform::Wide(value);
   if constexpr (platform::Variant::kRoundHalfEven) {
     // The default rounding mode rounds halves to even.
-    return std::nearbyint(value);
+    return platform::Narrow(std::nearbyint(wide));
   } else {
-    return std::round(value);
+    return platform::Narrow(std::round(wide));
   }
 }
 
@@ -24,7 +27,7 @@ ProblemCheck CheckProblem(int n, const Real* lower, const Real* start, const Rea
   for (int i = 0; i < n; ++i) {
     const Real k = RoundAccuracy(accuracy[i]);
     if (!(k >= 1 && k <= kMaxBitsPerArg)) return ProblemCheck::kBadAccuracy;
-    bits[i] = static_cast<std::int16_t>(k);
+    bits[i] = static_cast<std::int16_t>(platform::Wide(k));
   }
   return ProblemCheck::kOk;
 }

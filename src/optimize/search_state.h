@@ -58,10 +58,11 @@ struct SimplexTable {
   std::array<Point, kSimplexCapacity> point;
 };
 
-// Everything a search keeps in arrays. Trivial, so it can live in the
+// Everything a search keeps in arrays. Plain data, so it can live in the
 // heap-accounted block the engine's TakeWorkStorage hands out (placement
-// new, no constructor work, nothing to destroy). Only the first n entries
-// of a point, and bits 1 to TotalBits, mean anything.
+// new, nothing to destroy); the only constructor work is the 6-byte real's
+// zeroing of its value. Only the first n entries of a point, and bits 1 to
+// TotalBits, mean anything.
 struct SearchWork {
   Point startPoint;   // x0, the StartBlock cells
   Point lowerBound;   // a
@@ -86,7 +87,8 @@ struct SearchWork {
   Point snapOut;
   std::array<std::uint8_t, kMaxArgs> snapKnown;
 };
-static_assert(std::is_trivially_default_constructible_v<SearchWork>);
+static_assert(std::is_nothrow_default_constructible_v<SearchWork>);
+static_assert(std::is_trivially_copyable_v<SearchWork>);
 static_assert(std::is_trivially_destructible_v<SearchWork>);
 
 enum class SearchState : std::int16_t {

@@ -68,7 +68,7 @@ void AppendReal(std::string& out, Real value, int width) {
   char buf[64];
   // glibc converts the exact binary value, rounding to nearest with ties
   // to even in the default rounding mode.
-  const int len = std::snprintf(buf, sizeof buf, "%#.*Le", decimals, value);
+  const int len = std::snprintf(buf, sizeof buf, "%#.*Le", decimals, platform::Wide(value));
   if (len <= 0 || static_cast<std::size_t>(len) >= sizeof buf) return;
   const char* e = std::strchr(buf, 'e');
   if (!e) {  // infinity or not-a-number: the C library's word, upper-cased

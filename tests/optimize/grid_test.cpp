@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -50,7 +52,7 @@ TEST(Grid, SnapGoesDownOntoTheGridAndIntoTheBounds) {
   for (const auto& c : cases) {
     g.w->trialPoint[0] = c[0];
     optimize::SnapOne(*g.w, 1);
-    EXPECT_EQ(g.w->trialPoint[0], c[1]) << static_cast<double>(c[0]);
+    EXPECT_EQ(g.w->trialPoint[0], c[1]) << static_cast<double>(platform::Wide(c[0]));
   }
 }
 
@@ -117,8 +119,13 @@ TEST(Grid, GridValuesRoundTripAndNeighboursDifferInOneBit) {
       EXPECT_EQ(g.Bits(), bits) << arg << " " << m;
     }
     EXPECT_EQ(values.size(), static_cast<std::size_t>(1 << k));
-    // The top value is b up to the rounding of the halvings.
-    EXPECT_NEAR(static_cast<double>(*values.rbegin()), static_cast<double>(g.w->upperBound[arg]), 1e-15);
+    // The top value is b up to the rounding of the halvings: a few units
+    // of the real's last place over the span.
+    const long double span = platform::Wide(g.w->upperBound[arg] - g.w->lowerBound[arg]);
+    const long double eps = platform::Wide(std::numeric_limits<Real>::epsilon());
+    EXPECT_NEAR(static_cast<double>(platform::Wide(*values.rbegin())),
+                static_cast<double>(platform::Wide(g.w->upperBound[arg])),
+                static_cast<double>(std::max(1e-15L, 4 * eps * span)));
     EXPECT_EQ(*values.begin(), g.w->lowerBound[arg]);
   }
 }
@@ -206,9 +213,9 @@ TEST(Grid, RememberedSnapsAgreeWithTheLiteralWalk) {
     return static_cast<Real>(seed >> 11) / static_cast<Real>(1ULL << 53);
   };
   for (const auto& g : grids) {
-    Grid grid({g[0], g[0]}, {g[1], g[1]}, {static_cast<int>(g[2]), 1});
+    Grid grid({g[0], g[0]}, {g[1], g[1]}, {static_cast<int>(platform::Wide(g[2])), 1});
     const Real a = g[0], b = g[1], h = grid.w->gridStep[0];
-    const int k = static_cast<int>(g[2]);
+    const int k = static_cast<int>(platform::Wide(g[2]));
     Real last = a;
     for (int t = 0; t < 3000; ++t) {
       const Real u = next();
@@ -218,7 +225,7 @@ TEST(Grid, RememberedSnapsAgreeWithTheLiteralWalk) {
       grid.w->trialPoint[0] = x;
       optimize::SnapOne(*grid.w, 1);
       const Real want = LiteralSnap(x, a, b, h, k);
-      ASSERT_EQ(grid.w->trialPoint[0], want) << static_cast<double>(a) << " t=" << t;
+      ASSERT_EQ(grid.w->trialPoint[0], want) << static_cast<double>(platform::Wide(a)) << " t=" << t;
       ASSERT_EQ(LiteralSnap(want, a, b, h, k), want) << "a result snaps to itself";
       last = want;
     }

@@ -43,7 +43,7 @@ struct LocalRun : Fixture {
   }
 };
 
-Real AbsAround(const Real* x, Real cx, Real cy) { return std::fabs(x[0] - cx) + std::fabs(x[1] - cy); }
+Real AbsAround(const Real* x, Real cx, Real cy) { return platform::Abs(x[0] - cx) + platform::Abs(x[1] - cy); }
 
 TEST(LocalSearch, ContractionAcceptedThenConverged) {
   LocalRun r;
@@ -59,7 +59,7 @@ TEST(LocalSearch, ContractionAcceptedThenConverged) {
 
 TEST(LocalSearch, FailedContractionShrinksTowardsTheBestAndEvaluatesAllVertices) {
   LocalRun r;
-  r.host.function = [](const Real* x, int) { return std::fabs(x[0]) + std::fabs(x[1]); };
+  r.host.function = [](const Real* x, int) { return platform::Abs(x[0]) + platform::Abs(x[1]); };
   r.Start({0, 0}, 1);
   ASSERT_TRUE(r.Run());
   EXPECT_EQ(r.host.points, (Points{{0, 0}, {1, 0}, {0, 1}, {-1, 1}, {-0.5L, 0.75L},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "optimize_fixture.h"
+#include "platform/variant.h"
 #include "sheet/text_utils.h"
 
 namespace {
@@ -179,8 +180,8 @@ TEST_P(SmallHeap, SaysMemoryIsShortAndGivesEverythingBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Budgets, SmallHeap,
-    ::testing::Values(BudgetCase{"BelowTheThreshold", 5597},
-                      BudgetCase{"NoRoomForTheWorkStorage", 5598},
+    ::testing::Values(BudgetCase{"BelowTheThreshold", platform::Variant::kSearchThreshold - 1},
+                      BudgetCase{"NoRoomForTheWorkStorage", platform::Variant::kSearchThreshold},
                       BudgetCase{"WorkStorageBarelyMissing", sizeof(SearchWork) - 1},
                       BudgetCase{"NoRoomForTheTranslation", sizeof(SearchWork) + 20}),
     [](const auto& param) { return std::string(param.param.name); });

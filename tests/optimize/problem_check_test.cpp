@@ -4,6 +4,7 @@
 
 #include "optimize/problem_check.h"
 #include "platform/cp866.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -11,11 +12,18 @@ using optimize::CheckProblem;
 using optimize::ProblemCheck;
 using optimize::Real;
 
-TEST(RoundAccuracy, HalvesGoToTheEvenInteger) {
+// Halves go to the even neighbour in the reference build and away from
+// zero in the 6-byte build; everything else to the nearest integer.
+TEST(RoundAccuracy, HalvesGoAsTheBuildRoundsThem) {
   const struct {
-    Real in, out;
-  } cases[] = {{2.5L, 2}, {3.5L, 4}, {0.4L, 0}, {15.4L, 15}, {-2.5L, -2}, {7.0L, 7}, {0.5L, 0}};
-  for (const auto& c : cases) EXPECT_EQ(optimize::RoundAccuracy(c.in), c.out) << static_cast<double>(c.in);
+    Real in, even, away;
+  } cases[] = {{2.5L, 2, 3},     {3.5L, 4, 4},   {0.4L, 0, 0},  {15.4L, 15, 15},
+               {-2.5L, -2, -3},  {7.0L, 7, 7},   {0.5L, 0, 1},  {14.5L, 14, 15},
+               {0.49999999L, 0, 0}, {1.5000001L, 2, 2}, {-0.5L, 0, -1}};
+  for (const auto& c : cases) {
+    const Real want = platform::Variant::kRoundHalfEven ? c.even : c.away;
+    EXPECT_EQ(optimize::RoundAccuracy(c.in), want) << static_cast<double>(platform::Wide(c.in));
+  }
 }
 
 struct CheckCase {
@@ -50,7 +58,7 @@ TEST(CheckProblem, FillsTheRoundedBitCounts) {
   const Real accuracy[] = {2.5L, 3.5L, 15.4L};
   std::int16_t bits[3] = {};
   ASSERT_EQ(CheckProblem(3, lower, start, upper, accuracy, bits), ProblemCheck::kOk);
-  EXPECT_EQ(bits[0], 2);
+  EXPECT_EQ(bits[0], platform::Variant::kRoundHalfEven ? 2 : 3);
   EXPECT_EQ(bits[1], 4);
   EXPECT_EQ(bits[2], 15);
 }

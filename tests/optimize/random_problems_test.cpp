@@ -27,7 +27,7 @@ struct Random {
 // A bumpy function, with holes of not-a-number and infinity in some problems.
 Real Bumpy(const Real* x, int n, int kind) {
   Real s = 0;
-  for (int i = 0; i < n; ++i) s += std::sin(3 * x[i] + i) * (i + 1) + 0.01L * x[i] * x[i];
+  for (int i = 0; i < n; ++i) s += platform::Sin(3 * x[i] + i) * (i + 1) + 0.01L * x[i] * x[i];
   if (kind == 1 && s > 1) return std::numeric_limits<Real>::quiet_NaN();
   if (kind == 2 && s < -2) return -std::numeric_limits<Real>::infinity();
   return s;

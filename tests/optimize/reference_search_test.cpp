@@ -13,13 +13,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "optimize/search_driver.h"
 #include "optimize/trace.h"
 #include "platform/cp866.h"
+#include "platform/variant.h"
 #include "search_fixture.h"
 
 namespace {
@@ -162,16 +165,19 @@ class Plain {
     if (static_cast<int>(t.size()) < w) t.insert(0, w - t.size(), ' ');
     return t;
   }
+  // w - 9 digits after the point and four exponent digits; with 6-byte
+  // reals w - 7 and two.
   static std::string Sci(Real v, int w) {
+    constexpr bool six = std::is_same_v<platform::Variant, platform::SixByteTraits>;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Le", w - 9, v);
+    std::snprintf(buf, sizeof buf, "%.*Le", w - (six ? 7 : 9), platform::Wide(v));
     std::string t = buf;
     const std::size_t e = t.find('e');
     std::string mant = t.substr(0, e);
     if (mant[0] == '-') mant.erase(0, 1);
     const int ex = std::atoi(t.c_str() + e + 1);
     char exp[16];
-    std::snprintf(exp, sizeof exp, "%c%04d", ex < 0 ? '-' : '+', ex < 0 ? -ex : ex);
+    std::snprintf(exp, sizeof exp, "%c%0*d", ex < 0 ? '-' : '+', six ? 2 : 4, ex < 0 ? -ex : ex);
     return std::string(v < 0 ? "-" : " ") + mant + "E" + exp;
   }
   void Line(const std::string& t) { trace += t + "\n"; }
@@ -541,7 +547,7 @@ class Plain {
 
   bool SmallMove() {
     for (int i = 1; i <= n; ++i)
-      if (k[i] > 4 && h[i] > 0 && std::fabs(iterStart[i] - best[i]) / h[i] > 16) return false;
+      if (k[i] > 4 && h[i] > 0 && platform::Abs(iterStart[i] - best[i]) / h[i] > 16) return false;
     return true;
   }
 
@@ -672,7 +678,7 @@ class Plain {
       bool converged = true;
       for (int i = 1; i <= n && converged; ++i)
         for (int j = 1; j <= n + 1; ++j)
-          if (j != low && !(std::fabs(v[low][i] - v[j][i]) <= h[i] * nmAcc)) converged = false;
+          if (j != low && !(platform::Abs(v[low][i] - v[j][i]) <= h[i] * nmAcc)) converged = false;
       if (converged) break;
     }
     if (state == 0) state = 3;
@@ -692,14 +698,14 @@ struct Case {
 
 Real Rastrigin(const Real* x, int n) {
   Real sum = 10.0L * n;
-  for (int i = 0; i < n; ++i) sum += x[i] * x[i] - 10 * std::cos(6.28318530717958648L * x[i]);
+  for (int i = 0; i < n; ++i) sum += x[i] * x[i] - 10 * platform::Cos(6.28318530717958648L * x[i]);
   return sum;
 }
 
 // Few distinct values, so later descents meet minima of earlier ones.
 Real Terraces(const Real* x, int n) {
   Real sum = 0;
-  for (int i = 0; i < n; ++i) sum += std::floor(std::fabs(x[i] - 0.5L * i) * 2);
+  for (int i = 0; i < n; ++i) sum += std::floor(platform::Wide(platform::Abs(x[i] - 0.5L * i) * 2));
   return sum;
 }
 
@@ -828,11 +834,12 @@ TEST(ReferenceSearch, OnlyTheLocalMethodFollowsAMinimumOutsideTheBounds) {
     ASSERT_EQ(optimize::RunSearch(ctx), optimize::SearchResult::kDone);
     const auto& end = f.host.reports.back().point;
     if (global) {  // the top grid value, decoded from its bits, may lie a hair above b
-      EXPECT_LE(end[0], 0.5L + 1e-15L);
-      EXPECT_LE(end[1], 0.5L + 1e-15L);
+      const Real hair = 1e-15L + 8 * std::numeric_limits<Real>::epsilon();
+      EXPECT_LE(end[0], 0.5L + hair);
+      EXPECT_LE(end[1], 0.5L + hair);
     } else {
-      EXPECT_NEAR(static_cast<double>(end[0]), 1.0, 1e-2);
-      EXPECT_NEAR(static_cast<double>(end[1]), 1.0, 1e-2);
+      EXPECT_NEAR(platform::Wide(end[0]), 1.0, 1e-2);
+      EXPECT_NEAR(platform::Wide(end[1]), 1.0, 1e-2);
     }
   }
 }

@@ -79,8 +79,8 @@ TEST(SearchCommand, GivenStartPointRunsOneLocalDescentFromIt) {
   rig.Answer({"0"});
   const std::size_t used = rig.heap.Used();
   rig.Search(false);
-  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);
-  EXPECT_NEAR(rig.Value("A2"), -1, 0.01);
+  EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);
+  EXPECT_NEAR(platform::Wide(rig.Value("A2")), -1, 0.01);
   EXPECT_EQ(rig.heap.Used(), used);  // translation and work storage released
   EXPECT_EQ(rig.console.Pending(), 0u);
   EXPECT_EQ(rig.console.Bells(), 0);
@@ -97,7 +97,7 @@ TEST(SearchCommand, ProgressReportsNobodySeesAreNotDrawn) {
   rig.Answer({"3"});  // three descents
   rig.Search(true);
   EXPECT_EQ(rig.console.Refreshes(), 3 + 1);
-  EXPECT_NEAR(std::stod(rig.screen.Text(5, 4, 12)), static_cast<double>(rig.Value("A1")), 5e-4);
+  EXPECT_NEAR(std::stod(rig.screen.Text(5, 4, 12)), static_cast<double>(platform::Wide(rig.Value("A1"))), 5e-4);
 }
 
 TEST(SearchCommand, StartNumberPromptsAndTheirRanges) {
@@ -124,7 +124,7 @@ TEST(SearchCommand, StartNumberPromptsAndTheirRanges) {
   EXPECT_EQ(rig.console.Bells(), 1);
   EXPECT_EQ(rig.console.Pending(), 0u);
   // Start number 5 lies on the grid near the minimum after the descent.
-  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);
+  EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);
 }
 
 TEST(SearchCommand, BaseAboveItsRangeIsRefused) {
@@ -206,7 +206,7 @@ TEST(SearchCommand, JustEnoughHeapSearches) {
   rig.Answer({"0"});
   rig.Search(false);
   EXPECT_EQ(rig.console.Bells(), 0);
-  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);
+  EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);
 }
 
 // Writes beyond a small file-size limit fail (SIGXFSZ ignored): the
@@ -235,7 +235,7 @@ TEST(SearchCommand, TraceWriteFailureIsToldOnceAtTheEnd) {
   EXPECT_TRUE(rig.Showed("Не могу записать файл."));
   EXPECT_EQ(rig.console.Bells(), 1);
   EXPECT_EQ(rig.console.Pending(), 0u);
-  EXPECT_NEAR(rig.Value("A1"), 3, 0.01);  // the search itself went on
+  EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);  // the search itself went on
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(SearchDriver, SwitchingToLocalAtAProgressReportMakesTheNextIterationNelderM
   EXPECT_FALSE(s.state.globalSearch);
   // Off the grid now: Nelder-Mead points are not snapped.
   const Real steps = (result.point[0] + 5) / s.work->gridStep[0];
-  EXPECT_GT(std::fabs(steps - std::round(steps)), 1e-6L);
+  EXPECT_GT(platform::Abs(steps - std::round(platform::Wide(steps))), 1e-6L);
   EXPECT_LT(result.value, 1e-4L);
 }
 

@@ -8,6 +8,7 @@
 #include "optimize/search_driver.h"
 #include "optimize/trace.h"
 #include "platform/cp866.h"
+#include "platform/variant.h"
 #include "search_fixture.h"
 
 namespace {
@@ -68,9 +69,13 @@ class TraceFileTest : public ::testing::Test {
   }
 
   // Compares line by line with tests/optimize/data/<name> (CP866, CR LF),
-  // showing the lines as UTF-8.
+  // showing the lines as UTF-8. The 6-byte build's traces are in
+  // data/real48/: their reals have other digits, and their searches
+  // round otherwise.
   void ExpectFile(const std::string& actual, const char* name) {
-    const std::string expectedPath = std::string(KALDIMO_SOURCE_DIR) + "/tests/optimize/data/" + name;
+    const std::string build = platform::Variant::kRealSize == 6 ? "real48/" : "";
+    const std::string expectedPath =
+        std::string(KALDIMO_SOURCE_DIR) + "/tests/optimize/data/" + build + name;
     const std::string expected = ReadFile(expectedPath);
     const auto want = Lines(expected), got = Lines(actual);
     for (std::size_t i = 0; i < want.size() && i < got.size(); ++i)
@@ -106,6 +111,26 @@ TEST_F(TraceFileTest, LocalSearchOfFiveArgumentsWithStepRecords) {
   f.state.globalSearch = false;
   f.state.nmAccuracy = 0.25L;
   ExpectFile(Trace(f, TraceMode::kSteps, "local.trs", 0, 0), "local.trs");
+}
+
+// As many arguments as the longest block holds (a column: 24, or 25 with
+// 6-byte reals), a global descent and then a local one from start 1.
+TEST_F(TraceFileTest, SearchesOverTheLongestBlock) {
+  const int n = optimize::kMaxArgs;
+  Fixture f;
+  f.Problem(std::vector<Real>(n, -1), std::vector<Real>(n, 0), std::vector<Real>(n, 2),
+            std::vector<int>(n, 3));
+  f.host.function = [](const Real* x, int m) {
+    Real s = 0;
+    for (int i = 0; i < m; ++i) s += (x[i] - Real(i % 5) / 4) * (x[i] - Real(i % 5) / 4);
+    return s;
+  };
+  f.state.globalSearch = true;
+  f.state.nmAccuracy = 0.5L;
+  f.host.onReport = [](std::size_t, const optimize::SearchReport& r, optimize::RunState& st) {
+    if (r.event == optimize::SearchEvent::kNewMinimum) st.globalSearch = false;
+  };
+  ExpectFile(Trace(f, TraceMode::kResults, "longest.trs", 0, 1), "longest.trs");
 }
 
 TEST_F(TraceFileTest, ResultsOnlyGiveHeaderAndOneStepRecordPerDescent) {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "optimize/trace.h"
 #include "platform/cp866.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -22,7 +24,11 @@ struct RealCase {
   const char* text;
 };
 
+constexpr bool kExtended = std::is_same_v<platform::Variant, platform::ExtendedTraits>;
+
+// Reference build: four exponent digits and w - 9 digits after the point.
 TEST(TraceFormat, RealsFillTheirWidthInScientificNotation) {
+  if (!kExtended) GTEST_SKIP() << "the extended reals' layout";
   const RealCase cases[] = {
       {1234.5L, 15, " 1.234500E+0003"},
       {-0.001L, 12, "-1.000E-0003"},
@@ -43,16 +49,50 @@ TEST(TraceFormat, RealsFillTheirWidthInScientificNotation) {
   for (const RealCase& c : cases) EXPECT_EQ(Real15(c.value, c.width), c.text) << c.text;
 }
 
+// 6-byte build: two exponent digits and w - 7 digits after the point, so a
+// trace real carries nine significant digits.
+TEST(TraceFormat, SixByteRealsHaveTwoExponentDigitsAndTwoMoreDecimals) {
+  if (kExtended) GTEST_SKIP() << "the 6-byte reals' layout";
+  const RealCase cases[] = {
+      {1234.5L, 15, " 1.23450000E+03"},
+      {-0.001L, 12, "-1.00000E-03"},
+      {0.0L, 15, " 0.00000000E+00"},
+      {1, 12, " 1.00000E+00"},
+      {9.9999999996L, 15, " 1.00000000E+01"},  // rounding carries into the exponent
+      {-123456789.0L, 15, "-1.23456789E+08"},
+      {1e30L, 15, " 1.00000000E+30"},
+      {std::numeric_limits<Real>::max(), 15, " 1.70141183E+38"},
+      {std::numeric_limits<Real>::min(), 15, " 2.93873588E-39"},
+      {-3e-20L, 9, "-3.00E-20"},
+      // Exact binary ties go to the even digit.
+      {123456789.5L, 15, " 1.23456790E+08"},
+      {123456788.5L, 15, " 1.23456788E+08"},
+      {1.0078125L, 13, " 1.007812E+00"},
+      {1.0234375L, 13, " 1.023438E+00"},
+  };
+  for (const RealCase& c : cases) EXPECT_EQ(Real15(c.value, c.width), c.text) << c.text;
+}
+
 TEST(TraceFormat, TheMantissaRoundsTheExactBinaryValue) {
-  // One unit in the last place either side of an exact tie decides it.
-  EXPECT_EQ(Real15(std::nextafter(1.0078125L, 2.0L)), " 1.007813E+0000");
-  EXPECT_EQ(Real15(std::nextafter(1.0234375L, 0.0L)), " 1.023437E+0000");
+  // One unit in the last place either side of an exact tie decides it:
+  // six digits after the point.
+  const int width = 6 + platform::Variant::kTraceWidthLessDecimals;
+  const std::string exponent = kExtended ? "E+0000" : "E+00";
+  EXPECT_EQ(Real15(platform::NextAfter(Real(1.0078125L), Real(2)), width), " 1.007813" + exponent);
+  EXPECT_EQ(Real15(platform::NextAfter(Real(1.0234375L), Real(0)), width), " 1.023437" + exponent);
+  EXPECT_EQ(Real15(Real(1.0078125L), width), " 1.007812" + exponent);
 }
 
 TEST(TraceFormat, InfinityAndNotANumberKeepTheWidth) {
-  EXPECT_EQ(Real15(std::numeric_limits<Real>::infinity()).size(), 15u);
-  EXPECT_EQ(Real15(-std::numeric_limits<Real>::infinity(), 12), "        -INF");
   EXPECT_EQ(Real15(std::numeric_limits<Real>::quiet_NaN()).size(), 15u);
+  if constexpr (std::numeric_limits<Real>::has_infinity) {
+    EXPECT_EQ(Real15(std::numeric_limits<Real>::infinity()).size(), 15u);
+    EXPECT_EQ(Real15(-std::numeric_limits<Real>::infinity(), 12), "        -INF");
+  } else {
+    // The 6-byte real's one value beyond its numbers (an overflowed result).
+    EXPECT_EQ(Real15(std::numeric_limits<Real>::quiet_NaN(), 12), "         NAN");
+    EXPECT_EQ(Real15(std::numeric_limits<Real>::max() * 2), "            NAN");
+  }
 }
 
 TEST(TraceFormat, WholeNumbers) {
@@ -67,8 +107,9 @@ TEST(TraceFormat, WholeNumbers) {
 TEST(TraceFormat, StatusLineIsSeventyFiveCharacters) {
   const std::string line = optimize::StatusLineText(-0.001L, 38000, 12);
   EXPECT_EQ(line.size(), 75u);
+  const std::string value = kExtended ? "-1.000E-0003" : "-1.00000E-03";
   EXPECT_EQ(platform::ToUtf8(line),
-            "Функция= -1.000E-0003 Вычисл. функции всего=    38000 и до улучш.=       12");
+            "Функция= " + value + " Вычисл. функции всего=    38000 и до улучш.=       12");
 }
 
 struct NameCase {
