@@ -77,7 +77,7 @@ Real RunAction(int rule, EvalStack& stack, ActionContext& ctx) {
   const bool earlier = ctx.flags.evalError;
   ctx.flags.evalError = false;
   Real v = Compute(rule, stack.entry.data(), stack.top, ctx);
-  if (ctx.flags.evalError || !std::isfinite(v)) {
+  if (ctx.flags.evalError || !platform::IsFinite(v)) {
     ctx.flags.evalError = true;
     v = 0;
   }

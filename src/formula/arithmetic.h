@@ -3,7 +3,6 @@
 // the parser's actions and the compiled replay so that both compute the
 // same bits. A domain error yields NaN; the caller turns every result that
 // is not a finite real into an evaluation error (value 0).
-#include <cmath>
 #include <limits>
 
 #include "platform/real.h"
@@ -13,23 +12,24 @@ namespace formula::arith {
 
 using platform::Real;
 
-inline constexpr Real kDomainError = std::numeric_limits<Real>::quiet_NaN();
+// A NaN in the reference build, the invalid value in the 6-byte build.
+inline Real DomainError() { return std::numeric_limits<Real>::quiet_NaN(); }
 
-inline Real Divide(Real l, Real r) { return r == 0 ? kDomainError : l / r; }
+inline Real Divide(Real l, Real r) { return r == 0 ? DomainError() : l / r; }
 
 // L ^ R through the logarithm, so any L <= 0 is a domain error, whole
 // exponents included; so is an exponent t = ln(L) * R beyond the bound,
 // tested before the exponential is taken.
 inline Real Power(Real l, Real r) {
-  if (l <= 0) return kDomainError;
-  const Real t = std::log(l) * r;
+  if (l <= 0) return DomainError();
+  const Real t = platform::Ln(l) * r;
   const Real bound = platform::Variant::kExponentBound;
-  if (!(t <= bound && t >= -bound)) return kDomainError;
-  return std::exp(t);
+  if (!(t <= bound && t >= -bound)) return DomainError();
+  return platform::Exp(t);
 }
 
 // What a result becomes on the evaluation stack of a replay, which ignores
 // the evaluation error: an infinity or NaN becomes 0.
-inline Real Finite(Real v) { return std::isfinite(v) ? v : 0; }
+inline Real Finite(Real v) { return platform::IsFinite(v) ? v : 0; }
 
 }  // namespace formula::arith

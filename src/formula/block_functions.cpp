@@ -71,7 +71,7 @@ Real BlockFunction(sheet::Sheet& s, int number, const Block& b, EvalFlags& flags
   }
   if (flags.evalError) return 0;
   // The sum of large values can overflow; a cell never holds an infinity.
-  if (!std::isfinite(result)) {
+  if (!platform::IsFinite(result)) {
     flags.evalError = true;
     return 0;
   }

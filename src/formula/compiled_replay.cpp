@@ -25,7 +25,7 @@ inline Real LineValue(const sheet::CellRecord* rec, bool& error) {
 
 // The result of DET or a matrix function as the plain replay pushes it.
 inline Real Pushed(Real v, const EvalFlags& flags) {
-  return flags.evalError || !std::isfinite(v) ? 0 : v;
+  return flags.evalError || !platform::IsFinite(v) ? 0 : v;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   const Real bound = sqrBound_;
   const auto squared = [bound](Real v, std::uint8_t square) {
     if (square == 0) return v;
-    return std::fabs(v) <= bound ? v * v : Real(0);
+    return platform::Abs(v) <= bound ? v * v : Real(0);
   };
   const CompiledOp* o = ops_;
 

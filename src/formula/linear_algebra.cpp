@@ -8,24 +8,25 @@
 namespace formula::linalg {
 namespace {
 
-constexpr Real kEpsilon = std::numeric_limits<Real>::epsilon();
+// Not constexpr: the 6-byte real has no constant expressions.
+const Real kEpsilon = std::numeric_limits<Real>::epsilon();
 
 // Pivots (after row scaling) or Householder diagonals at or below this,
 // times the dimension, count as zero: they are within the rounding noise of
 // the elimination itself.
-constexpr Real kSingularFactor = 8 * kEpsilon;
+const Real kSingularFactor = 8 * kEpsilon;
 
 // Euclidean norm without overflow for entries near the top of the range.
 Real ScaledNorm(const Matrix& m, int fromRow, int col) {
   Real big = 0;
-  for (int i = fromRow; i < m.rows; ++i) big = std::max(big, std::fabs(m(i, col)));
-  if (big == 0 || !std::isfinite(big)) return big;
+  for (int i = fromRow; i < m.rows; ++i) big = std::max(big, platform::Abs(m(i, col)));
+  if (big == 0 || !platform::IsFinite(big)) return big;
   Real sum = 0;
   for (int i = fromRow; i < m.rows; ++i) {
     Real q = m(i, col) / big;
     sum += q * q;
   }
-  return big * std::sqrt(sum);
+  return big * platform::Sqrt(sum);
 }
 
 }  // namespace
@@ -42,13 +43,13 @@ void Factor(const Matrix& a, LuFactors& f) {
 
   for (int i = 0; i < n; ++i) {
     Real big = 0;
-    for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(f.lu(i, j)));
+    for (int j = 0; j < n; ++j) big = std::max(big, platform::Abs(f.lu(i, j)));
     if (big == 0) {
       f.singular = true;
       return;
     }
-    std::frexp(big, &f.rowExp[i]);
-    for (int j = 0; j < n; ++j) f.lu(i, j) = std::ldexp(f.lu(i, j), -f.rowExp[i]);
+    platform::Frexp(big, &f.rowExp[i]);  // the exponent alone
+    for (int j = 0; j < n; ++j) f.lu(i, j) = platform::Ldexp(f.lu(i, j), -f.rowExp[i]);
   }
 
   const Real tolerance = kSingularFactor * n;
@@ -59,8 +60,8 @@ void Factor(const Matrix& a, LuFactors& f) {
   for (int k = 0; k < n; ++k) {
     int p = k;
     for (int i = k + 1; i < n; ++i)
-      if (std::fabs(f.lu(i, k)) > std::fabs(f.lu(p, k))) p = i;
-    if (!(std::fabs(f.lu(p, k)) > tolerance)) {
+      if (platform::Abs(f.lu(i, k)) > platform::Abs(f.lu(p, k))) p = i;
+    if (!(platform::Abs(f.lu(p, k)) > tolerance)) {
       f.singular = true;
       f.det = 0;
       return;
@@ -79,12 +80,12 @@ void Factor(const Matrix& a, LuFactors& f) {
     // Keep the running product normalised so that only the final scaling
     // can overflow or underflow.
     int e = 0;
-    mantissa = std::frexp(mantissa * pivot, &e);
+    mantissa = platform::Frexp(mantissa * pivot, &e);
     exponent += e;
   }
   const long limit = std::numeric_limits<int>::max() / 2;
   exponent = std::clamp(exponent, -limit, limit);
-  f.det = std::ldexp(mantissa, static_cast<int>(exponent));
+  f.det = platform::Ldexp(mantissa, static_cast<int>(exponent));
 }
 
 // Column by column, each solved in place in X's column.
@@ -94,7 +95,7 @@ void Solve(const LuFactors& f, const Matrix& b, Matrix& x) {
   for (int j = 0; j < b.cols; ++j) {
     for (int k = 0; k < n; ++k) {
       const int src = f.perm[k];
-      x(k, j) = std::ldexp(b(src, j), -f.rowExp[src]);
+      x(k, j) = platform::Ldexp(b(src, j), -f.rowExp[src]);
     }
     for (int k = 0; k < n; ++k)
       for (int i = 0; i < k; ++i) x(k, j) -= f.lu(k, i) * x(i, j);
@@ -117,13 +118,13 @@ void Multiply(const Matrix& a, const Matrix& b, Matrix& c) {
 
 bool AllFinite(const Vector& v) {
   for (int i = 0; i < v.size; ++i)
-    if (!std::isfinite(v[i])) return false;
+    if (!platform::IsFinite(v[i])) return false;
   return true;
 }
 
 bool AllFinite(const Matrix& m) {
   for (int k = 0; k < m.rows * m.cols; ++k)
-    if (!std::isfinite(m.a[static_cast<std::size_t>(k)])) return false;
+    if (!platform::IsFinite(m.a[static_cast<std::size_t>(k)])) return false;
   return true;
 }
 
@@ -146,7 +147,7 @@ bool FitCentred(const Vector& x, const Vector& y, int terms, Vector& coef, FitSc
   colNorm.Resize(terms);
   for (int j = 0; j < terms; ++j) {
     colNorm[j] = ScaledNorm(v, 0, j);
-    if (!(colNorm[j] > 0) || !std::isfinite(colNorm[j])) return false;
+    if (!(colNorm[j] > 0) || !platform::IsFinite(colNorm[j])) return false;
     for (int i = 0; i < m; ++i) v(i, j) /= colNorm[j];
   }
 
@@ -160,7 +161,7 @@ bool FitCentred(const Vector& x, const Vector& y, int terms, Vector& coef, FitSc
     // Householder vector u = column j from row j, with u[0] = v(j,j) - alpha;
     // its squared length is 2 * norm * |u[0]|, which avoids cancellation.
     const Real u0 = v(j, j) - alpha;
-    const Real beta = norm * std::fabs(u0);
+    const Real beta = norm * platform::Abs(u0);
     auto reflect = [&](auto get) {
       Real sum = u0 * get(j);
       for (int i = j + 1; i < m; ++i) sum += v(i, j) * get(i);
@@ -202,7 +203,7 @@ bool FitPolynomial(const Vector& x, const Vector& y, int terms, Vector& coef, Fi
   }
   const Real c = lo / 2 + hi / 2;
   Real h = hi / 2 - lo / 2;
-  if (!(h > 0) || !std::isfinite(h)) h = 1;
+  if (!(h > 0) || !platform::IsFinite(h)) h = 1;
   Vector& t = s.t;
   t.Resize(m);
   for (int i = 0; i < m; ++i) t[i] = (x[i] - c) / h;
@@ -232,7 +233,7 @@ bool MakeNaturalSpline(const Vector& x, const Vector& y, Spline& s) {
   h.Resize(n - 1);
   for (int i = 0; i + 1 < n; ++i) {
     h[i] = x[i + 1] - x[i];
-    if (!(h[i] > 0) || !std::isfinite(h[i])) return false;
+    if (!(h[i] > 0) || !platform::IsFinite(h[i])) return false;
   }
 
   // Tridiagonal system for the interior second derivatives, solved by

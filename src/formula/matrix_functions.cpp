@@ -82,14 +82,14 @@ Real MultiplyBlocks(sheet::Sheet& s, const Block& a, const Block& b, const Block
       for (int k = 1; k <= n; ++k)
         sum += blocks::MatrixValue(s, b.col1 + j - 1, b.row1 + k - 1, unfit) *
                blocks::MatrixValue(s, a.col1 + k - 1, a.row1 + i - 1, unfit);
-      if (!std::isfinite(sum)) {
+      if (!platform::IsFinite(sum)) {
         flags.evalError = true;  // overflow: that cell keeps what it held
         continue;
       }
       blocks::Store(s, c.col1 + j - 1, c.row1 + i - 1, sum, flags.evalError);
     }
   if (unfit) flags.syntaxError = true;
-  return std::isfinite(sum) ? sum : 0;
+  return platform::IsFinite(sum) ? sum : 0;
 }
 
 // Reads a matrix argument; false (a syntax error) when a cell is a text,
@@ -111,7 +111,7 @@ bool ReadLine(const sheet::Sheet& s, const Block& b, linalg::Vector& v, EvalFlag
 // Factors A for GAUSS and MATRM1; a singular matrix is an evaluation error.
 bool FactorSquare(const linalg::Matrix& a, linalg::LuFactors& f, EvalFlags& flags) {
   linalg::Factor(a, f);
-  if (f.singular || !std::isfinite(f.det)) {
+  if (f.singular || !platform::IsFinite(f.det)) {
     flags.evalError = true;
     return false;
   }
@@ -213,8 +213,8 @@ Real Approximate(sheet::Sheet& s, const Block& x, const Block& y, const Block& c
     const Real r = py[i] - linalg::PolynomialValue(coef, px[i]);
     squares += r * r;
   }
-  const Real rms = std::sqrt(squares / static_cast<Real>(px.size));
-  if (!std::isfinite(rms)) {
+  const Real rms = platform::Sqrt(squares / static_cast<Real>(px.size));
+  if (!platform::IsFinite(rms)) {
     flags.evalError = true;
     return 0;
   }

@@ -5,11 +5,12 @@
 // directly spares the replay a copy through a temporary (whose two partial
 // stores the processor cannot forward to the 10-byte load that follows).
 // Under AddressSanitizer, which checks a long double access as 16 bytes,
-// the plain copy of the record's accessors is used.
+// the plain copy of the record's accessors is used, as it is for the 6-byte
+// real, whose record form is its own byte codec.
 #include "platform/real.h"
 #include "sheet/cell_record.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KALDIMO_REAL48) || defined(__SANITIZE_ADDRESS__)
 #define KALDIMO_RECORD_VALUE_COPY 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -9,7 +9,7 @@ namespace formula {
 
 namespace {
 
-constexpr Real kCheckTolerance = 1E-5L;
+const Real kCheckTolerance = 1E-5L;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ bool Engine::Replay(bool check) {
         const CellRef& r = refs[in.operand];
         sheet::CellRecord* rec = sheet::CellAt(sheet_, r.col, r.row);
         if (rec == nullptr || rec->IsText()) break;
-        if (check && std::fabs(e.value - rec->Value()) > kCheckTolerance) {
+        if (check && platform::Abs(e.value - rec->Value()) > kCheckTolerance) {
           host_.ShowError(platform::FromUtf8("Ошибка в трансляторе."));
           ReleaseTranslation();
           return false;

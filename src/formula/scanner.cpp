@@ -16,12 +16,14 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+#ifndef KALDIMO_REAL48
 // The terminal back end switches the process to the user's locale, whose
 // decimal mark may be ","; formulas always use ".".
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c;
 }
+#endif
 
 }  // namespace
 
@@ -40,6 +42,12 @@ bool ConvertNumber(std::string_view text, Real& value) {
     const char c = buf[i];
     if (!IsDigit(c) && c != '.' && c != 'E' && c != '+' && c != '-') return false;
   }
+#ifdef KALDIMO_REAL48
+  // Rounded once, from the text itself: through an extended real first, a
+  // text just beside a midpoint of two 6-byte reals could round twice to the
+  // wrong one.
+  return Real::Parse(std::string_view(buf, n), value);
+#else
   char* end = nullptr;
   const locale_t c = CLocale();
   const Real v = c != static_cast<locale_t>(nullptr) ? strtold_l(buf, &end, c) : strtold(buf, &end);
@@ -47,6 +55,7 @@ bool ConvertNumber(std::string_view text, Real& value) {
   if (!std::isfinite(v)) return false;
   value = v;
   return true;
+#endif
 }
 
 Scanner::Scanner(std::string_view text)

@@ -104,7 +104,7 @@ std::vector<std::string> Translation::Listing() const {
     switch (in.op) {
       case Opcode::kPutConstant: {
         char buf[64];
-        std::snprintf(buf, sizeof buf, " #%.10Lg", constants_[in.operand]);
+        std::snprintf(buf, sizeof buf, " #%.10Lg", platform::Wide(constants_[in.operand]));
         line += buf;
         break;
       }

@@ -22,6 +22,11 @@ using Real = Real48;
 inline bool IsFinite(Real x) { return x.IsFinite(); }
 inline long double Wide(Real x) { return x.ToLongDouble(); }  // exact
 inline Real Narrow(long double x) { return Real48(x); }       // rounded to nearest
+// x = f * 2^e with 0.5 <= |f| < 1 (0 and e = 0 for zero), and x * 2^e: exact
+// while the result lies in the format's range (beyond it, the invalid value
+// or zero, as any result).
+inline Real Frexp(Real x, int* e) { return Real48(std::frexp(x.ToLongDouble(), e)); }
+inline Real Ldexp(Real x, int e) { return Real48(std::ldexp(x.ToLongDouble(), e)); }
 // The value field of a cell record: Variant::kValueSize bytes.
 inline void StoreReal(Real x, std::uint8_t* out) {
   const Real48::Bytes b = x.ToBytes();
@@ -42,6 +47,8 @@ inline Real NextAfter(Real x, Real toward) { return std::nextafter(x, toward); }
 // code written once computes with either type: each is the extended-precision
 // C library function itself.
 inline Real Trunc(Real x) { return std::trunc(x); }
+inline Real Frexp(Real x, int* e) { return std::frexp(x, e); }
+inline Real Ldexp(Real x, int e) { return std::ldexp(x, e); }
 inline Real Sqrt(Real x) { return std::sqrt(x); }
 inline Real Exp(Real x) { return std::exp(x); }
 inline Real Ln(Real x) { return std::log(x); }

@@ -87,14 +87,20 @@ std::string FixedText(Real value, int decimals) {
 }
 
 std::string ShortestText(Real value) {
+#ifdef KALDIMO_REAL48
+  // Read back as a typed number is, rounded once from the text: through an
+  // extended real first, a text beside a midpoint could round twice.
+  return value.ToString();
+#else
   char buf[64];
-  // 21 significant digits always read back as the same extended real (14 as
-  // the same 6-byte real); most values need far fewer.
+  // 21 significant digits always read back as the same extended real; most
+  // values need far fewer.
   for (int digits = 1; digits <= 21; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*LG", digits, platform::Wide(value));
-    if (platform::Narrow(std::strtold(buf, nullptr)) == value) break;
+    if (std::strtold(buf, nullptr) == value) break;
   }
   return buf;
+#endif
 }
 
 std::string TextLayout(std::string_view text, unsigned width, std::uint8_t format, bool fieldMode) {

@@ -48,8 +48,9 @@ std::string TextLayout(std::string_view text, unsigned width, std::uint8_t forma
 // The standard fixed-point conversion with `decimals` decimals (0 gives no
 // point); safe for every finite magnitude of Real.
 std::string FixedText(Real value, int decimals);
-// The shortest "%G" text (at most 21 significant digits, "1E+100") that
-// the C-locale decimal conversion reads back as exactly `value`.
+// The shortest "%G" text (at most 21 significant digits, 14 for the 6-byte
+// real; "1E+100") that the number conversion of a typed entry reads back as
+// exactly `value`.
 std::string ShortestText(Real value);
 
 }  // namespace sheet

@@ -11,11 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "formula/function_table.h"
 #include "formula/functions.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
+#include "support/real_check.h"
 
 namespace formula::testing {
+
+using kaldimo_test::AsDouble;
+using kaldimo_test::Rounding;
 
 using platform::Real;
 

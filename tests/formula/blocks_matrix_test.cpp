@@ -7,7 +7,15 @@
 namespace formula::testing {
 namespace {
 
-enum { TRANSM = 1, MULMAT, GAUSS, MATRM1, INTRPL, APPROX };
+// GAUSS and the inverse function trade numbers between the builds.
+enum {
+  TRANSM = 1,
+  MULMAT,
+  GAUSS = static_cast<int>(formula::Whole::kGauss),
+  MATRM1 = static_cast<int>(formula::Whole::kMatrm1),
+  INTRPL = 5,
+  APPROX
+};
 
 using TransmTest = SheetTest;
 

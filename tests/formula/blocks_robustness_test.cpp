@@ -50,7 +50,7 @@ void ExpectAllValuesFinite(const sheet::Sheet& s, int round) {
     for (std::uint16_t r = 1; r <= sheet::kRows; ++r) {
       const sheet::CellRecord* rec = sheet::CellAt(s, c, r);
       if (rec != nullptr && !rec->IsText()) {
-        ASSERT_TRUE(std::isfinite(rec->Value())) << "round " << round << " col " << c << " row " << r;
+        ASSERT_TRUE(platform::IsFinite(rec->Value())) << "round " << round << " col " << c << " row " << r;
       }
     }
 }
@@ -63,11 +63,11 @@ TEST_F(RobustnessTest, RandomBlocksNeverCrashOrStoreNonFiniteValues) {
     Block b[3] = {RandomBlock(rng), RandomBlock(rng), RandomBlock(rng)};
     flags = {};
     const Real v = BlockFunction(s, number(rng), b[0], flags);
-    EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(platform::IsFinite(v));
     flags = {};
     const int whole = number(rng);
     const Real w = WholeFormulaFunction(s, whole, b, whole == 1 ? 2 : 3, coin(rng) == 1, flags);
-    EXPECT_TRUE(std::isfinite(w));
+    EXPECT_TRUE(platform::IsFinite(w));
     ExpectAllValuesFinite(s, round);
     if (HasFatalFailure()) return;
   }

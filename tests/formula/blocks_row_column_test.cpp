@@ -73,9 +73,9 @@ TEST_P(BlockFunctionTest, ValueOrError) {
   EXPECT_EQ(flags.syntaxError, c.outcome == kSyntax) << what;
   EXPECT_EQ(flags.evalError, c.outcome == kEval) << what;
   if (c.outcome != kValue) return;
-  const Real tolerance = 1e-17L * std::fmax(1, std::fabs(c.expected));
-  EXPECT_NEAR(static_cast<double>(got - c.expected), 0.0, static_cast<double>(tolerance))
-      << what << " gave " << static_cast<double>(got);
+  const long double tolerance = Rounding(1e-17L) * std::fmax(1, std::fabs(platform::Wide(c.expected)));
+  EXPECT_NEAR(AsDouble(got - c.expected), 0.0, static_cast<double>(tolerance))
+      << what << " gave " << AsDouble(got);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BlockFunctionTest, ::testing::ValuesIn(kCases));
@@ -106,7 +106,7 @@ TEST_F(BlockFunctionSheet, LargestSquareBlock) {
   }
   const Real det = BlockFunction(s, DET, Block{1, 1, 12, 12}, flags);
   EXPECT_FALSE(flags.evalError);
-  EXPECT_NEAR(static_cast<double>(det - (13.0)), 0.0, 1e-14);
+  EXPECT_NEAR(AsDouble(det - (13.0)), 0.0, Rounding(1e-14L));
 }
 
 }  // namespace

@@ -12,10 +12,18 @@
 namespace formula::testing {
 namespace {
 
-enum { TRANSM = 1, MULMAT, GAUSS, MATRM1, INTRPL, APPROX };
+// GAUSS and the inverse function trade numbers between the builds.
+enum {
+  TRANSM = 1,
+  MULMAT,
+  GAUSS = static_cast<int>(formula::Whole::kGauss),
+  MATRM1 = static_cast<int>(formula::Whole::kMatrm1),
+  INTRPL = 5,
+  APPROX
+};
 
 // The 3x3 system used throughout: det(A) = -1.
-constexpr Real kA[3][3] = {{2, 1, -1}, {-3, -1, 2}, {-2, 1, 2}};
+const Real kA[3][3] = {{2, 1, -1}, {-3, -1, 2}, {-2, 1, 2}};
 
 class SolverTest : public SheetTest {
  protected:
@@ -28,10 +36,10 @@ class SolverTest : public SheetTest {
   static std::string Name(int j, int i) {
     return std::string(1, static_cast<char>('A' + j)) + std::to_string(i + 1);
   }
-  void ExpectNear(std::string_view cell, Real expected, Real tolerance) {
-    EXPECT_NEAR(static_cast<double>(Val(cell) - expected), 0.0, static_cast<double>(tolerance))
-        << cell << " holds " << static_cast<double>(Val(cell)) << ", expected "
-        << static_cast<double>(expected);
+  void ExpectNear(std::string_view cell, Real expected, long double tolerance) {
+    EXPECT_NEAR(AsDouble(Val(cell) - expected), 0.0, static_cast<double>(tolerance))
+        << cell << " holds " << AsDouble(Val(cell)) << ", expected "
+        << AsDouble(expected);
   }
 };
 
@@ -51,9 +59,9 @@ TEST_F(GaussTest, SolvesForEveryColumnOfB) {
   const Real det = Whole(GAUSS, {"A1:C3", "D1:E3", "G1:G1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
-  EXPECT_NEAR(static_cast<double>(det - (-1.0)), 0.0, 1e-17);
+  EXPECT_NEAR(AsDouble(det - (-1.0)), 0.0, Rounding(1e-17L));
   for (int col = 0; col < 2; ++col)
-    for (int i = 0; i < 3; ++i) ExpectNear(Name(6 + col, i), x[col][i], 1e-16L);
+    for (int i = 0; i < 3; ++i) ExpectNear(Name(6 + col, i), x[col][i], Rounding(1e-16L));
   EXPECT_TRUE(Empty("I1"));
   EXPECT_TRUE(Empty("G4"));
   EXPECT_TRUE(s.modified);
@@ -64,8 +72,8 @@ TEST_F(GaussTest, PivotsOnTheLargestElement) {
   Fill("A1=1e-20 B1=1 A2=1 B2=1 C1=1 C2=2");
   Whole(GAUSS, {"A1:B2", "C1:C2", "E1:E1"});
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("E1", 1, 1e-17L);
-  ExpectNear("E2", 1, 1e-17L);
+  ExpectNear("E1", 1, Rounding(1e-17L));
+  ExpectNear("E2", 1, Rounding(1e-17L));
 }
 
 TEST_F(GaussTest, SingularSystemIsAnErrorAndWritesNothing) {
@@ -121,28 +129,28 @@ TEST_F(Matrm1Test, WritesInverseAndProduct) {
   const Real det = Whole(MATRM1, {"A1:B2", "G1:G1", "D1:D1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
-  EXPECT_NEAR(static_cast<double>(det - (10.0)), 0.0, 1e-16);
-  ExpectNear("D1", 0.6L, 1e-18L);
-  ExpectNear("E1", -0.7L, 1e-18L);
-  ExpectNear("D2", -0.2L, 1e-18L);
-  ExpectNear("E2", 0.4L, 1e-18L);
-  ExpectNear("G1", 1, 1e-18L);
-  ExpectNear("H1", 0, 1e-18L);
-  ExpectNear("G2", 0, 1e-18L);
-  ExpectNear("H2", 1, 1e-18L);
+  EXPECT_NEAR(AsDouble(det - (10.0)), 0.0, Rounding(1e-16L));
+  ExpectNear("D1", 0.6L, Rounding(1e-18L));
+  ExpectNear("E1", -0.7L, Rounding(1e-18L));
+  ExpectNear("D2", -0.2L, Rounding(1e-18L));
+  ExpectNear("E2", 0.4L, Rounding(1e-18L));
+  ExpectNear("G1", 1, Rounding(1e-18L));
+  ExpectNear("H1", 0, Rounding(1e-18L));
+  ExpectNear("G2", 0, Rounding(1e-18L));
+  ExpectNear("H2", 1, Rounding(1e-18L));
   EXPECT_TRUE(s.modified);
 }
 
 TEST_F(Matrm1Test, InverseTimesMatrixIsTheIdentity) {
   PutA();
   const Real det = Whole(MATRM1, {"A1:C3", "A5:A5", "E1:E1"});
-  EXPECT_NEAR(static_cast<double>(det - (-1.0)), 0.0, 1e-17);
+  EXPECT_NEAR(AsDouble(det - (-1.0)), 0.0, Rounding(1e-17L));
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       Real sum = 0;
       for (int k = 0; k < 3; ++k) sum += Val(Name(4 + k, i)) * kA[k][j];
-      EXPECT_NEAR(static_cast<double>(sum - (i == j ? 1.0 : 0.0)), 0.0, 1e-17) << i << "," << j;
-      ExpectNear(Name(j, 4 + i), i == j ? 1 : 0, 1e-17L);
+      EXPECT_NEAR(AsDouble(sum - (i == j ? 1.0 : 0.0)), 0.0, Rounding(1e-17L)) << i << "," << j;
+      ExpectNear(Name(j, 4 + i), i == j ? 1 : 0, Rounding(1e-17L));
     }
 }
 
@@ -151,10 +159,10 @@ TEST_F(Matrm1Test, InverseTimesMatrixIsTheIdentity) {
 TEST_F(Matrm1Test, InverseMayReplaceTheMatrix) {
   Fill("A1=4 B1=7 A2=2 B2=6");
   Whole(MATRM1, {"A1:B2", "G1:G1", "A1:A1"});
-  ExpectNear("A1", 0.6L, 1e-18L);
-  ExpectNear("B2", 0.4L, 1e-18L);
-  ExpectNear("G1", 1, 1e-18L);
-  ExpectNear("H1", 0, 1e-18L);
+  ExpectNear("A1", 0.6L, Rounding(1e-18L));
+  ExpectNear("B2", 0.4L, Rounding(1e-18L));
+  ExpectNear("G1", 1, Rounding(1e-18L));
+  ExpectNear("H1", 0, Rounding(1e-18L));
 }
 
 TEST_F(Matrm1Test, SingularMatrixIsAnErrorAndWritesNothing) {
@@ -188,9 +196,9 @@ TEST_F(Matrm1Test, ResultsOutsideTheSheetAreErrorsOthersWritten) {
   Fill("A1=4 B1=7 A2=2 B2=6");
   Whole(MATRM1, {"A1:B2", "L1:L1", "D1:D1"});
   EXPECT_TRUE(flags.evalError);
-  ExpectNear("D1", 0.6L, 1e-18L);
-  ExpectNear("L1", 1, 1e-18L);
-  ExpectNear("L2", 0, 1e-18L);
+  ExpectNear("D1", 0.6L, Rounding(1e-18L));
+  ExpectNear("L1", 1, Rounding(1e-18L));
+  ExpectNear("L2", 0, Rounding(1e-18L));
 }
 
 using IntrplTest = SolverTest;
@@ -203,12 +211,12 @@ TEST_F(IntrplTest, NaturalSplineThroughThreeKnots) {
   const Real own = Whole(INTRPL, {"A1:A3", "B1:B3", "D1:E5"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("E1", 0.6875L, 1e-18L);
-  ExpectNear("E2", 0.6875L, 1e-18L);
-  ExpectNear("E3", 1, 1e-18L);
-  ExpectNear("E4", -1.5L, 1e-18L);
-  ExpectNear("E5", -1.5L, 1e-18L);
-  EXPECT_NEAR(static_cast<double>(own - (-1.5)), 0.0, 1e-17);
+  ExpectNear("E1", 0.6875L, Rounding(1e-18L));
+  ExpectNear("E2", 0.6875L, Rounding(1e-18L));
+  ExpectNear("E3", 1, Rounding(1e-18L));
+  ExpectNear("E4", -1.5L, Rounding(1e-18L));
+  ExpectNear("E5", -1.5L, Rounding(1e-18L));
+  EXPECT_NEAR(AsDouble(own - (-1.5)), 0.0, Rounding(1e-17L));
   EXPECT_TRUE(Empty("E6"));
   EXPECT_TRUE(s.modified);
 }
@@ -224,24 +232,24 @@ TEST_F(IntrplTest, StraightLineIsReproduced) {
   Fill("H1=-5 H2=3.3 H3=10 H4=0.5");
   Whole(INTRPL, {"A6:D6", "F1:F4", "H1:I4"});
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("I1", -9, 1e-17L);
-  ExpectNear("I2", 7.6L, 1e-17L);
-  ExpectNear("I3", 21, 1e-17L);
-  ExpectNear("I4", 2, 1e-17L);
+  ExpectNear("I1", -9, Rounding(1e-17L));
+  ExpectNear("I2", 7.6L, Rounding(1e-17L));
+  ExpectNear("I3", 21, Rounding(1e-17L));
+  ExpectNear("I4", 2, Rounding(1e-17L));
 }
 
 // sin has zero second derivative at 0 and pi, so the natural spline through
 // eleven knots follows it to within the O(h^4) interpolation error.
 TEST_F(IntrplTest, FollowsASmoothFunction) {
-  const Real pi = std::numbers::pi_v<Real>;
+  const Real pi = std::numbers::pi_v<long double>;
   for (int k = 0; k <= 10; ++k) {
     Num(Name(0, k), pi * k / 10);
-    Num(Name(1, k), std::sin(pi * k / 10));
+    Num(Name(1, k), platform::Sin(pi * k / 10));
   }
   for (int k = 0; k < 10; ++k) Num(Name(3, k), pi * (k + 0.5L) / 10);
   Whole(INTRPL, {"A1:A11", "B1:B11", "D1:E10"});
   EXPECT_FALSE(flags.evalError);
-  for (int k = 0; k < 10; ++k) ExpectNear(Name(4, k), std::sin(pi * (k + 0.5L) / 10), 2e-4L);
+  for (int k = 0; k < 10; ++k) ExpectNear(Name(4, k), platform::Sin(pi * (k + 0.5L) / 10), 2e-4L);
 }
 
 // With two knots the spline is the straight line through them.
@@ -249,10 +257,10 @@ TEST_F(IntrplTest, TwoKnotsGiveTheChord) {
   Fill("A1=1 B1=3 A2=5 B2=-1 D1=2 D2=0 D3=4");
   const Real own = Whole(INTRPL, {"A1:B1", "A2:B2", "D1:E3"});
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("E1", 2, 1e-17L);
-  ExpectNear("E2", 8, 1e-17L);
-  ExpectNear("E3", -4, 1e-17L);
-  EXPECT_NEAR(static_cast<double>(own + 4), 0.0, 1e-17);
+  ExpectNear("E1", 2, Rounding(1e-17L));
+  ExpectNear("E2", 8, Rounding(1e-17L));
+  ExpectNear("E3", -4, Rounding(1e-17L));
+  EXPECT_NEAR(AsDouble(own + 4), 0.0, Rounding(1e-17L));
 }
 
 TEST_F(IntrplTest, RepeatedOrFallingKnotsAreErrorsAndWriteNothing) {
@@ -303,9 +311,9 @@ TEST_F(ApproxTest, RecoversAnExactQuadratic) {
   const Real rms = Whole(APPROX, {"A1:A6", "B1:B6", "D1:F1"});
   EXPECT_FALSE(flags.syntaxError);
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("D1", 1.5L, 1e-16L);
-  ExpectNear("E1", -2.25L, 1e-16L);
-  ExpectNear("F1", 0.75L, 1e-16L);
+  ExpectNear("D1", 1.5L, Rounding(1e-16L));
+  ExpectNear("E1", -2.25L, Rounding(1e-16L));
+  ExpectNear("F1", 0.75L, Rounding(1e-16L));
   EXPECT_LT(rms, 1e-16L);
   EXPECT_TRUE(Empty("G1"));
   EXPECT_TRUE(s.modified);
@@ -317,16 +325,16 @@ TEST_F(ApproxTest, LeastSquaresLineAndItsResidual) {
   Fill("A1=0 B1=1 C1=2 D1=3 A2=0 B2=1 C2=1 D2=2");
   const Real rms = Whole(APPROX, {"A1:D1", "A2:D2", "F1:F2"});
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("F1", 0.1L, 1e-17L);
-  ExpectNear("F2", 0.6L, 1e-17L);
-  EXPECT_NEAR(static_cast<double>(rms - (std::sqrt(0.05L))), 0.0, 1e-15);
+  ExpectNear("F1", 0.1L, Rounding(1e-17L));
+  ExpectNear("F2", 0.6L, Rounding(1e-17L));
+  EXPECT_NEAR(AsDouble(rms - (std::sqrt(0.05L))), 0.0, Rounding(1e-15L));
 }
 
 TEST_F(ApproxTest, OneCoefficientIsTheMean) {
   Fill("A1=1 A2=2 A3=4 B1=3 B2=5 B3=13");
   const Real rms = Whole(APPROX, {"A1:A3", "B1:B3", "D1:D1"});
-  ExpectNear("D1", 7, 1e-17L);
-  EXPECT_NEAR(static_cast<double>(rms - (std::sqrt((16.0L + 4 + 36) / 3))), 0.0, 1e-15);
+  ExpectNear("D1", 7, Rounding(1e-17L));
+  EXPECT_NEAR(AsDouble(rms - (std::sqrt((16.0L + 4 + 36) / 3))), 0.0, Rounding(1e-15L));
 }
 
 // Abscissas far from 0 make the Vandermonde matrix ill conditioned; an
@@ -340,7 +348,7 @@ TEST_F(ApproxTest, StaysAccurateAwayFromTheOrigin) {
   }
   Whole(APPROX, {"A1:A11", "B1:B11", "D1:D4"});
   EXPECT_FALSE(flags.evalError);
-  for (int k = 0; k < 4; ++k) ExpectNear(Name(3, k), c[k], 1e-7L * std::fabs(c[k]));
+  for (int k = 0; k < 4; ++k) ExpectNear(Name(3, k), c[k], 1e-7L * std::fabs(platform::Wide(c[k])));
 }
 
 // Abscissas 1000000 to 1000004: fitted as they are, the powers of x agree
@@ -356,7 +364,7 @@ TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
   const Real rms = Whole(APPROX, {"A1:A5", "B1:B5", "D1:D3"});
   EXPECT_FALSE(flags.evalError);
   const Real expected[] = {2 - 3 * c + 0.5L * c * c, 3 - c, 0.5L};
-  for (int k = 0; k < 3; ++k) ExpectNear(Name(3, k), expected[k], 1e-17L * std::fabs(expected[k]));
+  for (int k = 0; k < 3; ++k) ExpectNear(Name(3, k), expected[k], Rounding(1e-17L) * std::fabs(platform::Wide(expected[k])));
   EXPECT_LT(rms, 1e-12L);
 
   // A line through two points far out, and a cubic there, are fitted too.
@@ -365,11 +373,11 @@ TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
   Whole(APPROX, {"F1:F2", "G1:G2", "H1:H2"});
   EXPECT_FALSE(flags.evalError);
   ExpectNear("H1", 5 - 2 * 1000000.0L, 1e-17L * 2e6L);
-  ExpectNear("H2", 2, 1e-17L);
+  ExpectNear("H2", 2, Rounding(1e-17L));
   flags = {};
   Whole(APPROX, {"A1:A5", "B1:B5", "J1:J4"});
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("J4", 0, 1e-17L);
+  ExpectNear("J4", 0, Rounding(1e-17L));
 }
 
 TEST_F(ApproxTest, TooFewDistinctAbscissasIsAnErrorAndWritesNothing) {

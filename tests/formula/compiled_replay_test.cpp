@@ -121,11 +121,11 @@ TEST_F(CompiledReplayTest, EveryCellHoldsTheSameBitsAsThePlainReplay) {
     const Real a = compiled.engine.ReplayRun(x.data());
     const Real b = plain.engine.ReplayRun(x.data());
     EXPECT_EQ(std::memcmp(&a, &b, platform::Variant::kValueSize), 0)
-        << "objective at x1 = " << static_cast<double>(x[0]);
+        << "objective at x1 = " << AsDouble(x[0]);
     const Snapshot got = Take(compiled.sheet), want = Take(plain.sheet);
     ASSERT_EQ(got.size(), want.size());
     for (const auto& [address, bytes] : want)
-      EXPECT_EQ(got.at(address), bytes) << address << " at x1 = " << static_cast<double>(x[0]);
+      EXPECT_EQ(got.at(address), bytes) << address << " at x1 = " << AsDouble(x[0]);
   }
 }
 
@@ -259,7 +259,7 @@ TEST(CompiledReplayFallback, AListItCannotCompileLeavesThePlainReplay) {
   const Real x[] = {3};  // A1 = 3: no longer singular
   engine.ReplayRun(x);
   ASSERT_NE(sheet::CellAt(s, 5, 1), nullptr);
-  EXPECT_NEAR(static_cast<double>(sheet::RawValue(s, 5, 1)), 0.25, 1e-15);  // 3x + 2y = 1, 2x + 4y = 1
+  EXPECT_NEAR(AsDouble(sheet::RawValue(s, 5, 1)), 0.25, Rounding(1e-15L));  // 3x + 2y = 1, 2x + 4y = 1
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 #include "platform/heap.h"
 #include "sheet/address.h"
 #include "sheet/sheet.h"
+#include "support/real_check.h"
 
 namespace formula::testing {
+
+using kaldimo_test::AsDouble;
+using kaldimo_test::Rounding;
 
 class FakeHost : public EngineHost {
  public:

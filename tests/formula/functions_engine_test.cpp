@@ -46,7 +46,7 @@ TEST_P(FunctionTextTest, CodeAndValue) {
   }
   const EvalResult r = Eval(GetParam().text);
   EXPECT_EQ(r.code, GetParam().code) << GetParam().text;
-  EXPECT_NEAR(static_cast<double>(r.value - GetParam().value), 0.0, 1e-15) << GetParam().text;
+  EXPECT_NEAR(AsDouble(r.value - GetParam().value), 0.0, Rounding(1e-15L)) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FunctionTextTest, ::testing::ValuesIn(kCases));
@@ -65,10 +65,10 @@ TEST_F(FunctionEngineTest, SolutionFeedsLaterFormulas) {
   Formula("F1", "GAUSS(A1:B2,C1:C2,G1:G1)");
   Formula("G3", "G1+G2");
   engine.RecalculateTable();
-  EXPECT_NEAR(static_cast<double>(Value("G1") - -0.8L), 0.0, 1e-17);
-  EXPECT_NEAR(static_cast<double>(Value("G2") - 0.6L), 0.0, 1e-17);
-  EXPECT_NEAR(static_cast<double>(Value("G3") - -0.2L), 0.0, 1e-17);
-  EXPECT_NEAR(static_cast<double>(Value("F1") - 10), 0.0, 1e-16);
+  EXPECT_NEAR(AsDouble(Value("G1") - -0.8L), 0.0, Rounding(1e-17L));
+  EXPECT_NEAR(AsDouble(Value("G2") - 0.6L), 0.0, Rounding(1e-17L));
+  EXPECT_NEAR(AsDouble(Value("G3") - -0.2L), 0.0, Rounding(1e-17L));
+  EXPECT_NEAR(AsDouble(Value("F1") - 10), 0.0, Rounding(1e-16L));
   EXPECT_FALSE(Marked("F1"));
   ASSERT_FALSE(host.redraws.empty());
   EXPECT_FALSE(host.redraws.back()) << "a whole-formula function redraws everything";

@@ -5,13 +5,16 @@
 #include <numbers>
 
 #include "formula/functions.h"
+#include "support/real_check.h"
 
 namespace formula {
 namespace {
 
-constexpr Real kPi = std::numbers::pi_v<Real>;
-constexpr Real kNaN = std::numeric_limits<Real>::quiet_NaN();
-constexpr Real kInf = std::numeric_limits<Real>::infinity();
+using kaldimo_test::AsDouble;
+
+const Real kPi = std::numbers::pi_v<long double>;
+const Real kNaN = std::numeric_limits<Real>::quiet_NaN();
+const Real kInf = std::numeric_limits<Real>::infinity();
 constexpr bool kError = true;
 
 struct ScalarCase {
@@ -40,10 +43,10 @@ const ScalarCase kCases[] = {
     {"TANH(-0.5)", TANH, -0.5L, -std::tanh(0.5L)},
     {"EXP(11357)", EXP, 11357, 0, kError},
     {"EXP(-11357)", EXP, -11357, 0, kError},
-    {"EXP(1)", EXP, 1, std::numbers::e_v<Real>},
+    {"EXP(1)", EXP, 1, std::numbers::e_v<long double>},
     {"LN(0)", LN, 0, 0, kError},
     {"LN(-1)", LN, -1, 0, kError},
-    {"LN(e)", LN, std::numbers::e_v<Real>, 1},
+    {"LN(e)", LN, std::numbers::e_v<long double>, 1},
     {"ROUND(2.5)", ROUND, 2.5L, 2},
     {"ROUND(3.5)", ROUND, 3.5L, 4},
     {"ROUND(0.5)", ROUND, 0.5L, 0},
@@ -62,7 +65,7 @@ const ScalarCase kCases[] = {
     {"TRUNC(1000000000.5)", TRUNC, 1000000000.5L, 0, kError},
     {"SQRT(-1E-30)", SQRT, -1e-30L, 0, kError},
     {"SQRT(0)", SQRT, 0, 0},
-    {"SQRT(2)", SQRT, 2, std::numbers::sqrt2_v<Real>},
+    {"SQRT(2)", SQRT, 2, std::numbers::sqrt2_v<long double>},
     {"SQR(-3)", SQR, -3, 9},
     {"SQR(1E2465)", SQR, 1e2465L, 1e2465L * 1e2465L},
     {"SQR(1E2466)", SQR, 1e2466L, 0, kError},
@@ -116,14 +119,15 @@ TEST_P(ScalarTest, GivesValueOrError) {
   EvalFlags flags;
   const Real got = ScalarFunction(c.number, c.x, flags);
   if (c.error) {
-    EXPECT_TRUE(flags.evalError || flags.syntaxError) << c.name << " gave " << static_cast<double>(got);
+    EXPECT_TRUE(flags.evalError || flags.syntaxError) << c.name << " gave " << AsDouble(got);
     return;
   }
   EXPECT_FALSE(flags.evalError) << c.name;
   EXPECT_FALSE(flags.syntaxError) << c.name;
-  const Real tolerance = 4 * std::numeric_limits<Real>::epsilon() * std::fmax(1, std::fabs(c.expected));
-  EXPECT_NEAR(static_cast<double>(got - c.expected), 0.0, static_cast<double>(tolerance))
-      << c.name << " gave " << static_cast<double>(got);
+  const long double tolerance = 4 * platform::Wide(std::numeric_limits<Real>::epsilon()) *
+                                std::fmax(1, std::fabs(platform::Wide(c.expected)));
+  EXPECT_NEAR(AsDouble(got - c.expected), 0.0, static_cast<double>(tolerance))
+      << c.name << " gave " << AsDouble(got);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScalarTest, ::testing::ValuesIn(kCases));

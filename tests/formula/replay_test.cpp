@@ -76,8 +76,8 @@ TEST_F(ReplayTest, RunMatchesAFreshRecalculationOnEveryRule) {
     const Snapshot evaluated = FormulaValues();
     ASSERT_EQ(replayed.size(), evaluated.size());
     for (const auto& [address, value] : evaluated) {
-      EXPECT_FALSE(Marked(address)) << address << " at x = " << static_cast<double>(x[0]);
-      EXPECT_EQ(replayed.at(address), value) << address << " at x = " << static_cast<double>(x[0]);
+      EXPECT_FALSE(Marked(address)) << address << " at x = " << AsDouble(x[0]);
+      EXPECT_EQ(replayed.at(address), value) << address << " at x = " << AsDouble(x[0]);
     }
   }
   EXPECT_TRUE(host.errors.empty());

@@ -36,14 +36,14 @@ TEST_F(EngineTest, WildTextsGiveACodeAndAFiniteValue) {
     ASSERT_TRUE(plain.code == 0 || plain.code == 1 || plain.code == 2 || plain.code == 5 ||
                 plain.code == 6)
         << text;
-    ASSERT_TRUE(std::isfinite(plain.value)) << text;
+    ASSERT_TRUE(platform::IsFinite(plain.value)) << text;
     const EvalResult recorded = engine.Evaluate(12, 24, text, true);
     ASSERT_EQ(recorded.code, plain.code) << text;
   }
   // Everything recorded above, failures included, replays without harm.
   engine.SetReplayBinding({1, 1, 1, 3, 12, 24});
   const Real x[] = {1, 2, 3};
-  EXPECT_TRUE(std::isfinite(engine.ReplayRun(x)));
+  EXPECT_TRUE(platform::IsFinite(engine.ReplayRun(x)));
   engine.ReleaseTranslation();
 }
 

@@ -44,7 +44,7 @@ TEST_P(TranslatorTest, CodeAndValue) {
   if (c.value == 0)
     EXPECT_EQ(r.value, 0) << c.text;
   else
-    EXPECT_NEAR(static_cast<double>(r.value / c.value), 1.0, 1e-15) << c.text;
+    EXPECT_NEAR(AsDouble(r.value / c.value), 1.0, Rounding(1e-15L)) << c.text;
   EXPECT_TRUE(host.errors.empty()) << c.text;
 }
 
