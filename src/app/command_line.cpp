@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/variant.h"
+
 namespace app {
 namespace {
 
@@ -22,7 +24,7 @@ bool ParseBytes(const std::string& text, std::size_t& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "Usage: kaldimo [options] [TABLE]\n"
+  return std::string("Usage: ") + platform::Variant::kProgramName + " [options] [TABLE]\n" +
          "A spreadsheet for numerical optimisation; TABLE (a .KMR file) is loaded at start.\n"
          "\n"
          "  --help             show this text and exit\n"

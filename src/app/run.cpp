@@ -17,10 +17,12 @@
 #include "platform/screen_dump.h"
 #include "platform/terminal_ncurses.h"
 #include "platform/text_screen.h"
+#include "platform/variant.h"
 
 namespace app {
 namespace {
 
+constexpr const char* kName = platform::Variant::kProgramName;
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
@@ -34,19 +36,19 @@ bool LoadScript(const std::string& path, platform::HeadlessConsole& console) {
   switch (platform::ReadWholeFile(path, kMaxScriptBytes, text)) {
     case platform::ReadResult::kOk: break;
     case platform::ReadResult::kCannotOpen:
-      std::cerr << "kaldimo: cannot read the key script " << path << " (no such regular file)\n";
+      std::cerr << kName << ": cannot read the key script " << path << " (no such regular file)\n";
       return false;
     case platform::ReadResult::kReadError:
-      std::cerr << "kaldimo: cannot read the key script " << path << " (read error)\n";
+      std::cerr << kName << ": cannot read the key script " << path << " (read error)\n";
       return false;
     case platform::ReadResult::kTooLarge:
-      std::cerr << "kaldimo: cannot read the key script " << path << " (larger than 16 MiB)\n";
+      std::cerr << kName << ": cannot read the key script " << path << " (larger than 16 MiB)\n";
       return false;
   }
   std::vector<int> keys;
   std::string error;
   if (!platform::ParseKeyScript(text, keys, error)) {
-    std::cerr << "kaldimo: " << path << ": " << error << "\n";
+    std::cerr << kName << ": " << path << ": " << error << "\n";
     return false;
   }
   for (int k : keys) console.Push(k);
@@ -57,7 +59,7 @@ int WriteDump(const Options& options, const platform::TextScreen& screen, int co
   if (options.dumpFile.empty()) return code;
   std::string error;
   if (platform::WriteScreenDump(screen, options.dumpFile, error)) return code;
-  std::cerr << "kaldimo: cannot write the screen dump: " << error << "\n";
+  std::cerr << kName << ": cannot write the screen dump: " << error << "\n";
   return kRunError;
 }
 
@@ -75,7 +77,7 @@ int Main(int argc, char** argv) {
       std::cout << platform::VersionText() << "\n";
       return 0;
     case CommandLine::Action::kError:
-      std::cerr << "kaldimo: " << cl.error << "\n\n" << UsageText();
+      std::cerr << kName << ": " << cl.error << "\n\n" << UsageText();
       return kUsageError;
     case CommandLine::Action::kRun:
       break;
@@ -99,7 +101,7 @@ int Main(int argc, char** argv) {
     std::unique_ptr<platform::TerminalConsole> console =
         platform::TerminalConsole::Open(*screen, options.mono, error);
     if (!console) {
-      std::cerr << "kaldimo: " << error << "\n";
+      std::cerr << kName << ": " << error << "\n";
       return kRunError;
     }
     options.stateDir = files::RecoveryDirectory();

@@ -11,6 +11,7 @@
 #include "files/recovery.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
@@ -178,7 +179,8 @@ void CheckAfterCommand(const Session& s) {
   const sheet::IntegrityProblems problems =
       sheet::CheckIntegrity(s.sheet, s.heap, s.engine.HeapHeld());
   if (problems.empty()) return;
-  std::fputs("kaldimo: the sheet's integrity check failed after a command:\n", stderr);
+  std::fprintf(stderr, "%s: the sheet's integrity check failed after a command:\n",
+               platform::Variant::kProgramName);
   for (const std::string& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
   std::abort();
 #else

@@ -10,6 +10,7 @@
 #include "platform/cp866.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/variant.h"
 
 namespace files {
 namespace {
@@ -50,9 +51,11 @@ std::string NamePart(std::string_view tableName) {
 
 std::string RecoveryDirectory() {
   const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return platform::WithSlash(state) + "kaldimo/";
+  // Each program its own: the two builds cannot read each other's tables.
+  const std::string own = std::string(platform::Variant::kProgramName) + "/";
+  if (state != nullptr && state[0] == '/') return platform::WithSlash(state) + own;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return platform::WithSlash(home) + ".local/state/kaldimo/";
+  if (home != nullptr && home[0] == '/') return platform::WithSlash(home) + ".local/state/" + own;
   return {};
 }
 

@@ -13,6 +13,8 @@ namespace platform {
 // The reference build: x87 80-bit extended reals.
 struct ExtendedTraits {
   static constexpr const char* kRealName = "80-bit extended reals";  // for --version
+  // The program's name in its messages and its recovery directory.
+  static constexpr const char* kProgramName = "kaldimo";
   static constexpr int kRealSize = 10;            // table-file real-size byte
   static constexpr std::uint16_t kCols = 12;      // A..L
   static constexpr std::uint16_t kRows = 24;      // last sheet row
@@ -42,6 +44,7 @@ struct ExtendedTraits {
 // The 6-byte build: software 6-byte reals (platform::Real48).
 struct SixByteTraits {
   static constexpr const char* kRealName = "6-byte reals";
+  static constexpr const char* kProgramName = "kaldimo6";
   static constexpr int kRealSize = 6;
   static constexpr std::uint16_t kCols = 12;
   static constexpr std::uint16_t kRows = 25;

@@ -466,7 +466,7 @@ TEST(Terminal, HangUpKeepsTheUnsavedTableAndTheNextStartTellsOfIt) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (kept.empty() && std::chrono::steady_clock::now() < end) {
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(state + "/kaldimo", ec))
+    for (const auto& e : std::filesystem::directory_iterator(state + "/" KALDIMO_PROGRAM, ec))
       if (e.path().extension() == ".KMR") kept = e.path().string();
     if (kept.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -499,7 +499,7 @@ TEST(Terminal, TerminateSignalKeepsTheUnsavedTable) {
   EXPECT_EQ(t.ModeAfter(), t.ModeBefore());
   int kept = 0;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(state + "/kaldimo", ec))
+  for (const auto& e : std::filesystem::directory_iterator(state + "/" KALDIMO_PROGRAM, ec))
     kept += e.path().extension() == ".KMR";
   EXPECT_EQ(kept, 1);
   std::filesystem::remove_all(state);
@@ -525,8 +525,11 @@ TEST_P(CommandLine, ExitCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
-    ::testing::Values(CommandCase{"help", "--help", 0, "Usage: kaldimo [options] [TABLE]"},
+    ::testing::Values(CommandCase{"help", "--help", 0, "Usage: " KALDIMO_PROGRAM " [options] [TABLE]"},
                       CommandCase{"version", "--version", 0, "KALDIMO 2.0"},
+                      CommandCase{"version names the reals", "--version", 0,
+                                  std::string(KALDIMO_PROGRAM) == "kaldimo6" ? "6-byte reals"
+                                                                            : "80-bit extended reals"},
                       CommandCase{"unknown option", "--colour", 2, "unknown option --colour"},
                       CommandCase{"missing value", "--keys", 2, "Usage:"},
                       CommandCase{"bad heap", "--heap 12k", 2, "--heap"},

@@ -13,6 +13,7 @@
 #include "codecs/table_file.h"
 #include "platform/cp866.h"
 #include "platform/heap.h"
+#include "platform/variant.h"
 #include "sheet/sheet.h"
 
 namespace {
@@ -133,11 +134,13 @@ TEST(RecoveryDirectory, StateHomeThenHome) {
   const std::string home = savedHome ? savedHome : "";
   setenv("XDG_STATE_HOME", "/s", 1);
   setenv("HOME", "/h", 1);
-  EXPECT_EQ(files::RecoveryDirectory(), "/s/kaldimo/");
+  // The program's own directory: kaldimo, or kaldimo6 for the 6-byte build.
+  const std::string own = platform::Variant::kRealSize == 10 ? "kaldimo/" : "kaldimo6/";
+  EXPECT_EQ(files::RecoveryDirectory(), "/s/" + own);
   setenv("XDG_STATE_HOME", "relative", 1);  // not absolute: ignored
-  EXPECT_EQ(files::RecoveryDirectory(), "/h/.local/state/kaldimo/");
+  EXPECT_EQ(files::RecoveryDirectory(), "/h/.local/state/" + own);
   unsetenv("XDG_STATE_HOME");
-  EXPECT_EQ(files::RecoveryDirectory(), "/h/.local/state/kaldimo/");
+  EXPECT_EQ(files::RecoveryDirectory(), "/h/.local/state/" + own);
   unsetenv("HOME");
   EXPECT_EQ(files::RecoveryDirectory(), "");
   if (savedState) setenv("XDG_STATE_HOME", state.c_str(), 1);
