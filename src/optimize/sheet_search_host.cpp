@@ -1,5 +1,7 @@
 #include "optimize/sheet_search_host.h"
 
+#include <algorithm>
+
 #include "optimize/trace.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
@@ -18,13 +20,44 @@ void SheetSearchHost::ShowReport(const SearchReport& report, RunState& state) {
   const bool shown = report.event != SearchEvent::kProgress || keyWaiting ||
                      ui_.console.RefreshDue();
   if (report.event != SearchEvent::kDescentStart && shown) {
-    ui::DrawScreen(ui_);
+    if (screenCurrent_ && !wholeFormulas_)
+      RedrawWrittenCells();
+    else
+      ui::DrawScreen(ui_);
     ui::ShowCellCursor(ui_);
     ui::ShowPrompt(ui_, StatusLineText(report.objectiveValue, report.evalCount,
                                        report.lastImproveCount));
     ui_.console.Refresh();
+    screenCurrent_ = true;
   }
-  if (keyWaiting) RunRuntimeMenu(ui_, problem_, state, chart_);
+  if (keyWaiting) {
+    RunRuntimeMenu(ui_, problem_, state, chart_);
+    screenCurrent_ = false;
+  }
+}
+
+void SheetSearchHost::ListWrittenCells() {
+  const formula::Translation& t = engine_.CurrentTranslation();
+  for (const formula::Instruction& in : t.Instructions()) {
+    if (in.op >= formula::Opcode::kTransm && in.op <= formula::Opcode::kWhole6)
+      wholeFormulas_ = true;
+    if (in.op != formula::Opcode::kStore) continue;
+    const formula::CellRef& ref = t.References()[in.operand];
+    written_.emplace_back(ref.col, ref.row);
+  }
+  for (int i = 1; i <= problem_.argCount; ++i) {
+    const commands::CellPos cell = BlockCell(problem_.argBlock, i);
+    written_.emplace_back(cell.col, cell.row);
+  }
+  std::sort(written_.begin(), written_.end());
+  written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
+}
+
+// What a whole redraw would change on a screen this host drew: the cells
+// whose values a replay writes, and the free-memory figure for safety.
+void SheetSearchHost::RedrawWrittenCells() {
+  for (const auto& [col, row] : written_) ui::DrawCell(ui_, col, row, false, false);
+  ui::ShowFreeMemory(ui_);
 }
 
 }  // namespace optimize

@@ -25,7 +25,10 @@ class HeadlessConsole : public Console {
 
   int ReadKey() override;
   bool KeyWaiting() override;
-  void Refresh() override { ++refreshes_; }
+  void Refresh() override {
+    ++refreshes_;
+    if (onRefresh) onRefresh();
+  }
   // Nothing looks at a headless buffer between key reads.
   bool RefreshDue() override { return false; }
   void Bell() override { ++bells_; }
@@ -38,6 +41,8 @@ class HeadlessConsole : public Console {
   // Called before every key read, with the key about to be returned; tests
   // use it to look at the screen at that moment.
   std::function<void(int)> onRead;
+  // Called at every Refresh, when the screen is as the terminal would show it.
+  std::function<void()> onRefresh;
 
  private:
   std::deque<int> keys_;

@@ -14,6 +14,7 @@
 #include "optimize/prepare_search.h"
 #include "optimize/search_command.h"
 #include "optimize_fixture.h"
+#include "ui/display.h"
 
 namespace {
 
@@ -99,6 +100,59 @@ TEST(SearchCommand, ProgressReportsNobodySeesAreNotDrawn) {
   EXPECT_EQ(rig.console.Refreshes(), 3 + 1);
   EXPECT_NEAR(std::stod(rig.screen.Text(5, 4, 12)), static_cast<double>(platform::Wide(rig.Value("A1"))), 5e-4);
 }
+
+// After its first whole redraw a search redraws only the cells a replay
+// writes. At every refresh the screen must be what a whole redraw gives:
+// characters, attributes and cursor, with the cell cursor on an argument,
+// on the function, on another formula or on an empty cell, values or
+// formulas shown.
+struct RedrawCase {
+  bool global;
+  const char* starts;
+  std::uint16_t cursorCol, cursorRow;
+  bool formulas;
+};
+
+class ReportRedraw : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(ReportRedraw, ScreenIsAsAWholeRedrawLeavesIt) {
+  const RedrawCase& c = GetParam();
+  SearchRig rig;
+  rig.Put("F1", "1000*(SQR(SQR(A1)-9)+SQR(A2+1)+A1)");  // minima near A1 = 3 and -3
+  // Other formulas, which magnify the changes of arguments and function.
+  rig.Put("C5", "1000*A1*A2");
+  rig.Put("D6", "1000*F1");
+  rig.Put("B7", "a text that spills to the right");
+  rig.ui.view.curCol = c.cursorCol;
+  rig.ui.view.curRow = c.cursorRow;
+  rig.ui.sheet.formDisplay = c.formulas;
+  ui::DrawScreen(rig.ui);
+  rig.NoTrace();
+  rig.Keys({'N'});
+  rig.Answer({"1"});
+  rig.Answer({c.starts});
+  int refreshes = 0;
+  int differing = 0;
+  rig.console.onRefresh = [&] {
+    const platform::TextScreen drawn = rig.screen;
+    ui::DrawScreen(rig.ui);
+    ui::ShowCellCursor(rig.ui);
+    ++refreshes;
+    if (!(rig.screen == drawn)) ++differing;
+    rig.screen = drawn;
+  };
+  rig.Search(c.global);
+  EXPECT_GE(refreshes, 2);  // a whole redraw and at least one of the cells alone
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportRedraw,
+    ::testing::Values(RedrawCase{false, "3", 1, 1, false},  // cursor on an argument
+                      RedrawCase{false, "4", 6, 1, false},  // on the function
+                      RedrawCase{false, "3", 4, 6, false},  // on another formula
+                      RedrawCase{true, "3", 9, 9, false},   // on an empty cell
+                      RedrawCase{false, "3", 6, 1, true}));  // formulas shown
 
 TEST(SearchCommand, StartNumberPromptsAndTheirRanges) {
   SearchRig rig;
