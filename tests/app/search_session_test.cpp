@@ -3,6 +3,7 @@
 // by keys that wait (or, behind {Idle}, do not) at the search's reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "optimize/search_state.h"
+#include "platform/variant.h"
 #include "session_fixture.h"
 
 namespace {
@@ -152,7 +155,10 @@ TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
   Keys({key::kEsc, 'L', kIdle});
   Run();
   // That report: the grid point below the start, nothing counted yet.
-  EXPECT_EQ(status, Pad("Функция=  8.000E+0000 Вычисл. функции всего=        0 и до улучш.=        0     ", 80));
+  // Five digits after the point and two of exponent with 6-byte reals.
+  const std::string value = platform::Variant::kRealSize == 10 ? "8.000E+0000" : "8.00012E+00";
+  EXPECT_EQ(status,
+            Pad("Функция=  " + value + " Вычисл. функции всего=        0 и до улучш.=        0     ", 80));
   const std::vector<std::string> lines = TraceLines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "Поиск глобального экстремума");
@@ -318,7 +324,9 @@ TEST_F(SearchSession, AppendingAskedAndRefusedLeavesTheFileAlone) {
 }
 
 TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
-  options.heap = 9000;
+  // Room for the model and past the search threshold, not for the work
+  // storage.
+  options.heap = std::min<std::size_t>(9000, sizeof(optimize::SearchWork));
   TypeModel();
   BindModel();
   std::string figureBefore, message;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/variant.h"
 #include "session_fixture.h"
 
 namespace {
@@ -92,16 +93,18 @@ TEST_F(SessionTest, SheetScreenAfterStart) {
 TEST_F(SessionTest, PageDownTwiceAndBackUp) {
   Keys({'x', key::kPgDn});
   Run();
-  EXPECT_EQ(Row(1).substr(0, 3), "A5 ");
-  EXPECT_EQ(Text(5, 1, 3), "5  ");
-  EXPECT_EQ(Text(24, 1, 3), "24 ");
+  // The view's 20 rows end at the last row.
+  const std::string top = std::to_string(platform::Variant::kRows - 19);
+  EXPECT_EQ(Row(1).substr(0, 3), "A" + top + " ");
+  EXPECT_EQ(Text(5, 1, 3), top + "  ");
+  EXPECT_EQ(Text(24, 1, 3), std::to_string(platform::Variant::kRows) + " ");
   EXPECT_EQ(Attr(5, 4), Colour(12));
 }
 
 TEST_F(SessionTest, PageDownTwicePutsCursorOnLastRow) {
   Keys({'x', key::kPgDn, key::kPgDn});
   Run();
-  EXPECT_EQ(Text(1, 1, 4), "A24 ");
+  EXPECT_EQ(Text(1, 1, 4), "A" + std::to_string(platform::Variant::kRows) + " ");
   EXPECT_EQ(Attr(24, 4), Colour(12));
   EXPECT_EQ(Attr(5, 4), Colour(10));
 }
@@ -160,7 +163,8 @@ TEST_F(SessionTest, GotoFromTheMenu) {
   Run();
   EXPECT_EQ(Text(1, 1, 3), "B7 ");
   EXPECT_EQ(Text(4, 9, 1), "B");  // B is the first column on view
-  EXPECT_EQ(Text(5, 1, 3), "5  ");  // pulled back so the view is full
+  // pulled back so the view is full
+  EXPECT_EQ(Text(5, 1, 3), std::to_string(platform::Variant::kRows - 19) + "  ");
 }
 
 TEST_F(SessionTest, GotoRefusesM1) {
@@ -183,7 +187,7 @@ TEST_F(SessionTest, EnteringANumber) {
   EXPECT_EQ(Attr(5, 4), Colour(12));
   EXPECT_EQ(Text(1, 1, 15), Pad("A1 Значение", 15));
   EXPECT_EQ(Row(2), Pad("6.00000000", 80));
-  EXPECT_EQ(Text(1, 43, 6), "399988");
+  EXPECT_EQ(Text(1, 43, 6), std::to_string(400000 - platform::Variant::kNumberRecord));
 }
 
 TEST_F(SessionTest, FormulaShowsTextOnContentsLineAndValueInSheet) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/variant.h"
 #include "session_fixture.h"
 #include "sheet/cell_record.h"
 
@@ -47,7 +48,7 @@ TEST_F(SessionTest, BlankRefreshesTheFreeMemoryAndRecalculates) {
   Run();
   EXPECT_EQ(Text(5, 4, 12), std::string(12, ' '));
   EXPECT_EQ(Text(6, 4, 12), "       0.000");  // A1*2 of an empty A1
-  const int formula = 13 + 4;                  // "A1*2"
+  const int formula = platform::Variant::kFormulaExtra + 4;  // "A1*2"
   EXPECT_EQ(Text(1, 43, 6), std::to_string(400000 - formula));
 }
 

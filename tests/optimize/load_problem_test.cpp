@@ -5,6 +5,7 @@
 
 #include "optimize/prepare_search.h"
 #include "optimize_fixture.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -89,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Load,
     ::testing::Values(
         LoadCase{"Plain", {{"-1", "-2"}, {"0", "0"}, {"1", "2"}, {"3", "4"}}, nullptr, 3, 4},
-        LoadCase{"HalvesGoToEven", {{"-1", "-2"}, {"0", "0"}, {"1", "2"}, {"2.5", "3.5"}}, nullptr, 2, 4},
+        // 2.5 to the even 2, or away from zero to 3 with 6-byte reals.
+        LoadCase{"Halves", {{"-1", "-2"}, {"0", "0"}, {"1", "2"}, {"2.5", "3.5"}}, nullptr,
+                 platform::Variant::kRoundHalfEven ? 2 : 3, 4},
         LoadCase{"FifteenPointFourIsFifteen", {{"-1", "-2"}, {"0", "0"}, {"1", "2"}, {"15.4", "1"}},
                  nullptr, 15, 1},
         LoadCase{"PointFourIsZero", {{"-1", "-2"}, {"0", "0"}, {"1", "2"}, {"0.4", "3"}}, kAccuracy},

@@ -98,7 +98,8 @@ TEST_P(FailingFormula, PutsTheCursorOnIt) {
 INSTANTIATE_TEST_SUITE_P(Cells, FailingFormula,
                          ::testing::Values(FailedCase{"C3", 3, 3, 3, 3},
                                            FailedCase{"H2", 8, 2, 7, 2},  // G-L fill the view
-                                           FailedCase{"B22", 2, 22, 2, 5}));
+                                           // the view's 20 rows end at the last row
+                                           FailedCase{"B22", 2, 22, 2, platform::Variant::kRows - 19}));
 
 TEST_F(OptimizeTest, FirstFailingFormulaInSheetOrderWins) {
   FillTwoArguments(*this);
