@@ -14,6 +14,7 @@
 #include "formula/function_table.h"
 #include "formula/functions.h"
 #include "platform/heap.h"
+#include "platform/variant.h"
 #include "sheet/sheet.h"
 #include "support/real_check.h"
 
@@ -43,6 +44,15 @@ inline Block B(std::string_view text) {
   const Pos b = At(text.substr(colon + 1));
   return Block{a.col, a.row, b.col, b.row};
 }
+
+// The name of a cell counted from the sheet's last row (24; 25 in the
+// 6-byte build): Bottom('G') is "G24" there and Bottom('G', -1) "G23".
+inline std::string Bottom(char col, int fromLast = 0) {
+  return col + std::to_string(platform::Variant::kRows + fromLast);
+}
+
+// The one-cell block of a cell.
+inline std::string One(const std::string& cell) { return cell + ":" + cell; }
 
 class SheetTest : public ::testing::Test {
  protected:

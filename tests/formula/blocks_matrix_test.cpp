@@ -122,10 +122,10 @@ TEST_F(TransmTest, ResultsOutsideTheSheetAreErrorsOthersWritten) {
   EXPECT_EQ(Val("L5"), 2);
 
   flags = {};
-  Whole(TRANSM, {"A1:C1", "H23:H23"});  // source row A1:C1 = 1, 0, 0
+  Whole(TRANSM, {"A1:C1", One(Bottom('H', -1))});  // source row A1:C1 = 1, 0, 0
   EXPECT_TRUE(flags.evalError);
-  EXPECT_EQ(Val("H23"), 1);
-  EXPECT_EQ(Val("H24"), 0);
+  EXPECT_EQ(Val(Bottom('H', -1)), 1);
+  EXPECT_EQ(Val(Bottom('H')), 0);
 }
 
 // While a translation is recorded the checks are skipped: reversed corners
@@ -250,16 +250,17 @@ TEST_F(MulmatTest, OverlapReadsWhatWasAlreadyWritten) {
 
 TEST_F(MulmatTest, ResultRowsBelowTheSheetAreErrorsOthersWritten) {
   Fill("A1=1 B1=2 A2=3 B2=4 C1=5 C2=6");
-  Whole(MULMAT, {"A1:B2", "C1:C2", "G24:G24"});
+  Whole(MULMAT, {"A1:B2", "C1:C2", One(Bottom('G'))});
   EXPECT_TRUE(flags.evalError);
   EXPECT_FALSE(flags.syntaxError);
-  EXPECT_EQ(Val("G24"), 17);
+  EXPECT_EQ(Val(Bottom('G')), 17);
 }
 
 // A product that overflows is an evaluation error and that cell keeps what
 // it held; a cell never holds an infinity.
 TEST_F(MulmatTest, OverflowIsAnError) {
-  Fill("A1=1e4000 B1=1e4000 E1='keep");
+  Fill(platform::Variant::kRealSize == 10 ? "A1=1e4000 B1=1e4000 E1='keep"
+                                          : "A1=1e20 B1=1e20 E1='keep");
   Whole(MULMAT, {"A1:A1", "B1:B1", "E1:E1"});
   EXPECT_TRUE(flags.evalError);
   EXPECT_TRUE(IsText("E1"));

@@ -78,7 +78,8 @@ TEST_F(RobustnessTest, RandomBlocksNeverCrashOrStoreNonFiniteValues) {
 // Corners outside the sheet cannot come from an address; they are refused
 // before any sweep, whatever the recording mode.
 TEST_F(RobustnessTest, CornersOutsideTheSheetAreRefused) {
-  const Block wild[] = {{0, 1, 1, 1}, {1, 1, 13, 1}, {1, 1, 1, 25}, {65535, 65535, 65535, 65535}};
+  const std::uint16_t below = platform::Variant::kRows + 1;
+  const Block wild[] = {{0, 1, 1, 1}, {1, 1, 13, 1}, {1, 1, 1, below}, {65535, 65535, 65535, 65535}};
   for (const Block& w : wild) {
     for (int number = 1; number <= 6; ++number) {
       flags = {};

@@ -39,8 +39,6 @@ const BlockCase kCases[] = {
     {"A1=1 A2=! A3=2", AVERAGE, "A1:A3", 0, kEval},
     {"A1='x", MIN, "A1:A1", 0, kEval},
     {"A1=2 B1=!", MAX, "A1:B1", 0, kEval},
-    {"A1=1e4900 A2=1e4900", SUM, "A1:A2", 2e4900L},
-    {"A1=1e4932 A2=1e4932", SUM, "A1:A2", 0, kEval},  // overflow
     {"A1=7", DET, "A1:A1", 7},
     {"A1=1 B1=2 A2=3 B2=4", DET, "A1:B2", -2},
     {"A1=0 B1=1 A2=1 B2=0", DET, "A1:B2", -1},  // needs a row exchange
@@ -48,7 +46,6 @@ const BlockCase kCases[] = {
     {"A1=1 B1=2 C1=3 A2=4 B2=5 C2=6 A3=7 B3=8 C3=9", DET, "A1:C3", 0},  // singular
     {"A1=1 B1=2 A2=2 B2=4", DET, "A1:B2", 0},
     {"A1=1 B1=2", DET, "A1:B2", 0},  // empty cells are zeros: a zero row
-    {"A1=1e-3000 B2=1e3000", DET, "A1:B2", 1},  // rows of very different scale
     {"A1=1 B1=2 A2=3 B2=4", DET, "A1:B1", 0, kSyntax},
     {"A1=1 B1=2 A2=3 B2=4", DET, "A1:A2", 0, kSyntax},
     {"A1=1 B1=2 A2=3 B2=4", DET, "B2:A1", 0, kSyntax},
@@ -79,6 +76,26 @@ TEST_P(BlockFunctionTest, ValueOrError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BlockFunctionTest, ::testing::ValuesIn(kCases));
+
+// Near the ends of the build's range.
+const BlockCase kRangeCases[] = {
+#ifdef KALDIMO_REAL48
+    {"A1=1e37 A2=1e37", SUM, "A1:A2", 2e37L},
+    {"A1=1e38 A2=1e38", SUM, "A1:A2", 0, kEval},  // overflow
+    {"A1=1e38 A2=1e38", AVERAGE, "A1:A2", 0, kEval},
+    {"A1=1e-18 B2=1e18", DET, "A1:B2", 1},  // rows of very different scale
+    {"A1=1e20 B2=1e20", DET, "A1:B2", 0, kEval},  // a determinant beyond the range
+    {"A1=1e-20 B2=1e-20", DET, "A1:B2", 0},  // and one below it
+#else
+    {"A1=1e4900 A2=1e4900", SUM, "A1:A2", 2e4900L},
+    {"A1=1e4932 A2=1e4932", SUM, "A1:A2", 0, kEval},  // overflow
+    {"A1=1e-3000 B2=1e3000", DET, "A1:B2", 1},  // rows of very different scale
+    {"A1=1e4932 A2=1e4932", AVERAGE, "A1:A2", 0, kEval},
+    {"A1=1e3000 B2=1e3000", DET, "A1:B2", 0, kEval},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Range, BlockFunctionTest, ::testing::ValuesIn(kRangeCases));
 
 using BlockFunctionSheet = SheetTest;
 

@@ -117,9 +117,9 @@ TEST_F(GaussTest, UnfitBlocksAreSyntaxErrors) {
 
 TEST_F(GaussTest, SolutionBelowTheSheetIsAnErrorOthersWritten) {
   Fill("A1=1 B2=1 C1=3 C2=4");
-  Whole(GAUSS, {"A1:B2", "C1:C2", "F24:F24"});
+  Whole(GAUSS, {"A1:B2", "C1:C2", One(Bottom('F'))});
   EXPECT_TRUE(flags.evalError);
-  EXPECT_EQ(Val("F24"), 3);
+  EXPECT_EQ(Val(Bottom('F')), 3);
 }
 
 using Matrm1Test = SolverTest;
@@ -314,7 +314,7 @@ TEST_F(ApproxTest, RecoversAnExactQuadratic) {
   ExpectNear("D1", 1.5L, Rounding(1e-16L));
   ExpectNear("E1", -2.25L, Rounding(1e-16L));
   ExpectNear("F1", 0.75L, Rounding(1e-16L));
-  EXPECT_LT(rms, 1e-16L);
+  EXPECT_LT(rms, Rounding(1e-16L));
   EXPECT_TRUE(Empty("G1"));
   EXPECT_TRUE(s.modified);
 }
@@ -338,8 +338,11 @@ TEST_F(ApproxTest, OneCoefficientIsTheMean) {
 }
 
 // Abscissas far from 0 make the Vandermonde matrix ill conditioned; an
-// orthogonal factorisation still recovers the cubic.
+// orthogonal factorisation still recovers the cubic. Its coefficients at
+// x = 0, from points between 100 and 110, are fixed to about 8 digits fewer
+// than the values hold: of the 6-byte real's 12, 4 are left.
 TEST_F(ApproxTest, StaysAccurateAwayFromTheOrigin) {
+  const long double relative = platform::Variant::kRealSize == 6 ? 1e-3L : 1e-7L;
   const Real c[] = {2, -3, 0.5L, 0.001L};
   for (int k = 0; k < 11; ++k) {
     const Real x = 100 + k;
@@ -348,7 +351,7 @@ TEST_F(ApproxTest, StaysAccurateAwayFromTheOrigin) {
   }
   Whole(APPROX, {"A1:A11", "B1:B11", "D1:D4"});
   EXPECT_FALSE(flags.evalError);
-  for (int k = 0; k < 4; ++k) ExpectNear(Name(3, k), c[k], 1e-7L * std::fabs(platform::Wide(c[k])));
+  for (int k = 0; k < 4; ++k) ExpectNear(Name(3, k), c[k], relative * std::fabs(platform::Wide(c[k])));
 }
 
 // Abscissas 1000000 to 1000004: fitted as they are, the powers of x agree
@@ -364,7 +367,8 @@ TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
   const Real rms = Whole(APPROX, {"A1:A5", "B1:B5", "D1:D3"});
   EXPECT_FALSE(flags.evalError);
   const Real expected[] = {2 - 3 * c + 0.5L * c * c, 3 - c, 0.5L};
-  for (int k = 0; k < 3; ++k) ExpectNear(Name(3, k), expected[k], Rounding(1e-17L) * std::fabs(platform::Wide(expected[k])));
+  for (int k = 0; k < 3; ++k)
+    ExpectNear(Name(3, k), expected[k], Rounding(1e-17L) * std::fabs(platform::Wide(expected[k])));
   EXPECT_LT(rms, 1e-12L);
 
   // A line through two points far out, and a cubic there, are fitted too.
@@ -372,7 +376,7 @@ TEST_F(ApproxTest, FarFromTheOriginTheCoefficientsReachWorkingPrecision) {
   Fill("F1=1000000 F2=1000001 G1=5 G2=7");
   Whole(APPROX, {"F1:F2", "G1:G2", "H1:H2"});
   EXPECT_FALSE(flags.evalError);
-  ExpectNear("H1", 5 - 2 * 1000000.0L, 1e-17L * 2e6L);
+  ExpectNear("H1", 5 - 2 * 1000000.0L, Rounding(1e-17L) * 2e6L);
   ExpectNear("H2", 2, Rounding(1e-17L));
   flags = {};
   Whole(APPROX, {"A1:A5", "B1:B5", "J1:J4"});

@@ -46,10 +46,17 @@ const char* const kFormulas[] = {
     "NOT(A2)+IF(A3)+SIN(A1)*COS(A1)+TANH(A4)",
     "IF(GT(A1-A3),A1,A2)+IF(A4,A3,A2)",
     "1/A4+A3/(A1-1.25)",         // division by zero at other points
-    "A3*1E4000*A3",              // overflows when A3 is large
-    "SQR(A1*1E2000)",            // beyond SQR's bound later
-    "EXP(A3*5000)+LN(A4+1)",     // out of range / no logarithm later
-    "(A1-A4)^A2+A1^(A3*5000)",   // power of a negative base, exponent beyond bound
+#ifdef KALDIMO_REAL48
+    "A3*1E30*A3",                // overflows when A3 is large
+    "SQR(A1*1E10)",              // beyond SQR's bound later
+    "EXP(A3*40)+LN(A4+1)",       // out of range / no logarithm later
+    "(A1-A4)^A2+A1^(A3*40)",     // power of a negative base, exponent beyond bound
+#else
+    "A3*1E4000*A3",
+    "SQR(A1*1E2000)",
+    "EXP(A3*5000)+LN(A4+1)",
+    "(A1-A4)^A2+A1^(A3*5000)",
+#endif
     "SUM(A1:A4)+COUNT(A1:A4)*AVERAGE(A1:A4)",
     "MIN(A1:A4)-MAX(A1:A4)+SUM(B1:B3)",
     "DET(A1:B2)+SUM(B1:C1)",
@@ -107,9 +114,15 @@ TEST_F(CompiledReplayTest, EveryCellHoldsTheSameBitsAsThePlainReplay) {
   const std::vector<std::vector<Real>> points = {
       {1.5L, 0.25L, 2, -0.5L},       // the recorded point
       {1.5L, 0, 0, 0},               // 1/0, LN(1), ASIN(0)...
+#ifdef KALDIMO_REAL48
+      {-3, 0.75L, 1E20L, -2},        // overflows of products, EXP out of range
+      {1E20L, -1E-30L, -7, 5},       // beyond SQR's bound, TRUNC/ROUND out of range
+      {0.1L, 3E-39L, 0.5L, -1},      // the smallest operands, LN(0)
+#else
       {-3, 0.75L, 1E500L, -2},       // overflows of products, EXP out of range
       {1E2500L, -1E-300L, -7, 5},    // beyond SQR's bound, TRUNC/ROUND out of range
       {0.1L, 1E-4000L, 0.5L, -1},    // denormal operands, LN(0)
+#endif
       {2.5L, 0.5L, 3.5L, 0.5L},      // halves for ROUND
       {-1E9L, 1E9L, 1.0000001L, 4},
       {-0.0L, 0, -0.0L, 0},          // zeros of both signs

@@ -15,15 +15,21 @@ struct TextCase {
   Real value;
 };
 
+const std::string kInverse = std::string(platform::Variant::kInverseName) + "(A1:B2,G5:G5,G1:G1)";
+// The inverse's name in the other build is no name here.
+const std::string kOtherInverse =
+    std::string(platform::Variant::kRealSize == 6 ? "MATRM1" : "MATRM") + "(A1:B2,G5:G5,G1:G1)";
+
 // A1:B2 = 4 7 / 2 6, C1:C2 = 1 2, D1:D3 = 0 1 2, E1:E3 = 0 1 0.
 const TextCase kCases[] = {
     {"LOG10(1000)", kResultNumber, 3},
     {"ASIN(2)", kResultNumber + kResultFailed, 0},
-    {"ROUND(2.5)+ROUND(3.5)", kResultNumber, 6},
+    {"ROUND(2.5)+ROUND(3.5)", kResultNumber, platform::Variant::kRoundHalfEven ? 6 : 7},
     {"DET(A1:B2)*2", kResultFormula, 20},
     {"DET(A1:C1)", kResultText, 0},
     {"GAUSS(A1:B2,C1:C2,G1:G1)", kResultFormula, 10},
-    {"MATRM1(A1:B2,G5:G5,G1:G1)", kResultFormula, 10},
+    {kInverse.c_str(), kResultFormula, 10},
+    {kOtherInverse.c_str(), kResultText, 0},
     {"INTRPL(D1:D3,E1:E3,F1:G1)", kResultFormula, 0},  // F1 empty: the knot 0
     {"APPROX(D1:D3,E1:E3,G1:G1)", kResultFormula, std::sqrt(2.0L) / 3},
     {"GAUSS(A1:B1,C1:C2,G1:G1)", kResultText, 0},

@@ -35,33 +35,45 @@ TEST_P(ReferenceWalk, FindsEachReferenceWhereItStands) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReferenceWalk,
-    ::testing::Values(
-        WalkCase{"", {}},
-        WalkCase{"2+3", {}},
-        WalkCase{"A1+B2", {{0, 2, 1, 1}, {3, 2, 2, 2}}},
-        WalkCase{" L24 * 2", {{1, 3, 12, 24}}},
-        // Names are passed over whole: G10 inside LOG10, M1 inside MATRM1.
-        WalkCase{"LOG10(A1)", {{6, 2, 1, 1}}},
-        WalkCase{"SIN(A1)+SINH(B2)+COSH(C3)", {{4, 2, 1, 1}, {13, 2, 2, 2}, {22, 2, 3, 3}}},
-        WalkCase{"MATRM1(A1:B2,C1:C2,D1:D2)",
-                 {{7, 2, 1, 1}, {10, 2, 2, 2}, {13, 2, 3, 1}, {16, 2, 3, 2}, {19, 2, 4, 1},
-                  {22, 2, 4, 2}}},
-        WalkCase{"IF(A1,B1,C1)", {{3, 2, 1, 1}, {6, 2, 2, 1}, {9, 2, 3, 1}}},
-        WalkCase{"SINA1", {{3, 2, 1, 1}}},
-        // The E of an exponent is no column: 1E5 is a number.
-        WalkCase{"A1*1E5", {{0, 2, 1, 1}}},
-        WalkCase{"2.5E+3*C3", {{7, 2, 3, 3}}},
-        // As written: leading zero, lower case.
-        WalkCase{"A01+a2", {{0, 3, 1, 1}, {4, 2, 1, 2}}},
-        // Out of the sheet: column M, row 25, two-letter columns. The walk
-        // goes on after a word that is no token, as the row commands do.
-        WalkCase{"M1+A25+B24", {{7, 3, 2, 24}}},
-        WalkCase{"AB1", {{1, 2, 2, 1}}},
-        WalkCase{"XA1", {{1, 2, 1, 1}}},
-        // Three row digits: the reference takes two, the third is a number.
-        WalkCase{"A101", {{0, 3, 1, 10}}}));
+const WalkCase kWalks[] = {
+    WalkCase{"", {}},
+    WalkCase{"2+3", {}},
+    WalkCase{"A1+B2", {{0, 2, 1, 1}, {3, 2, 2, 2}}},
+    WalkCase{" L24 * 2", {{1, 3, 12, 24}}},
+    // Names are passed over whole: G10 inside LOG10, M1 inside MATRM1.
+    WalkCase{"LOG10(A1)", {{6, 2, 1, 1}}},
+    WalkCase{"SIN(A1)+SINH(B2)+COSH(C3)", {{4, 2, 1, 1}, {13, 2, 2, 2}, {22, 2, 3, 3}}},
+#ifdef KALDIMO_REAL48
+    WalkCase{"MATRM(A1:B2,C1:C2,D1:D2)",
+             {{6, 2, 1, 1}, {9, 2, 2, 2}, {12, 2, 3, 1}, {15, 2, 3, 2}, {18, 2, 4, 1},
+              {21, 2, 4, 2}}},
+#else
+    WalkCase{"MATRM1(A1:B2,C1:C2,D1:D2)",
+             {{7, 2, 1, 1}, {10, 2, 2, 2}, {13, 2, 3, 1}, {16, 2, 3, 2}, {19, 2, 4, 1},
+              {22, 2, 4, 2}}},
+#endif
+    WalkCase{"IF(A1,B1,C1)", {{3, 2, 1, 1}, {6, 2, 2, 1}, {9, 2, 3, 1}}},
+    WalkCase{"SINA1", {{3, 2, 1, 1}}},
+    // The E of an exponent is no column: 1E5 is a number.
+    WalkCase{"A1*1E5", {{0, 2, 1, 1}}},
+    WalkCase{"2.5E+3*C3", {{7, 2, 3, 3}}},
+    // As written: leading zero, lower case.
+    WalkCase{"A01+a2", {{0, 3, 1, 1}, {4, 2, 1, 2}}},
+    // Out of the sheet: column M, the row below the last, two-letter
+    // columns. The walk goes on after a word that is no token, as the
+    // row commands do.
+#ifdef KALDIMO_REAL48
+    WalkCase{"M1+A26+B25", {{7, 3, 2, 25}}},
+#else
+    WalkCase{"M1+A25+B24", {{7, 3, 2, 24}}},
+#endif
+    WalkCase{"AB1", {{1, 2, 2, 1}}},
+    WalkCase{"XA1", {{1, 2, 1, 1}}},
+    // Three row digits: the reference takes two, the third is a number.
+    WalkCase{"A101", {{0, 3, 1, 10}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReferenceWalk, ::testing::ValuesIn(kWalks));
 
 TEST(ReferenceWalk, OnlyTheScannedPartOfALongTextCounts) {
   std::string text(77, ' ');

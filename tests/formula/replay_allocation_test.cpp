@@ -49,7 +49,7 @@ class ReplayAllocationTest : public EngineTest {
     Formula("F1", "MULMAT(B1:D3,A1:A3,G1:G1)");
     Formula("F2", "TRANSM(B1:D3,G9:G9)");
     Formula("F3", "GAUSS(B1:D3,A1:A3,H1:H1)");
-    Formula("F4", "MATRM1(B1:D3,I5:I5,I1:I1)");
+    Formula("F4", std::string(platform::Variant::kInverseName) + "(B1:D3,I5:I5,I1:I1)");
     Formula("F5", "INTRPL(D5:D8,E5:E8,G13:H15)");
     Formula("F6", "APPROX(D5:D8,E5:E8,J9:J11)");
     Number("G13", 1.5);

@@ -2,11 +2,14 @@
 // numbers the names carry, and where each token stands in the text.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "formula/function_table.h"
 #include "formula/scanner.h"
+#include "platform/real.h"
+#include "support/real_check.h"
 
 namespace formula {
 namespace {
@@ -57,8 +60,12 @@ TEST(ScannerNames, NumbersAreTheRecordedOnes) {
       {"ABS", TokenKind::kScalarName, 1},    {"LOG10", TokenKind::kScalarName, 13},
       {"IF", TokenKind::kScalarName, 22},    {"TANH", TokenKind::kScalarName, 25},
       {"SUM", TokenKind::kBlockName, 1},     {"DET", TokenKind::kBlockName, 6},
-      {"TRANSM", TokenKind::kWholeName, 1},  {"MATRM1", TokenKind::kWholeName, 4},
-      {"APPROX", TokenKind::kWholeName, 6},
+      {"TRANSM", TokenKind::kWholeName, 1},  {"APPROX", TokenKind::kWholeName, 6},
+#ifdef KALDIMO_REAL48
+      {"MATRM", TokenKind::kWholeName, 3},   {"GAUSS", TokenKind::kWholeName, 4},
+#else
+      {"GAUSS", TokenKind::kWholeName, 3},   {"MATRM1", TokenKind::kWholeName, 4},
+#endif
   };
   for (const Fixed& c : kFixed) {
     Scanner s(c.name);
@@ -155,8 +162,14 @@ TEST(FunctionTable, MatchTakesTheLongestNameAtTheStartOnly) {
   };
   const Case kCases[] = {
       {"EQEPS(A1)", "EQEPS"}, {"EQ(A1)", "EQ"},     {"SINH", "SINH"}, {"SINX", "SIN"},
-      {"COSH1", "COSH"},      {"COS(", "COS"},      {"MATRM1(", "MATRM1"},
-      {"MATRM(", nullptr},    {"LOG1", nullptr},    {"XSIN", nullptr}, {"", nullptr},
+      {"COSH1", "COSH"},      {"COS(", "COS"},      {"LOG1", nullptr},
+      {"XSIN", nullptr},      {"", nullptr},
+#ifdef KALDIMO_REAL48
+      // MATRM1 is no name here: its text begins with MATRM.
+      {"MATRM1(", "MATRM"},   {"MATRM(", "MATRM"},
+#else
+      {"MATRM1(", "MATRM1"},  {"MATRM(", nullptr},
+#endif
   };
   for (const Case& c : kCases) {
     const FunctionEntry* f = MatchFunctionName(c.text);
@@ -181,6 +194,64 @@ TEST(FunctionTable, FindByKindAndNumber) {
   EXPECT_EQ(FindFunction(FunctionKind::kWhole, 7), nullptr);
   EXPECT_EQ(FindFunction(FunctionKind::kScalar, 26), nullptr);
   EXPECT_EQ(FindFunction(FunctionKind::kBlock, -1), nullptr);
+}
+
+// The k decimal digits after the point of times * 2^-k (times < 2^k):
+// times * 5^k, written with leading zeros.
+std::string BinaryFractionDigits(int times, int k) {
+  std::vector<int> digits{times};  // least significant first
+  for (int i = 0; i < k; ++i) {
+    int carry = 0;
+    for (int& d : digits) {
+      const int v = d * 5 + carry;
+      d = v % 10;
+      carry = v / 10;
+    }
+    for (; carry > 0; carry /= 10) digits.push_back(carry % 10);
+  }
+  std::string out(static_cast<std::size_t>(k), '0');
+  for (std::size_t i = 0; i < digits.size(); ++i) out[out.size() - 1 - i] = static_cast<char>('0' + digits[i]);
+  return out;
+}
+
+// A number text is rounded once, from all its digits, to the nearer of the
+// two reals beside it; a text exactly halfway goes to the even one. Texts
+// just beside the midpoints above 1 (1 + 2^-k and 1 + 3 * 2^-k, k the
+// significand's bits) tell it from a conversion through a wider real first,
+// which lands on the midpoint itself and then rounds the tie.
+TEST(ScannerNumbers, TextsBesideAMidpointRoundToTheNearerReal) {
+  const int k = std::numeric_limits<Real>::digits;
+  const Real one = 1;
+  const Real up = platform::NextAfter(one, Real(2));
+  const Real up2 = platform::NextAfter(up, Real(2));
+  const std::string mid1 = "1." + BinaryFractionDigits(1, k);
+  const std::string mid3 = "1." + BinaryFractionDigits(3, k);
+  const auto below = [](const std::string& mid) { return mid.substr(0, mid.size() - 1) + "4999"; };
+  struct Case {
+    std::string text;
+    Real want;
+  };
+  const Case cases[] = {
+      {mid1, one},           {mid1 + "0001", up}, {below(mid1), one},
+      {mid3, up2},           {mid3 + "0001", up2}, {below(mid3), up},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(c.text.size(), kMaxFormulaText);
+    Real got = 0;
+    ASSERT_TRUE(ConvertNumber(c.text, got)) << c.text;
+    EXPECT_EQ(got, c.want) << c.text << " gave " << kaldimo_test::AsDouble(got - one);
+  }
+}
+
+// Texts the conversion refuses: beyond the range, or not a number.
+TEST(ScannerNumbers, RefusesWhatLeavesTheRange) {
+  const std::string huge = platform::Variant::kRealSize == 6 ? "1.8E38" : "1.2E4932";
+  for (const std::string& text : {huge, std::string("1E"), std::string("1E+"), std::string("1.2.3"),
+                                   std::string("0X10"), std::string("INF"), std::string("")}) {
+    Real got = 7;
+    EXPECT_FALSE(ConvertNumber(text, got)) << text;
+    EXPECT_EQ(got, 7) << text;
+  }
 }
 
 }  // namespace

@@ -114,15 +114,10 @@ class SmallHeapTest : public EngineTest {
 TEST_F(SmallHeapTest, BeginTranslationNeedsTheSearchThreshold) {
   EXPECT_TRUE(engine.BeginTranslation());
   EXPECT_TRUE(engine.MemoryEnough());
-  Number("A1", 1);  // 12 bytes
-  Number("A2", 1);
-  Number("A3", 1);
-  Number("A4", 1);
-  Number("A5", 1);
-  Number("A6", 1);
-  Number("A7", 1);
-  Number("A8", 1);
-  Number("A9", 1);
+  // Number cells (12 bytes each; 8 in the 6-byte build) until less than the
+  // threshold is left.
+  const std::size_t before = heap.Used();
+  for (int row = 1; heap.Used() - before <= 100; ++row) Number("A" + std::to_string(row), 1);
   EXPECT_FALSE(engine.BeginTranslation());
   EXPECT_FALSE(engine.MemoryEnough());
 }

@@ -84,23 +84,14 @@ const Case kCases[] = {
     {"1e5", N, 100000},
     {"1E-5", N, 1E-5L},
     {"1.5E+2", N, 150},
-    {"1/1E-4000", N, 1E4000L},
     {"1E", NF, 0},
     {"1E+", NF, 0},
     {"1E9999", NF, 0},
     {"1E12345", T, 0},
     {"1.2.3", T, 0},
-    // a number as long as a formula may be
-    {"1000000000000000000000000000000000000000000000000000000000000000000000000000000", N, 1E78L},
-    {".000000000000000000000000000000000000000000000000000000000000000000000000000001", N, 1E-78L},
     {".", T, 0},
     // overflow and other non-finite results fail
     {"1/0", NF, 0},
-    {"1E4000*1E4000", NF, 0},
-    {"1E4932*10", NF, 0},
-    {"1E4932+1E4932", NF, 0},
-    {"-1E4932-1E4932", NF, 0},
-    {"1E4932/1E-10", NF, 0},
     // names, including those that begin others
     {"EQEPS(1E-12)", N, 1},
     {"EQ(1E-12)", N, 0},
@@ -115,7 +106,6 @@ const Case kCases[] = {
     // addresses
     {"A 1", T, 0},
     {"M1", T, 0},
-    {"A25", T, 0},
     {"A0", T, 0},
     {"AB1", T, 0},
     {"B123", T, 0},
@@ -162,6 +152,41 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formulas, TranslatorTest, ::testing::ValuesIn(kCases));
+
+// The ends of the build's range and of its rows.
+const Case kRangeCases[] = {
+#ifdef KALDIMO_REAL48
+    {"1/1E-38", N, 1E38L},
+    {"1E39", NF, 0},
+    // numbers as long as a formula may be, rounded once from all their digits
+    {"100000000000000000000000000000000000000", N, 1E38L},
+    {".00000000000000000000000000000000000001", N, 1E-38L},
+    {"0000000000000000000000000000000000000000000000000000000000000000000000000002.5", N, 2.5L},
+    {"1.00000000000000000000000000000000000000000000000000000000000000000000000000001", N, 1},
+    // overflow fails
+    {"1E30*1E30", NF, 0},
+    {"1.7E38*10", NF, 0},
+    {"1.7E38+1.7E38", NF, 0},
+    {"-1.7E38-1.7E38", NF, 0},
+    {"1E38/1E-10", NF, 0},
+    {"A25", F, 0},
+    {"A26", T, 0},
+#else
+    {"1/1E-4000", N, 1E4000L},
+    // a number as long as a formula may be
+    {"1000000000000000000000000000000000000000000000000000000000000000000000000000000", N, 1E78L},
+    {".000000000000000000000000000000000000000000000000000000000000000000000000000001", N, 1E-78L},
+    // overflow and other non-finite results fail
+    {"1E4000*1E4000", NF, 0},
+    {"1E4932*10", NF, 0},
+    {"1E4932+1E4932", NF, 0},
+    {"-1E4932-1E4932", NF, 0},
+    {"1E4932/1E-10", NF, 0},
+    {"A25", T, 0},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Range, TranslatorTest, ::testing::ValuesIn(kRangeCases));
 
 TEST_F(EngineTest, CyrillicTextIsText) {
   EXPECT_EQ(Eval(platform::FromUtf8("Итого")).code, kResultText);
