@@ -15,6 +15,12 @@ namespace charts {
 namespace {
 
 // Work arrays on the stack, as the chart buffers would hold them.
+// Rounding error of the spline's arithmetic on values near 10: the 6-byte
+// real carries 40 bits against the extended real's 64.
+const double kSplineTolerance = std::numeric_limits<Real>::digits < 64 ? 1e-9 : 1e-12;
+
+double AsDouble(Real x) { return static_cast<double>(platform::Wide(x)); }
+
 struct Arrays {
   std::array<Real, kValueBufferSize> values{};
   std::array<ChartPoint, kDataPoints> points{};
@@ -39,8 +45,8 @@ TEST(ChartPrepare, DecimalExponent) {
     int e;
   };
   const Case cases[] = {{250, 2}, {0.5L, -1}, {0.05L, -2}, {0, 0},     {1000, 3}, {1, 0},
-                        {-250, 2}, {9.99L, 0}, {10, 1},    {-0.5L, -1}, {1e20L, 20}};
-  for (const Case& k : cases) EXPECT_EQ(DecimalExponent(k.v), k.e) << static_cast<double>(platform::Wide(k.v));
+                        {-250, 2}, {9.99L, 0}, {10, 1},    {-0.5L, -1}, {1e12L, 12}, {0x1p70L, 21}};
+  for (const Case& k : cases) EXPECT_EQ(DecimalExponent(k.v), k.e) << AsDouble(k.v);
 }
 
 TEST(ChartPrepare, ValueRangeByMode) {
@@ -91,7 +97,7 @@ TEST(ChartPrepare, SplineReproducesACubicAndResamplesBetweenTheInnerArguments) {
   ASSERT_EQ(a.work.error, ChartError::kNone);
   EXPECT_EQ(a.smoothed[0].x, 2);
   EXPECT_EQ(a.smoothed[kSmoothPoints - 1].x, 4);
-  for (const ChartPoint& p : a.smoothed) EXPECT_NEAR(static_cast<double>(platform::Wide(p.y)), static_cast<double>(platform::Wide(f(p.x))), 1e-12);
+  for (const ChartPoint& p : a.smoothed) EXPECT_NEAR(AsDouble(p.y), AsDouble(f(p.x)), kSplineTolerance);
 }
 
 TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
@@ -100,7 +106,8 @@ TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
   SplineFit(a.work, a.points.data(), 6, 0, 8, a.smoothed.data(), 9);  // every 1: hits 0, 1, 3, 4, 7, 8
   ASSERT_EQ(a.work.error, ChartError::kNone);
   const std::pair<int, Real> knots[] = {{0, 2}, {1, -1}, {3, 5}, {4, 0}, {7, 3}, {8, 3}};
-  for (auto [r, y] : knots) EXPECT_NEAR(static_cast<double>(platform::Wide(a.smoothed[static_cast<std::size_t>(r)].y)), static_cast<double>(platform::Wide(y)), 1e-12) << r;
+  for (auto [r, y] : knots)
+    EXPECT_NEAR(AsDouble(a.smoothed[static_cast<std::size_t>(r)].y), AsDouble(y), kSplineTolerance) << r;
 }
 
 TEST(ChartPrepare, SplineOfTwoPointsIsTheirLine) {
@@ -108,7 +115,7 @@ TEST(ChartPrepare, SplineOfTwoPointsIsTheirLine) {
   a.Set({1, 3}, {2, 6});
   SplineFit(a.work, a.points.data(), 2, 1, 3, a.smoothed.data(), 5);
   ASSERT_EQ(a.work.error, ChartError::kNone);
-  EXPECT_NEAR(static_cast<double>(platform::Wide(a.smoothed[2].y)), 4, 1e-15);
+  EXPECT_NEAR(AsDouble(a.smoothed[2].y), 4, 1e-15);
 }
 
 TEST(ChartPrepare, SplineFailures) {
@@ -169,12 +176,12 @@ TEST(ChartPrepare, NarrowSeriesIsScaledUpByTen) {
   ASSERT_TRUE(PrepareXYSeries(a.work, r.sheet, r.def)) << int(a.work.check) << " " << int(a.work.error);
   EXPECT_EQ(r.def.series[2].exponent, 2);
   EXPECT_EQ(r.def.series[3].exponent, 0);
-  EXPECT_NEAR(static_cast<double>(platform::Wide(r.def.series[2].scaledMax)), 10, 1e-15);
-  EXPECT_NEAR(static_cast<double>(platform::Wide(a.work.yMin)), 0, 1e-15);
-  EXPECT_NEAR(static_cast<double>(platform::Wide(a.work.yMax)), 10, 1e-15);
+  EXPECT_NEAR(AsDouble(r.def.series[2].scaledMax), 10, 1e-15);
+  EXPECT_NEAR(AsDouble(a.work.yMin), 0, 1e-15);
+  EXPECT_NEAR(AsDouble(a.work.yMax), 10, 1e-15);
 
   ASSERT_TRUE(ScaleSeries(a.work, r.sheet, r.def, 2));
-  EXPECT_NEAR(static_cast<double>(platform::Wide(a.points[2].y)), 10, 1e-15);
+  EXPECT_NEAR(AsDouble(a.points[2].y), 10, 1e-15);
 }
 
 TEST(ChartPrepare, CommonRangeAboveTenRaisesEveryExponent) {
@@ -194,7 +201,7 @@ TEST(ChartPrepare, CommonRangeAboveTenRaisesEveryExponent) {
   EXPECT_EQ(r.def.series[2].exponent, 1);
   EXPECT_EQ(r.def.series[3].exponent, 2);
   EXPECT_EQ(r.def.series[4].exponent, 0);
-  EXPECT_NEAR(static_cast<double>(platform::Wide(a.work.yMax)), 2, 1e-15);
+  EXPECT_NEAR(AsDouble(a.work.yMax), 2, 1e-15);
 }
 
 TEST(ChartPrepare, SmoothedSeriesTakesItsRangeFromTheSmoothedPoints) {

@@ -5,13 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "sheet/sheet.h"
+
 namespace {
 
 using commands::CellBlock;
 using commands::CellPos;
 
+// The last row's number and the one past it, as typed.
+const std::string kLast = std::to_string(sheet::kRows);
+const std::string kPast = std::to_string(sheet::kRows + 1);
+
 struct AddressCase {
-  const char* text;
+  std::string text;
   std::optional<CellPos> expected;
 };
 
@@ -27,11 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddressCase{"b7", CellPos{2, 7}},          // lower case is fine
                       AddressCase{"B7", CellPos{2, 7}},
                       AddressCase{"A1", CellPos{1, 1}},
-                      AddressCase{"L24", CellPos{12, 24}},       // the far corner
-                      AddressCase{"l24", CellPos{12, 24}},
+                      AddressCase{"L" + kLast, CellPos{12, sheet::kRows}},  // the far corner
+                      AddressCase{"l" + kLast, CellPos{12, sheet::kRows}},
                       AddressCase{"A01", CellPos{1, 1}},         // a whole number with a zero
                       AddressCase{"m1", std::nullopt},           // column 13
-                      AddressCase{"A25", std::nullopt},          // past the last row
+                      AddressCase{"A" + kPast, std::nullopt},    // past the last row
                       AddressCase{"A0", std::nullopt},
                       AddressCase{"AA1", std::nullopt},          // 27, not A then A1
                       AddressCase{"AB1", std::nullopt},
@@ -49,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TypedBlock, SplitsAtFirstColonAndKeepsTypedOrder) {
   EXPECT_EQ(commands::ParseTypedBlock("C5:A1"), (CellBlock{{3, 5}, {1, 1}}));
-  EXPECT_EQ(commands::ParseTypedBlock("a1:l24"), (CellBlock{{1, 1}, {12, 24}}));
+  EXPECT_EQ(commands::ParseTypedBlock("a1:l" + kLast), (CellBlock{{1, 1}, {12, sheet::kRows}}));
 }
 
 TEST(TypedBlock, RefusesAnyBadPart) {

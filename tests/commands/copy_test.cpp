@@ -17,6 +17,10 @@ namespace {
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
+using kaldimo_test::At;
+using kaldimo_test::kLastRow;
+
+std::pair<std::string, std::string> Blocks(std::string from, std::string to) { return {from, to}; }
 
 struct Put {
   const char* cell;
@@ -38,7 +42,7 @@ void Fill(CommandsRig& rig, const std::vector<Put>& cells) {
 }
 
 // What a cell holds, in the notation of Put ("" for empty).
-std::string Holds(const CommandsRig& rig, const char* cell) {
+std::string Holds(const CommandsRig& rig, const std::string& cell) {
   const auto at = sheet::ParseAddress(cell, 1);
   const sheet::CellRecord* rec = sheet::CellAt(rig.sheet, at.col, at.row);
   if (rec == nullptr) return "";
@@ -50,7 +54,7 @@ std::string Holds(const CommandsRig& rig, const char* cell) {
   return std::string(rec->Text());
 }
 
-void NoAsk(CommandsRig& rig, const char* from, const char* to, bool message = false) {
+void NoAsk(CommandsRig& rig, std::string_view from, std::string_view to, bool message = false) {
   rig.Type(from);
   rig.Keys({key::kEnter});
   rig.Type(to);
@@ -217,7 +221,7 @@ TEST_F(CommandsTest, CopyOntoACellWhoseBlockOverlapsIsRefused) {
   EXPECT_FALSE(sheet.modified);
 }
 
-class CopyRefused : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class CopyRefused : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(CopyRefused, ShapesThatFitNoKind) {
   CommandsRig rig;
@@ -235,10 +239,10 @@ TEST_P(CopyRefused, ShapesThatFitNoKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, CopyRefused,
-                         ::testing::Values(std::make_pair("A1:C1", "K5:K5"),    // past L
-                                           std::make_pair("A1:C1", "E1:F2"),    // no kind
-                                           std::make_pair("A1:B2", "L24:L24"),  // square past the corner
-                                           std::make_pair("A1:A3", "F23:F23")));
+                         ::testing::Values(Blocks("A1:C1", "K5:K5"),  // past L
+                                           Blocks("A1:C1", "E1:F2"),  // no kind
+                                           Blocks("A1:B2", At("L", kLastRow) + ":" + At("L", kLastRow)),  // square past the corner
+                                           Blocks("A1:A3", At("F", kLastRow - 1) + ":" + At("F", kLastRow - 1))));
 
 // A moved reference off the sheet: the cell stays empty with the default
 // format, the command stops, the cells copied before it stay.
@@ -261,11 +265,12 @@ TEST_F(CommandsTest, CopyStopsAtAReferenceMovedOffTheSheet) {
   EXPECT_TRUE(sheet.modified);
 }
 
-TEST_F(CommandsTest, CopyToRow25IsOffTheSheetToo) {
+TEST_F(CommandsTest, CopyPastTheLastRowIsOffTheSheetToo) {
   Fill(*this, {{"A1", "=A2"}});
-  NoAsk(*this, "A1:A1", "A24:A24", true);
+  const std::string last = At("A", kLastRow);
+  NoAsk(*this, "A1:A1", last + ":" + last, true);
   EXPECT_EQ(console.Bells(), 1);
-  EXPECT_EQ(Holds(*this, "A24"), "");
+  EXPECT_EQ(Holds(*this, last), "");
 }
 
 // A moved formula that would pass 79 characters is not cut into another

@@ -14,6 +14,10 @@ namespace key = platform::key;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
 
+// The last row and the lowest top row of the view, after the row count.
+constexpr std::uint16_t kLast = kaldimo_test::kLastRow;
+constexpr std::uint16_t kTop = kaldimo_test::kLastTopRow;
+
 struct ViewAfter {
   std::uint16_t curCol, curRow, leftCol, rightCol, topRow, bottomRow;
 };
@@ -48,16 +52,16 @@ TEST_P(Movement, ViewAfterKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Movement,
     ::testing::Values(
-        MoveCase{"PgDnFromTop", {key::kPgDn}, {1, 5, 1, 6, 5, 24}},
-        MoveCase{"PgDnTwice", {key::kPgDn, key::kPgDn}, {1, 24, 1, 6, 5, 24}},
+        MoveCase{"PgDnFromTop", {key::kPgDn}, {1, kTop, 1, 6, kTop, kLast}},
+        MoveCase{"PgDnTwice", {key::kPgDn, key::kPgDn}, {1, kLast, 1, 6, kTop, kLast}},
         MoveCase{"PgDnTwicePgUpKeepsScreenRow", {key::kPgDn, key::kPgDn, key::kPgUp}, {1, 20, 1, 6, 1, 20}},
         MoveCase{"PgDnPgUp", {key::kPgDn, key::kPgUp}, {1, 1, 1, 6, 1, 20}},
         MoveCase{"PgDnFromRow10", {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown,
                                    key::kDown, key::kDown, key::kDown, key::kDown, key::kPgDn},
-                 {1, 14, 1, 6, 5, 24}},
+                 {1, 9 + kTop, 1, 6, kTop, kLast}},
         MoveCase{"DownToLastRowOnView", Times(key::kDown, 19), {1, 20, 1, 6, 1, 20}},
         MoveCase{"DownScrollsOneRow", Times(key::kDown, 20), {1, 21, 1, 6, 2, 21}},
-        MoveCase{"DownStopsAtRow24", Times(key::kDown, 30), {1, 24, 1, 6, 5, 24}},
+        MoveCase{"DownStopsAtTheLastRow", Times(key::kDown, 30), {1, kLast, 1, 6, kTop, kLast}},
         MoveCase{"UpAtRow1", {key::kUp}, {1, 1, 1, 6, 1, 20}},
         MoveCase{"UpScrollsBack", [] {
                    auto k = Times(key::kDown, 23);

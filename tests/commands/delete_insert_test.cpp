@@ -14,6 +14,8 @@ namespace {
 
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
+using kaldimo_test::At;
+using kaldimo_test::kLastRow;
 
 std::string FormulaAt(const CommandsRig& rig, std::uint16_t col, std::uint16_t row) {
   const sheet::CellRecord* rec = sheet::CellAt(rig.sheet, col, row);
@@ -93,9 +95,9 @@ struct ShiftCase {
   const char* what;
   void (*command)(ui::Ui&, std::uint16_t);
   std::uint16_t at;
-  const char* formula;  // held in K10
+  std::string formula;  // held in K10
   std::uint16_t col, row;  // where it is afterwards
-  const char* after;
+  std::string after;
 };
 
 class ShiftOnTheSheet : public ::testing::TestWithParam<ShiftCase> {};
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ShiftOnTheSheet,
     ::testing::Values(
         ShiftCase{"column past L", commands::InsertColumn, 1, "L1+A1", 12, 10, "M1+B1"},
-        ShiftCase{"row past 24", commands::InsertRow, 1, "A24+A1", 11, 11, "A25+A2"},
+        ShiftCase{"row past the last", commands::InsertRow, 1, At("A", kLastRow) + "+A1", 11, 11,
+                  At("A", kLastRow + 1) + "+A2"},
         ShiftCase{"row gains a digit", commands::InsertRow, 9, "SUM(A8:A9)", 11, 11,
                   "SUM(A8:A10)"},
         ShiftCase{"row loses a digit", commands::DeleteRow, 2, "A10+A1", 11, 9, "A9+A1"},
@@ -122,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"names passed over", commands::InsertRow, 1, "LOG10(A9)*1E5", 11, 11,
                   "LOG10(A10)*1E5"}));
 
-// A reference moved past L or row 24 is no longer one: the formula fails.
+// A reference moved past L or the last row is no longer one: the formula fails.
 TEST_F(CommandsTest, AReferencePastLMakesAnError) {
   sheet::CreateNumberCell(sheet, 1, 1, 1);
   sheet::CreateFormulaCell(sheet, 2, 1, "L1+1", 1);
@@ -133,13 +136,13 @@ TEST_F(CommandsTest, AReferencePastLMakesAnError) {
 
 class Refused : public ::testing::TestWithParam<int> {};
 
-// Silent refusals: beyond the used extent, and insertions when L or row 24
-// is in use.
+// Silent refusals: beyond the used extent, and insertions when L or the
+// last row is in use.
 TEST_P(Refused, NothingHappens) {
   CommandsRig rig;
   sheet::CreateNumberCell(rig.sheet, 3, 3, 1);
   const int which = GetParam();
-  if (which >= 4) sheet::CreateNumberCell(rig.sheet, 12, 24, 1);
+  if (which >= 4) sheet::CreateNumberCell(rig.sheet, 12, kLastRow, 1);
   switch (which) {
     case 0: commands::DeleteColumn(rig.ui, 4); break;
     case 1: commands::InsertColumn(rig.ui, 4); break;

@@ -236,7 +236,7 @@ TEST_F(CommandsTest, TextSpillsAndANumberInTheWayCutsIt) {
 TEST_F(CommandsTest, FreeMemoryFollowsTheEntry) {
   Enter(*this, "1");
   EXPECT_EQ(Text(1, 43, 6), sheet::IntegerText(static_cast<long long>(heap.Free()), 6));
-  EXPECT_EQ(heap.Free(), platform::Heap::kDefaultBudget - 12);
+  EXPECT_EQ(heap.Free(), platform::Heap::kDefaultBudget - sheet::CellRecord::NumberSize());
 }
 
 // Every byte taken from the heap belongs to a cell record.
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, EntryOverOwnBlock,
                                            "TRANSM(C1:C2,A1:B1)"));    // result block
 
 TEST(EntryNoMemory, CellStaysEmptyWithAMessage) {
-  CommandsRig rig(11);  // too small for a 12-byte number record
+  CommandsRig rig(sheet::CellRecord::NumberSize() - 1);  // too small for a number record
   std::string message;
   rig.CaptureRowAt(key::kF9, 3, message);
   rig.Keys({key::kEnter, key::kF9});

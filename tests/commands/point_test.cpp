@@ -14,6 +14,9 @@ using commands::CellBlock;
 using commands::CellPos;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
+using kaldimo_test::At;
+using kaldimo_test::kLastRow;
+using kaldimo_test::kLastTopRow;
 
 const std::string kTitle = CommandsRig::Cp("Удаление блока. ");
 
@@ -34,9 +37,9 @@ TEST_F(CommandsTest, GotoAcceptsLowerCaseAndPutsTheTargetTopLeft) {
   EXPECT_EQ(ui.view.curCol, 2);
   EXPECT_EQ(ui.view.curRow, 7);
   EXPECT_EQ(ui.view.leftCol, 2);
-  // Row 7 at the top would run past row 24: the view is pulled back.
-  EXPECT_EQ(ui.view.topRow, 5);
-  EXPECT_EQ(ui.view.bottomRow, 24);
+  // Row 7 at the top would run past the last row: the view is pulled back.
+  EXPECT_EQ(ui.view.topRow, kLastTopRow);
+  EXPECT_EQ(ui.view.bottomRow, kLastRow);
   EXPECT_EQ(Row(2), Pad("Введите координату клетки для прыжка:", 80));
 }
 
@@ -50,7 +53,7 @@ TEST_F(CommandsTest, GotoNearTheLastColumnKeepsTheViewFull) {
   EXPECT_EQ(ui.view.topRow, 2);
 }
 
-class GotoRefuses : public ::testing::TestWithParam<const char*> {};
+class GotoRefuses : public ::testing::TestWithParam<std::string> {};
 
 // The bad line stays for correction; the cursor moves only once the line
 // is right, and Esc afterwards leaves it where it was.
@@ -72,11 +75,12 @@ TEST_P(GotoRefuses, ComplainsAndKeepsTheLine) {
   EXPECT_EQ(rig.console.Pending(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, GotoRefuses, ::testing::Values("m1", "A25", "A0", "AA1", "7"));
+INSTANTIATE_TEST_SUITE_P(Lines, GotoRefuses,
+                         ::testing::Values("m1", At("A", kLastRow + 1), "A0", "AA1", "7"));
 
 TEST_F(CommandsTest, GotoCorrectedLineIsTaken) {
-  // A25, refused; rub out the 5, then A2.
-  Type("A25");
+  // The row past the last, refused; rub out its last digit, then A2.
+  Type(At("A", kLastRow + 1));
   Keys({key::kEnter, key::kF9, key::kBackspace, key::kEnter});
   commands::GotoCell(ui);
   EXPECT_EQ(ui.view.curRow, 2);

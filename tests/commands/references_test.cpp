@@ -7,12 +7,15 @@
 #include <string>
 
 #include "commands/address_input.h"
+#include "sheet/sheet.h"
 
 namespace {
 
 using commands::CellBlock;
 using commands::CopyKind;
 using commands::SheetChange;
+
+constexpr std::uint16_t kLast = sheet::kRows;
 
 struct ShiftCase {
   const char* text;
@@ -130,15 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                  B(5, 1, 7, 2)},
         KindCase{"no fit", B(1, 1, 2, 3), B(4, 1, 5, 2), CopyKind::kNone, {}},
         KindCase{"no fit square", B(1, 1, 2, 2), B(4, 1, 6, 3), CopyKind::kNone, {}},
-        // The sheet's edges: column L and row 24.
+        // The sheet's edges: column L and the last row.
         KindCase{"row to cell at L", B(1, 1, 3, 1), B(10, 5, 10, 5), CopyKind::kStraight,
                  B(10, 5, 12, 5)},
         KindCase{"row to cell past L", B(1, 1, 3, 1), B(11, 5, 11, 5), CopyKind::kNone, {}},
-        KindCase{"column to cell past 24", B(1, 1, 1, 3), B(5, 23, 5, 23), CopyKind::kNone, {}},
-        KindCase{"square to corner", B(1, 1, 2, 2), B(11, 23, 11, 23), CopyKind::kTransposed,
-                 B(11, 23, 12, 24)},
+        KindCase{"column to cell at the last row", B(1, 1, 1, 3), B(5, kLast - 2, 5, kLast - 2),
+                 CopyKind::kStraight, B(5, kLast - 2, 5, kLast)},
+        KindCase{"column to cell past the last row", B(1, 1, 1, 3), B(5, kLast - 1, 5, kLast - 1),
+                 CopyKind::kNone, {}},
+        KindCase{"square to corner", B(1, 1, 2, 2), B(11, kLast - 1, 11, kLast - 1), CopyKind::kTransposed,
+                 B(11, kLast - 1, 12, kLast)},
         // The square test must not revive a destination past the edge.
-        KindCase{"square past the corner", B(1, 1, 2, 2), B(12, 24, 12, 24), CopyKind::kNone, {}},
+        KindCase{"square past the corner", B(1, 1, 2, 2), B(12, kLast, 12, kLast), CopyKind::kNone, {}},
         KindCase{"square past L", B(1, 1, 3, 3), B(11, 1, 11, 1), CopyKind::kNone, {}}),
     [](const ::testing::TestParamInfo<KindCase>& p) {
       std::string name;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "codecs/table_file.h"
+#include "platform/variant.h"
 #include "files_fixture.h"
 #include "sheet/sheet.h"
 
@@ -243,12 +244,15 @@ struct LoadRefusal {
 };
 
 TEST_F(TableCommandsTest, RefusedLoadsShowTheirMessage) {
-  const std::string header = std::string(codecs::kSignature) + "\x1A\x0A";
+  // The build's own real size opens the header; the other build's is refused.
+  const char own = static_cast<char>(platform::Variant::kRealSize);
+  const char other = own == 10 ? '\x06' : '\x0A';
+  const std::string header = std::string(codecs::kSignature) + '\x1A' + own;
   const LoadRefusal cases[] = {
       {"missing file", "", "Не могу открыть файл.", false},
       {"not a table", "Just some text, long enough for a signature.", "Это не таблица KALDIMORET - 2.", false},
-      {"six-byte reals", std::string(codecs::kSignature) + "\x1A\x06", "Вещественные числа были записаны в ином формате.",
-       false},
+      {"the other build's reals", std::string(codecs::kSignature) + '\x1A' + other,
+       "Вещественные числа были записаны в ином формате.", false},
       {"header out of range", header + std::string("\x0D\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C'),
        "Не хватает памяти для размещения таблицы.", true},
       {"damaged entry", header + std::string("\x01\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C') +

@@ -132,7 +132,7 @@ TEST_F(UiTest, FreeMemoryIsRightAlignedInSixColumns) {
   EXPECT_EQ(small.Text(1, 43, 6), "   512");
 }
 
-// Losing a digit (10000000 to 9999880 under a budget of ten million) must
+// Losing a digit (10000000 to seven digits under a budget of ten million) must
 // not leave the old last digit standing.
 TEST(FreeMemoryFigure, LosingADigitLeavesNoStaleDigit) {
   kaldimo_test::UiRig big(10000000);
@@ -141,7 +141,9 @@ TEST(FreeMemoryFigure, LosingADigitLeavesNoStaleDigit) {
   ASSERT_TRUE(sheet::CreateNumberCell(big.sheet, 1, 1, 1));
   ASSERT_TRUE(sheet::CreateNumberCell(big.sheet, 1, 2, 1));
   ui::ShowFreeMemory(big.ui);
-  EXPECT_EQ(big.Text(1, 43, 9), " 9999976 ");
+  // Two number records: 24 bytes with extended reals, 16 with 6-byte ones.
+  const std::size_t left = 10000000 - 2 * sheet::CellRecord::NumberSize();
+  EXPECT_EQ(big.Text(1, 43, 9), " " + std::to_string(left) + " ");
   EXPECT_EQ(big.Attr(1, 43), big.Colour(21));
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+using kaldimo_test::kLastRow;
+using kaldimo_test::kLastTopRow;
 using kaldimo_test::UiRig;
 using kaldimo_test::UiTest;
 
@@ -160,10 +162,10 @@ TEST_F(UiTest, ClearRightOfColumnsBlanksTheUnusedStripInEntrySix) {
 TEST_F(UiTest, RowsFromTopNeverRunsPastTheLastRow) {
   ui.view.topRow = 20;
   ui::RowsFromTop(ui);
-  EXPECT_EQ(ui.view.topRow, 5);
-  EXPECT_EQ(ui.view.bottomRow, 24);
-  EXPECT_EQ(Text(5, 1, 3), "5  ");
-  EXPECT_EQ(Text(24, 1, 3), "24 ");
+  EXPECT_EQ(ui.view.topRow, kLastTopRow);
+  EXPECT_EQ(ui.view.bottomRow, kLastRow);
+  EXPECT_EQ(Text(5, 1, 3), Pad(std::to_string(kLastTopRow), 3));
+  EXPECT_EQ(Text(24, 1, 3), Pad(std::to_string(kLastRow), 3));
   EXPECT_EQ(Attr(24, 1), Colour(11));
 
   ui.view.topRow = 3;
@@ -176,10 +178,10 @@ TEST_F(UiTest, RowsFromBottomNeverRunsAboveTheFirstRow) {
   ui::RowsFromBottom(ui);
   EXPECT_EQ(ui.view.topRow, 1);
   EXPECT_EQ(ui.view.bottomRow, 20);
-  ui.view.bottomRow = 24;
+  ui.view.bottomRow = kLastRow;
   ui::RowsFromBottom(ui);
-  EXPECT_EQ(ui.view.topRow, 5);
-  EXPECT_EQ(Text(5, 1, 3), "5  ");
+  EXPECT_EQ(ui.view.topRow, kLastTopRow);
+  EXPECT_EQ(Text(5, 1, 3), Pad(std::to_string(kLastTopRow), 3));
 }
 
 TEST_F(UiTest, CellCursorUsesEntry13OnAnErrorCellAnd12Elsewhere) {
@@ -230,7 +232,7 @@ TEST_F(UiTest, DrawCellPlacesByTheViewAndSkipsWhatIsOffView) {
   ui::DrawCell(ui, 8, 2, false, false);
   EXPECT_TRUE(screen == before);
   ui::DrawCell(ui, 8, 22, false, false);
-  EXPECT_EQ(Text(22, 16, 12), "       2.000");  // row 22 - TopRow 5 + 5
+  EXPECT_EQ(Text(22 - kLastTopRow + 5, 16, 12), "       2.000");  // sheet row 22 below the top one
 }
 
 TEST_F(UiTest, FormulasOnlyDrawsFormulaCellsAlone) {

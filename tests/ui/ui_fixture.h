@@ -20,6 +20,14 @@
 
 namespace kaldimo_test {
 
+// The sheet's last row and the lowest the view's top row goes (20 rows are
+// on view): they follow the build's row count.
+constexpr std::uint16_t kLastRow = sheet::kRows;
+constexpr std::uint16_t kLastTopRow = sheet::kRows - 19;
+
+// An address as typed: column letters and a row number.
+inline std::string At(std::string_view col, int row) { return std::string(col) + std::to_string(row); }
+
 struct UiRig {
   explicit UiRig(std::size_t heapBudget = platform::Heap::kDefaultBudget, bool colour = true)
       : heap(heapBudget), sheet(heap), console(colour), ui(screen, console, sheet) {
