@@ -7,6 +7,7 @@
 #include "charts/axes.h"
 #include "charts/draw.h"
 #include "graphics/canvas.h"
+#include "support/real_check.h"
 
 namespace charts {
 namespace {
@@ -63,7 +64,7 @@ TEST(ChartAxes, NiceStepTakesTheLargerStepAtABoundary) {
   const std::pair<Real, Real> cases[] = {{0.05L, 0.1L}, {0.1L, 0.25L}, {0.2L, 0.25L}, {0.25L, 0.5L}, {0.3L, 0.5L},
                                          {0.5L, 1},     {0.8L, 1},     {0.8333L, 1},  {1, 2.5L},     {2.4L, 2.5L},
                                          {2.5L, 5},     {40, 5}};
-  for (auto [s, step] : cases) EXPECT_EQ(NiceStep(s), step) << static_cast<double>(platform::Wide(s));
+  for (auto [s, step] : cases) EXPECT_EQ(NiceStep(s), step) << kaldimo_test::AsDouble(s);
 }
 
 TEST(ChartAxes, TickLabels) {

@@ -10,16 +10,17 @@
 #include "platform/heap.h"
 #include "platform/cp866.h"
 #include "sheet/sheet.h"
+#include "support/real_check.h"
 
 namespace charts {
 namespace {
+
+using kaldimo_test::AsDouble;
 
 // Work arrays on the stack, as the chart buffers would hold them.
 // Rounding error of the spline's arithmetic on values near 10: the 6-byte
 // real carries 40 bits against the extended real's 64.
 const double kSplineTolerance = std::numeric_limits<Real>::digits < 64 ? 1e-9 : 1e-12;
-
-double AsDouble(Real x) { return static_cast<double>(platform::Wide(x)); }
 
 struct Arrays {
   std::array<Real, kValueBufferSize> values{};

@@ -9,6 +9,7 @@
 #include "sheet/format.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
+#include "support/real_check.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditorAndStoresTheSameValue) {
                                    std::numeric_limits<platform::Real>::max(),
                                    -std::numeric_limits<platform::Real>::max()};
   for (platform::Real v : values) {
-    SCOPED_TRACE(static_cast<double>(platform::Wide(v)));
+    SCOPED_TRACE(kaldimo_test::AsDouble(v));
     sheet::FreeCell(sheet, 1, 1);
     ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, v));
     EXPECT_LE(commands::EditStartLine(ui).size(), sheet::kMaxCellText);

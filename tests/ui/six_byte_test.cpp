@@ -51,7 +51,9 @@ TEST_P(SixByteNumber, ParsesToTheNearestSixByteReal) {
   const TypedNumber& c = GetParam();
   Real v = 99;
   EXPECT_EQ(ui::ParseReal(c.text, v), c.accepted) << c.text;
-  if (c.accepted) EXPECT_EQ(platform::Wide(v), c.value) << c.text;
+  if (c.accepted) {
+    EXPECT_EQ(platform::Wide(v), c.value) << c.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
