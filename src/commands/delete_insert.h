@@ -11,7 +11,7 @@
 namespace commands {
 
 // Each does nothing when the column or row lies beyond the used extent;
-// the insertions also when column L or row 24 is in use.
+// the insertions also when column L or the last row (sheet::kRows) is in use.
 void DeleteColumn(ui::Ui& ui, std::uint16_t col);
 void InsertColumn(ui::Ui& ui, std::uint16_t col);
 void DeleteRow(ui::Ui& ui, std::uint16_t row);

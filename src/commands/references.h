@@ -27,7 +27,7 @@ struct ShiftedText {
 // The references of `text` after `change` at column or row `index`:
 // references right of (below) an inserted one move on by one, those right
 // of (below) a deleted one move back by one; references to the deleted
-// column or row itself stay. A reference moved past L or 24 is written
+// column or row itself stay. A reference moved past L or the last row is written
 // all the same.
 ShiftedText ShiftText(std::string_view text, SheetChange change, std::uint16_t index);
 
@@ -51,14 +51,14 @@ struct CopyPlan {
 
 // Decides the kind from the two (normalised) blocks by the tests in their
 // order, a later one that holds replacing an earlier result. A destination
-// extended past L or row 24 makes no copy at all.
+// extended past L or the last row makes no copy at all.
 CopyPlan PlanCopy(const CellBlock& source, const CellBlock& destination);
 
 // The source cell copied into destination cell (dcol, drow).
 CellPos SourceOf(const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow);
 
 // Where a reference to (col, row) in the formula copied into (dcol, drow)
-// points afterwards; may lie outside the sheet (0 or past L or 24).
+// points afterwards; may lie outside the sheet (0 or past L or the last row).
 struct MovedPos {
   int col;
   int row;

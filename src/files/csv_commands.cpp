@@ -14,7 +14,7 @@
 namespace files {
 namespace {
 
-// A CSV for twelve columns and 24 rows of at most 79 characters is far
+// A CSV for twelve columns and 24 or 25 rows of at most 79 characters is far
 // smaller; anything larger is not worth reading into memory.
 constexpr std::size_t kMaxCsvBytes = 1 << 20;
 

@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 
 constexpr int kHeaderRow = 4;
+// Screen rows 5-24 hold the 20 sheet rows on view, whatever the row count.
 constexpr int kFirstSheetRow = 5;
 constexpr int kLastSheetRow = 24;
 constexpr int kFirstCellCol = 4;
