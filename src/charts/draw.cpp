@@ -91,7 +91,9 @@ void DrawPie(DrawContext& dc, const ChartPoint* points, int n) {
   }
   int start = 0, pattern = 1;
   for (int k = 0; k < n; ++k) {
-    const int sweep = k == n - 1 ? 360 - start : static_cast<int>(platform::Wide(platform::Trunc(platform::Abs(points[k].y / total * 360))));
+    const int sweep = k == n - 1 ? 360 - start
+                                 : static_cast<int>(platform::Wide(
+                                       platform::Trunc(platform::Abs(points[k].y / total * 360))));
     const int mid = sweep / 2 + start;
     canvas.SetFillStyle(pattern, dc.colours.Next(canvas.MaxColour()));
     canvas.PieSlice(cx, cy, start, start + sweep, r);
@@ -159,7 +161,8 @@ void DrawLegend(Canvas& canvas, const ChartDefinition& def) {
     const ChartSeries& s = def.series[static_cast<std::size_t>(i)];
     const SeriesLook& look = LookOf(i - 1);
     const int c = 15 * i - 29;
-    DrawPowerMark(canvas, c * tw, 3 * th - static_cast<int>(std::trunc(1.5 * tw)), Round(platform::Wide(s.exponent)));
+    DrawPowerMark(canvas, c * tw, 3 * th - static_cast<int>(std::trunc(1.5 * tw)),
+                  Round(platform::Wide(s.exponent)));
     canvas.SetColour(look.lineColour);
     canvas.SetLineStyle(look.lineStyle, graphics::kNormalWidth);
     canvas.Line((c + 7) * tw, th, (c + 13) * tw, th);

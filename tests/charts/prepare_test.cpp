@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/heap.h"
 #include "platform/cp866.h"
+#include "platform/heap.h"
 #include "sheet/sheet.h"
 #include "support/real_check.h"
 
@@ -45,8 +45,9 @@ TEST(ChartPrepare, DecimalExponent) {
     Real v;
     int e;
   };
-  const Case cases[] = {{250, 2}, {0.5L, -1}, {0.05L, -2}, {0, 0},     {1000, 3}, {1, 0},
-                        {-250, 2}, {9.99L, 0}, {10, 1},    {-0.5L, -1}, {1e12L, 12}, {0x1p70L, 21}};
+  const Case cases[] = {{250, 2},  {0.5L, -1},  {0.05L, -2}, {0, 0},
+                        {1000, 3}, {1, 0},      {-250, 2},   {9.99L, 0},
+                        {10, 1},   {-0.5L, -1}, {1e12L, 12}, {0x1p70L, 21}};
   for (const Case& k : cases) EXPECT_EQ(DecimalExponent(k.v), k.e) << AsDouble(k.v);
 }
 
@@ -98,7 +99,8 @@ TEST(ChartPrepare, SplineReproducesACubicAndResamplesBetweenTheInnerArguments) {
   ASSERT_EQ(a.work.error, ChartError::kNone);
   EXPECT_EQ(a.smoothed[0].x, 2);
   EXPECT_EQ(a.smoothed[kSmoothPoints - 1].x, 4);
-  for (const ChartPoint& p : a.smoothed) EXPECT_NEAR(AsDouble(p.y), AsDouble(f(p.x)), kSplineTolerance);
+  for (const ChartPoint& p : a.smoothed)
+    EXPECT_NEAR(AsDouble(p.y), AsDouble(f(p.x)), kSplineTolerance);
 }
 
 TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
@@ -108,7 +110,8 @@ TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
   ASSERT_EQ(a.work.error, ChartError::kNone);
   const std::pair<int, Real> knots[] = {{0, 2}, {1, -1}, {3, 5}, {4, 0}, {7, 3}, {8, 3}};
   for (auto [r, y] : knots)
-    EXPECT_NEAR(AsDouble(a.smoothed[static_cast<std::size_t>(r)].y), AsDouble(y), kSplineTolerance) << r;
+    EXPECT_NEAR(AsDouble(a.smoothed[static_cast<std::size_t>(r)].y), AsDouble(y), kSplineTolerance)
+        << r;
 }
 
 TEST(ChartPrepare, SplineOfTwoPointsIsTheirLine) {

@@ -127,7 +127,8 @@ TEST(ShowChart, XYChartWithTwoSmoothedSeriesGolden) {
   // Made once and looked at: two series with markers, their smoothed
   // curves between 2 and 5, the legend 10^0 and 10^2. The 6-byte build
   // resamples the curves at 25 points, which moves a few of their pixels.
-  const std::uint64_t expected = kSmoothPoints == 24 ? 4063184727388249154ull : 7220500370220027479ull;
+  const std::uint64_t expected =
+      kSmoothPoints == 24 ? 4063184727388249154ull : 7220500370220027479ull;
   EXPECT_EQ(Checksum(r.Output().LastFrame()), expected);
 }
 

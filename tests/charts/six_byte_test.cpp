@@ -16,9 +16,11 @@ namespace charts {
 namespace {
 
 static_assert(sheet::kRows == 25);
-static_assert(kValueBufferSize == 25 && kDataPoints == 26 && kSmoothPoints == 25 && kCoefficients == 25);
+static_assert(kValueBufferSize == 25 && kDataPoints == 26 && kSmoothPoints == 25 &&
+              kCoefficients == 25);
 
-ChartSeries Column(std::uint16_t col, std::uint16_t first, std::uint16_t last, bool smooth = false) {
+ChartSeries Column(std::uint16_t col, std::uint16_t first, std::uint16_t last,
+                   bool smooth = false) {
   return ChartSeries{first, col, last, col, static_cast<std::uint8_t>(smooth)};
 }
 
@@ -65,7 +67,8 @@ TEST(SixByteCharts, SmoothedCurveOf25PointsSpansTheInnerArguments) {
   EXPECT_EQ(smoothed[0].x, 2);
   EXPECT_EQ(smoothed[24].x, 24);
   for (const ChartPoint& p : smoothed)
-    EXPECT_NEAR(static_cast<double>(platform::Wide(p.y)), static_cast<double>(platform::Wide(f(p.x))), 1e-7);
+    EXPECT_NEAR(static_cast<double>(platform::Wide(p.y)),
+                static_cast<double>(platform::Wide(f(p.x))), 1e-7);
 }
 
 TEST(SixByteCharts, XYChartOf25RowsDrawsAndGivesItsBuffersBack) {

@@ -15,9 +15,9 @@
 namespace {
 
 namespace key = platform::key;
+using kaldimo_test::At;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
-using kaldimo_test::At;
 using kaldimo_test::kLastRow;
 
 std::pair<std::string, std::string> Blocks(std::string from, std::string to) { return {from, to}; }
@@ -238,11 +238,13 @@ TEST_P(CopyRefused, ShapesThatFitNoKind) {
   EXPECT_FALSE(rig.sheet.modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, CopyRefused,
-                         ::testing::Values(Blocks("A1:C1", "K5:K5"),  // past L
-                                           Blocks("A1:C1", "E1:F2"),  // no kind
-                                           Blocks("A1:B2", At("L", kLastRow) + ":" + At("L", kLastRow)),  // square past the corner
-                                           Blocks("A1:A3", At("F", kLastRow - 1) + ":" + At("F", kLastRow - 1))));
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, CopyRefused,
+    ::testing::Values(Blocks("A1:C1", "K5:K5"),  // past L
+                      Blocks("A1:C1", "E1:F2"),  // no kind
+                      Blocks("A1:B2", At("L", kLastRow) + ":" +
+                                          At("L", kLastRow)),  // square past the corner
+                      Blocks("A1:A3", At("F", kLastRow - 1) + ":" + At("F", kLastRow - 1))));
 
 // A moved reference off the sheet: the cell stays empty with the default
 // format, the command stops, the cells copied before it stay.

@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Test 5 (single: fill) comes after test 1; for one cell both lay it alike.
         KindCase{"cell to cell", B(1, 1, 1, 1), B(2, 1, 2, 1), CopyKind::kFill, B(2, 1, 2, 1)},
         KindCase{"cell to block", B(1, 1, 1, 1), B(2, 1, 2, 3), CopyKind::kFill, B(2, 1, 2, 3)},
-        KindCase{"column to cell", B(1, 1, 1, 3), B(2, 1, 2, 1), CopyKind::kStraight, B(2, 1, 2, 3)},
+        KindCase{"column to cell", B(1, 1, 1, 3), B(2, 1, 2, 1), CopyKind::kStraight,
+                 B(2, 1, 2, 3)},
         KindCase{"column to column", B(1, 1, 1, 3), B(2, 1, 2, 3), CopyKind::kStraight,
                  B(2, 1, 2, 3)},
         KindCase{"column to row", B(1, 1, 1, 3), B(2, 1, 4, 1), CopyKind::kTransposed,
@@ -139,12 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"row to cell past L", B(1, 1, 3, 1), B(11, 5, 11, 5), CopyKind::kNone, {}},
         KindCase{"column to cell at the last row", B(1, 1, 1, 3), B(5, kLast - 2, 5, kLast - 2),
                  CopyKind::kStraight, B(5, kLast - 2, 5, kLast)},
-        KindCase{"column to cell past the last row", B(1, 1, 1, 3), B(5, kLast - 1, 5, kLast - 1),
-                 CopyKind::kNone, {}},
-        KindCase{"square to corner", B(1, 1, 2, 2), B(11, kLast - 1, 11, kLast - 1), CopyKind::kTransposed,
-                 B(11, kLast - 1, 12, kLast)},
+        KindCase{"column to cell past the last row",
+                 B(1, 1, 1, 3),
+                 B(5, kLast - 1, 5, kLast - 1),
+                 CopyKind::kNone,
+                 {}},
+        KindCase{"square to corner", B(1, 1, 2, 2), B(11, kLast - 1, 11, kLast - 1),
+                 CopyKind::kTransposed, B(11, kLast - 1, 12, kLast)},
         // The square test must not revive a destination past the edge.
-        KindCase{"square past the corner", B(1, 1, 2, 2), B(12, kLast, 12, kLast), CopyKind::kNone, {}},
+        KindCase{
+            "square past the corner", B(1, 1, 2, 2), B(12, kLast, 12, kLast), CopyKind::kNone, {}},
         KindCase{"square past L", B(1, 1, 3, 3), B(11, 1, 11, 1), CopyKind::kNone, {}}),
     [](const ::testing::TestParamInfo<KindCase>& p) {
       std::string name;

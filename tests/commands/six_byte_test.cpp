@@ -34,7 +34,8 @@ std::string Holds(const CommandsRig& rig, const char* cell) {
   const sheet::CellRecord* rec = sheet::CellAt(rig.sheet, at.col, at.row);
   if (rec == nullptr) return "";
   if (rec->IsFormula()) return "=" + std::string(rec->Text());
-  if (rec->IsNumber()) return "#" + std::to_string(static_cast<long long>(platform::Wide(rec->Value())));
+  if (rec->IsNumber())
+    return "#" + std::to_string(static_cast<long long>(platform::Wide(rec->Value())));
   return std::string(rec->Text());
 }
 
@@ -79,31 +80,30 @@ TEST_P(LastRow, IsASheetRowLikeAnyOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, LastRow,
-    ::testing::Values(
-        RowCase{"CopyColumnEndingAtRow25",
-                {{"A1", "#1"}, {"A2", "#2"}, {"A3", "=A2+1"}},
-                [](CommandsRig& r) { Copy(r, "A1:A3", "C23:C23"); },
-                {{"C23", "#1"}, {"C24", "#2"}, {"C25", "=C24+1"}}},
-        RowCase{"CopyReferenceToRow25",
-                {{"A1", "=B1*2"}},
-                [](CommandsRig& r) { Copy(r, "A1:A1", "A25:A25"); },
-                {{"A25", "=B25*2"}}},
-        RowCase{"CopyReferencePastRow25IsRefused",
-                {{"A1", "=A2"}},
-                [](CommandsRig& r) { Copy(r, "A1:A1", "A25:A25"); },
-                {{"A25", ""}}},
-        RowCase{"InsertRowMovesRow24To25",
-                {{"A24", "#24"}, {"B1", "=A24"}},
-                [](CommandsRig& r) { commands::InsertRow(r.ui, 1); },
-                {{"A25", "#24"}, {"A24", ""}, {"B2", "=A25"}}},
-        RowCase{"InsertRowIsRefusedWhileRow25IsUsed",
-                {{"A25", "#25"}, {"A1", "#1"}},
-                [](CommandsRig& r) { commands::InsertRow(r.ui, 1); },
-                {{"A25", "#25"}, {"A1", "#1"}}},
-        RowCase{"DeleteRowMovesRow25Up",
-                {{"A25", "#25"}, {"B2", "=A25"}},
-                [](CommandsRig& r) { commands::DeleteRow(r.ui, 1); },
-                {{"A24", "#25"}, {"A25", ""}, {"B1", "=A24"}}}),
+    ::testing::Values(RowCase{"CopyColumnEndingAtRow25",
+                              {{"A1", "#1"}, {"A2", "#2"}, {"A3", "=A2+1"}},
+                              [](CommandsRig& r) { Copy(r, "A1:A3", "C23:C23"); },
+                              {{"C23", "#1"}, {"C24", "#2"}, {"C25", "=C24+1"}}},
+                      RowCase{"CopyReferenceToRow25",
+                              {{"A1", "=B1*2"}},
+                              [](CommandsRig& r) { Copy(r, "A1:A1", "A25:A25"); },
+                              {{"A25", "=B25*2"}}},
+                      RowCase{"CopyReferencePastRow25IsRefused",
+                              {{"A1", "=A2"}},
+                              [](CommandsRig& r) { Copy(r, "A1:A1", "A25:A25"); },
+                              {{"A25", ""}}},
+                      RowCase{"InsertRowMovesRow24To25",
+                              {{"A24", "#24"}, {"B1", "=A24"}},
+                              [](CommandsRig& r) { commands::InsertRow(r.ui, 1); },
+                              {{"A25", "#24"}, {"A24", ""}, {"B2", "=A25"}}},
+                      RowCase{"InsertRowIsRefusedWhileRow25IsUsed",
+                              {{"A25", "#25"}, {"A1", "#1"}},
+                              [](CommandsRig& r) { commands::InsertRow(r.ui, 1); },
+                              {{"A25", "#25"}, {"A1", "#1"}}},
+                      RowCase{"DeleteRowMovesRow25Up",
+                              {{"A25", "#25"}, {"B2", "=A25"}},
+                              [](CommandsRig& r) { commands::DeleteRow(r.ui, 1); },
+                              {{"A24", "#25"}, {"A25", ""}, {"B1", "=A24"}}}),
     [](const ::testing::TestParamInfo<RowCase>& p) { return std::string(p.param.name); });
 
 TEST(SixByteAddress, Row25IsTheLastOne) {
@@ -166,8 +166,8 @@ TEST_F(CommandsTest, RankPastTheSixByteRangeMarksTheCells) {
 // Every 6-byte real's fixed text fits the editor with its eight decimals,
 // and F2 + Enter stores the very same value back.
 TEST_F(CommandsTest, EditLineOfTheLargestSixByteRealsStoresTheSameValue) {
-  const Real values[] = {std::numeric_limits<Real>::max(), -std::numeric_limits<Real>::max(), Real(1e38L),
-                         Real(1.2345678901e37L), Real(-0.5L)};
+  const Real values[] = {std::numeric_limits<Real>::max(), -std::numeric_limits<Real>::max(),
+                         Real(1e38L), Real(1.2345678901e37L), Real(-0.5L)};
   for (Real v : values) {
     SCOPED_TRACE(kaldimo_test::AsDouble(v));
     sheet::FreeCell(sheet, 1, 1);

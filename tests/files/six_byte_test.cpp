@@ -57,7 +57,8 @@ TEST_F(SixByteFiles, CsvImportFillsRow25AndSkipsRow26) {
 // A whole number longer than a cell keeps its value; one past the 6-byte
 // range is a text like any other field that is not a number.
 TEST_F(SixByteFiles, LongCsvFieldsWithinAndBeyondTheSixByteRange) {
-  const std::string within = std::string(50, '0') + "1" + std::string(30, '0');  // 1E30 in 81 characters
+  const std::string within =
+      std::string(50, '0') + "1" + std::string(30, '0');  // 1E30 in 81 characters
   const std::string beyond = "1" + std::string(99, '0');
   Spit(Path("in.csv"), within + "," + beyond + "\r\n");
   state.csvName = CpPath("in.csv");

@@ -58,16 +58,14 @@ TEST_P(SixByteNumber, ParsesToTheNearestSixByteReal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, SixByteNumber,
-    ::testing::Values(TypedNumber{"1.5", true, 1.5L},
-                      TypedNumber{"+2E3", true, 2000},
+    ::testing::Values(TypedNumber{"1.5", true, 1.5L}, TypedNumber{"+2E3", true, 2000},
                       TypedNumber{"-.25", true, -0.25L},
                       // 0.1 rounded to 40 bits, not to 64.
                       TypedNumber{"0.1", true, platform::Wide(Real(0.1L))},
                       TypedNumber{"1.7E38", true, platform::Wide(Real(1.7e38L))},
                       TypedNumber{"1E39", false, 0},  // past the largest 6-byte real
                       TypedNumber{"1E-40", true, 0},  // below the smallest: zero
-                      TypedNumber{"1E300", false, 0},
-                      TypedNumber{"1E", false, 0}));
+                      TypedNumber{"1E300", false, 0}, TypedNumber{"1E", false, 0}));
 
 }  // namespace
 #endif  // KALDIMO_REAL48
