@@ -12,19 +12,20 @@ namespace formula::arith {
 
 using platform::Real;
 
-// A NaN in the reference build, the invalid value in the 6-byte build.
-inline Real DomainError() { return std::numeric_limits<Real>::quiet_NaN(); }
+// A NaN in the reference build, the invalid value in the 6-byte build
+// (const, not constexpr, for the 6-byte real; the same code for the other).
+inline const Real kDomainError = std::numeric_limits<Real>::quiet_NaN();
 
-inline Real Divide(Real l, Real r) { return r == 0 ? DomainError() : l / r; }
+inline Real Divide(Real l, Real r) { return r == 0 ? kDomainError : l / r; }
 
 // L ^ R through the logarithm, so any L <= 0 is a domain error, whole
 // exponents included; so is an exponent t = ln(L) * R beyond the bound,
 // tested before the exponential is taken.
 inline Real Power(Real l, Real r) {
-  if (l <= 0) return DomainError();
+  if (l <= 0) return kDomainError;
   const Real t = platform::Ln(l) * r;
   const Real bound = platform::Variant::kExponentBound;
-  if (!(t <= bound && t >= -bound)) return DomainError();
+  if (!(t <= bound && t >= -bound)) return kDomainError;
   return platform::Exp(t);
 }
 

@@ -2,6 +2,8 @@
 // numbers the names carry, and where each token stands in the text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "formula/function_table.h"
 #include "formula/scanner.h"
 #include "platform/real.h"
+#include "sheet/format.h"
 #include "support/real_check.h"
 
 namespace formula {
@@ -240,6 +243,25 @@ TEST(ScannerNumbers, TextsBesideAMidpointRoundToTheNearerReal) {
     Real got = 0;
     ASSERT_TRUE(ConvertNumber(c.text, got)) << c.text;
     EXPECT_EQ(got, c.want) << c.text << " gave " << kaldimo_test::AsDouble(got - one);
+  }
+}
+
+// The shortest text of a value, which the editor offers for a long number
+// and the CSV writer writes, reads back through the formula scanner as that
+// value, over the whole range of the build's real.
+TEST(ScannerNumbers, TheShortestTextReadsBackAsTheSameValue) {
+  const int top = std::numeric_limits<Real>::max_exponent - 2;
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 4000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int e = static_cast<int>((state >> 33) % static_cast<std::uint64_t>(2 * top)) - top;
+    const long double m = 1 + static_cast<long double>(state >> 11) / 0x1p53L;
+    Real v = platform::Narrow(std::ldexp(m, e));
+    if (i % 2 != 0) v = platform::NextAfter(v, Real(0));  // odd last bits too
+    const std::string text = sheet::ShortestText(v);
+    Real back = 0;
+    ASSERT_TRUE(ConvertNumber(text, back)) << text;
+    ASSERT_EQ(back, v) << text;
   }
 }
 
