@@ -39,13 +39,13 @@ examples: build
 	cmake --build $(BUILD) --target examples
 
 bench: deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALDIMO_BENCH=ON -DKALDIMO_TESTS=OFF
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALDIMO_BENCH=ON -DKALDIMO_TESTS=OFF -DKALDIMO_REAL48=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
 # The libFuzzer targets (clang), each run FUZZ_SECONDS over its seed corpus.
 fuzz: deps
-	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKALDIMO_FUZZ=ON -DKALDIMO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKALDIMO_FUZZ=ON -DKALDIMO_TESTS=OFF -DKALDIMO_REAL48=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	fuzz/run_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
