@@ -79,7 +79,11 @@ TEST_P(ExampleSearch, EveryDescentReachesThePublishedMinimum) {
   std::string table = c.name;
   for (char& ch : table) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   table += ".KMR";
-  fs::copy_file(kExamples + "/" + table, dir_ / table);
+  // Typed by its make script rather than copied: the same table (see
+  // EveryTableIsWhatItsMakeScriptSaves), in the program's own file format,
+  // so kaldimo6 searches it too.
+  ASSERT_EQ(Run(kExamples + "/make/" + c.name + ".keys", ""), 0);
+  ASSERT_TRUE(fs::exists(dir_ / table));
   ASSERT_EQ(Run(kExamples + "/run/" + c.name + ".keys", table), 0);
   const std::vector<double> minima = TraceMinima(ReadAll(dir_ / "NONAME.TRS"));
   ASSERT_EQ(minima.size(), c.descents);
@@ -116,7 +120,7 @@ TEST_F(ExampleDir, EveryTableIsWhatItsMakeScriptSaves) {
 }
 
 TEST_F(ExampleDir, ChartTableDrawsItsBarAndXYCharts) {
-  fs::copy_file(kExamples + "/CHARTS.KMR", dir_ / "CHARTS.KMR");
+  ASSERT_EQ(Run(kExamples + "/make/charts.keys", ""), 0);  // as above: the program's own file
   ASSERT_EQ(Run(kExamples + "/run/charts.keys", "--chart-dir . --dump screen.txt CHARTS.KMR"), 0);
   const std::string png = "\x89PNG\r\n\x1a\n";
   for (const char* name : {"chart-001.png", "chart-002.png"}) {
