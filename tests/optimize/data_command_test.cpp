@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "optimize/prepare_search.h"
 #include "optimize_fixture.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -117,14 +119,23 @@ TEST_F(OptimizeTest, AcceptedBindingHoldsNormalisedPositionsAndTheAccuracy) {
   EXPECT_EQ(problem.nmAccuracy, -2.5e-3L);
 }
 
+// A whole column: 24 arguments, or 25 with 6-byte reals; the work storage
+// takes them all.
 TEST_F(OptimizeTest, LongestArgumentBlockIsAWholeColumn) {
+  const int column = platform::Variant::kRows;
+  const std::string last = std::to_string(column);
   for (const char* col : {"A", "B", "C", "D", "E"})
-    for (int row = 1; row <= 24; ++row) Put(std::string(col) + std::to_string(row), "1");
-  Put("F1", "SUM(A1:A24)");
-  Answer({"F1", "A1:A24", "B1:B24", "C1:C24", "D1:D24", "E1:E24", "1"});
+    for (int row = 1; row <= column; ++row) Put(std::string(col) + std::to_string(row), "1");
+  Put("F1", "SUM(A1:A" + last + ")");
+  Answer({"F1", "A1:A" + last, "B1:B" + last, "C1:C" + last, "D1:D" + last, "E1:E" + last, "1"});
   optimize::ProblemBinding problem;
   ASSERT_TRUE(optimize::DataCommand(ui, problem));
-  EXPECT_EQ(problem.argCount, 24);
+  EXPECT_EQ(problem.argCount, column);
+  optimize::SearchWork* work = nullptr;
+  ASSERT_TRUE(optimize::PrepareSearch(ui, engine, problem, work));
+  ASSERT_TRUE(optimize::LoadProblem(ui, problem, *work));
+  EXPECT_EQ(work->bitCount[column - 1], 1);
+  engine.ReleaseTranslation();
 }
 
 TEST_F(OptimizeTest, AccuracyNumberIsCorrectedAfterItsComplaint) {
