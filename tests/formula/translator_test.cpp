@@ -171,6 +171,13 @@ const Case kRangeCases[] = {
     {"1E38/1E-10", NF, 0},
     {"A25", F, 0},
     {"A26", T, 0},
+    // the exponent bound 88 of ^ and EXP, and halves away from zero
+    {"2^126", N, 0x1p126L},
+    {"2^127", NF, 0},
+    {"0.5^126", N, 0x1p-126L},
+    {"0.5^127", NF, 0},
+    {"EXP(88)*3", NF, 0},
+    {"ROUND(2.5)+ROUND(-0.5)*10", N, -7},
 #else
     {"1/1E-4000", N, 1E4000L},
     // a number as long as a formula may be
@@ -183,6 +190,13 @@ const Case kRangeCases[] = {
     {"-1E4932-1E4932", NF, 0},
     {"1E4932/1E-10", NF, 0},
     {"A25", T, 0},
+    // the exponent bound 11356 of ^ and EXP, and halves to the even neighbour
+    {"2^16383", N, 0x1p16383L},
+    {"2^16384", NF, 0},
+    {"0.5^16000", N, 0x1p-16000L},
+    {"0.5^16384", NF, 0},
+    {"EXP(11356)*3", NF, 0},
+    {"ROUND(2.5)+ROUND(-0.5)*10", N, 2},
 #endif
 };
 
