@@ -39,9 +39,9 @@ examples: build
 	cmake --build $(BUILD) --target examples
 
 bench: deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALDIMO_BENCH=ON -DKALDIMO_TESTS=OFF -DKALDIMO_REAL48=OFF
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALDIMO_BENCH=ON -DKALDIMO_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	for b in $(BUILD)-bench/bench_*; do $$b; done
+	for b in $(BUILD)-bench/bench_* $(BUILD)-bench/bench6_*; do [ ! -x $$b ] || $$b; done
 
 # The libFuzzer targets (clang), each run FUZZ_SECONDS over its seed corpus.
 fuzz: deps

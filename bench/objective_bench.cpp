@@ -91,7 +91,7 @@ struct Rastrigin : Model {
   static Real Hand(const Real* v) {
     Real sum = 0;
     for (int i = 0; i < 24; ++i)
-      sum += v[i] * v[i] - 10 * std::cos(6.28318530717958648L * v[i]) + 10;
+      sum += v[i] * v[i] - 10 * platform::Cos(6.28318530717958648L * v[i]) + 10;
     return sum;
   }
 };
@@ -106,7 +106,7 @@ struct ExpFit : Model {
   ExpFit() {
     for (int i = 0; i < kPoints; ++i) {
       xs[i] = 0.25L * i;
-      ys[i] = 2.5L * std::exp(-1.3L * xs[i]) + 0.5L + ((i % 3) - 1) * 0.01L;
+      ys[i] = 2.5L * platform::Exp(-1.3L * xs[i]) + 0.5L + ((i % 3) - 1) * 0.01L;
       const auto r = static_cast<std::uint16_t>(i + 1);
       const std::string n = std::to_string(r);
       Number(1, r, xs[i]);
@@ -130,7 +130,7 @@ struct ExpFit : Model {
   Real Hand(const Real* p) const {
     Real sum = 0;
     for (int i = 0; i < kPoints; ++i) {
-      const Real r = ys[i] - (p[0] * std::exp(-p[1] * xs[i]) + p[2]);
+      const Real r = ys[i] - (p[0] * platform::Exp(-p[1] * xs[i]) + p[2]);
       sum += r * r;
     }
     return sum;
