@@ -15,6 +15,7 @@ using platform::Real;
 // A NaN in the reference build, the invalid value in the 6-byte build
 // (const, not constexpr, for the 6-byte real; the same code for the other).
 inline const Real kDomainError = std::numeric_limits<Real>::quiet_NaN();
+inline const Real kExponentBound = platform::Variant::kExponentBound;
 
 inline Real Divide(Real l, Real r) { return r == 0 ? kDomainError : l / r; }
 
@@ -24,8 +25,7 @@ inline Real Divide(Real l, Real r) { return r == 0 ? kDomainError : l / r; }
 inline Real Power(Real l, Real r) {
   if (l <= 0) return kDomainError;
   const Real t = platform::Ln(l) * r;
-  const Real bound = platform::Variant::kExponentBound;
-  if (!(t <= bound && t >= -bound)) return kDomainError;
+  if (!(t <= kExponentBound && t >= -kExponentBound)) return kDomainError;
   return platform::Exp(t);
 }
 

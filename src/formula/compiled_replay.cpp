@@ -40,10 +40,16 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   const Real** const fromArgs = fromArgs_;
   for (int i = 0; i < argSlotCount_; ++i)
     fromArgs[argSlots_[i].first] = args != nullptr ? args + argSlots_[i].second : nullptr;
+#ifdef KALDIMO_REAL48
+  // The invalid value is one bit of the 6-byte real: a test of it is far
+  // cheaper than the software subtraction below.
+  const auto finite = [](Real v) { return platform::IsFinite(v) ? v : Real(0); };
+#else
   // isfinite without loading a bound: v - v is 0 exactly for every finite
   // v and NaN for an infinity or a NaN (and for any encoding the
   // comparison behind isfinite would not order either).
   const auto finite = [](Real v) { return v - v == 0 ? v : Real(0); };
+#endif
   const auto cell = [slots, fromArgs, finite](std::uint32_t i) {
     const sheet::CellRecord* rec = *slots[i];
     if (rec == nullptr || rec->IsText() || rec->ErrorMark()) return Real(0);
