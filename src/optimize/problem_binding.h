@@ -12,7 +12,7 @@
 namespace optimize {
 
 // A binding that Data accepted (the session's data-bound flag says so):
-// every block is one column or one row of argCount (2..24) cells, the
+// every block is one column or one row of argCount (2..kMaxArgs) cells, the
 // blocks share no cell with each other or with the function cell, and all
 // of them held numbers or formulas when Data ran. Position i of each block
 // is its i-th cell from the top or from the left. After a refused Data the
