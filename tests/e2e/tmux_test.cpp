@@ -378,7 +378,12 @@ TEST_P(TerminalTypes, ColoursCyrillicPseudographicsAndQuit) {
 
   // A Cyrillic text in A1; F3 then Q and W type the frame corners in B1.
   t.Keys("'Ёж' Enter Right F3 q W Enter");
-  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Line(s, 1).rfind("B1 Текст", 0) == 0; })) << t.Last();
+  // The cell line comes before the rows below it: wait for the whole screen,
+  // so that a loaded machine does not catch it half drawn.
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) {
+    return Line(s, 1).rfind("B1 Текст", 0) == 0 && Trim(Line(s, 2)) == "┌┬" &&
+           Line(s, 5).find("┌┬") != std::string::npos;
+  })) << t.Last();
   EXPECT_EQ(Trim(Line(t.Last(), 2)), "┌┬");
   EXPECT_NE(Line(t.Last(), 5).find("Ёж"), std::string::npos) << Line(t.Last(), 5);
   EXPECT_NE(Line(t.Last(), 5).find("┌┬"), std::string::npos) << Line(t.Last(), 5);
@@ -692,7 +697,11 @@ TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
   EXPECT_TRUE(picture.find("\x1b[104m") != std::string::npos || picture.find("48;5;12m") != std::string::npos)
       << picture;
   t.Keys("x");
-  ASSERT_TRUE(t.WaitForText("Остаток памяти:")) << t.Last();
+  // The sheet is drawn row by row: wait until the last of the picture is gone.
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) {
+    return s.find("Остаток памяти:") != std::string::npos && s.find("▔") == std::string::npos &&
+           Trim(Line(s, 5)).rfind("1         1.000", 0) == 0;
+  })) << t.Last();
   EXPECT_EQ(Trim(Line(t.Last(), 5)).rfind("1         1.000", 0), 0u) << t.Last();
   EXPECT_EQ(t.Last().find("▔"), std::string::npos) << t.Last();
   t.Keys("/ Q N");
