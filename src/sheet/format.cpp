@@ -25,8 +25,29 @@ bool CorrectTenMantissa(std::string& mantissa) {
   return true;
 }
 
+// The "%.*Lf" text of an extended real: one conversion into this buffer is
+// enough for the 4933 digits before the point of the largest real and the
+// decimals the program uses; only a longer text is converted a second time
+// at its measured length.
+std::string WideFixedText(long double value, int decimals) {
+  char buffer[5120];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
+  if (length <= 0) return {};
+  if (static_cast<std::size_t>(length) < sizeof buffer)
+    return std::string(buffer, static_cast<std::size_t>(length));
+  std::string out(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(out.data(), out.size(), "%.*Lf", decimals, value);
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+// The mantissa is scaled by tens in the extended real whatever the build's
+// real (in the reference build they are one type): each step rounds, and in
+// 6-byte reals the 38 steps of the widest exponents would reach the 11th
+// significant digit, so that 1E30 showed as +9.99999999997e+29. Scaled in
+// the extended real, the digits are those of the value, as in fixed notation.
 std::string ScientificText(Real value, int decimals) {
-  Real m = platform::Abs(value);
+  long double m = std::fabs(platform::Wide(value));
   int e = 0;
   std::string mantissa;
   std::string mark;
@@ -35,7 +56,7 @@ std::string ScientificText(Real value, int decimals) {
       m /= 10;
       ++e;
     }
-    mantissa = FixedText(m, decimals);
+    mantissa = WideFixedText(m, decimals);
     if (CorrectTenMantissa(mantissa)) ++e;
     mark = "e+";
   } else if (m > 0) {
@@ -43,11 +64,11 @@ std::string ScientificText(Real value, int decimals) {
       m *= 10;
       ++e;
     }
-    mantissa = FixedText(m, decimals);
+    mantissa = WideFixedText(m, decimals);
     if (CorrectTenMantissa(mantissa)) --e;
     mark = "e-";
   } else {
-    mantissa = FixedText(0, decimals);
+    mantissa = WideFixedText(0, decimals);
     mark = "e+";
   }
   std::string exponent = std::to_string(e);
@@ -72,18 +93,7 @@ bool IntegerPartWiderThan(Real value, unsigned width) {
 }  // namespace
 
 std::string FixedText(Real value, int decimals) {
-  // The largest real has 4933 digits before the point, so one conversion
-  // into this buffer is enough for the decimals the program uses; only a
-  // longer text is converted a second time at its measured length.
-  char buffer[5120];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, platform::Wide(value));
-  if (length <= 0) return {};
-  if (static_cast<std::size_t>(length) < sizeof buffer)
-    return std::string(buffer, static_cast<std::size_t>(length));
-  std::string out(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(out.data(), out.size(), "%.*Lf", decimals, platform::Wide(value));
-  out.resize(static_cast<std::size_t>(length));
-  return out;
+  return WideFixedText(platform::Wide(value), decimals);
 }
 
 std::string ShortestText(Real value) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -80,18 +84,62 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{0.099996L, 12, kSci | 3, true, "+1.000e-01  ", 8},  // 10.000 corrected down
         NumberCase{0.99996L, 12, kSci | 3, true, "+1.000e-00  ", 8},  // exponent 0 keeps "e-"
         NumberCase{9.7L, 12, kSci | 0, true, "+10e+00     ", 8},     // no point, no correction
-        NumberCase{1E300L, 12, kSci | 2, true, "+1.00e+300  ", 8},
-        NumberCase{1E4000L, 12, kSci | 2, true, "+1.00e+4000 ", 8},
-        NumberCase{-2E-4000L, 12, kSci | 1, true, "-2.0e-4000  ", 8},
         NumberCase{1500, 10, kSci | 3, true, "+1.500e+03", 8},
         NumberCase{1500, 10, kBar | kSci | 3, true, "**********", 7},
         NumberCase{123.456L, 12, kSci | 15, true, "************", 7}));
 
+constexpr bool kSixByte = platform::Variant::kRealSize == 6;
+
+// The widest exponents each build's reals have, and the mantissa's digits
+// as far as the real holds them: the scaling by tens must not eat into them.
+const std::vector<NumberCase> kExtendedExponents{
+    NumberCase{1E300L, 12, kSci | 2, true, "+1.00e+300  ", 8},
+    NumberCase{1E4000L, 12, kSci | 2, true, "+1.00e+4000 ", 8},
+    NumberCase{-2E-4000L, 12, kSci | 1, true, "-2.0e-4000  ", 8},
+    NumberCase{1E300L, 23, kSci | 15, true, "+1.000000000000000e+300", 8},
+    NumberCase{-1.2345678901234567E-300L, 24, kRight | kSci | 15, true, " -1.234567890123457e-300", 8},
+};
+const std::vector<NumberCase> kSixByteExponents{
+    NumberCase{1E30L, 12, kSci | 2, true, "+1.00e+30   ", 8},
+    NumberCase{1E38L, 12, kSci | 2, true, "+1.00e+38   ", 8},
+    NumberCase{-2E-38L, 12, kSci | 1, true, "-2.0e-38    ", 8},
+    NumberCase{1E30L, 20, kSci | 11, true, "+1.00000000000e+30  ", 8},  // not +9.99999999997e+29
+    NumberCase{1E-30L, 20, kRight | kSci | 11, true, "  +1.00000000000e-30", 8},
+    NumberCase{std::numeric_limits<Real>::max(), 18, kSci | 11, true, "+1.70141183460e+38", 8},
+    NumberCase{-std::numeric_limits<Real>::min(), 18, kSci | 11, true, "-2.93873587706e-39", 8},
+};
+
+INSTANTIATE_TEST_SUITE_P(WidestExponents, NumberTextTable,
+                         ::testing::ValuesIn(kSixByte ? kSixByteExponents : kExtendedExponents));
+
+// A 15-digit whole number that the 6-byte real holds exactly too (a
+// multiple of 128).
 INSTANTIATE_TEST_SUITE_P(
     Plain, NumberTextTable,
     ::testing::Values(NumberCase{12.5L, 12, 67, false, "12.50000000", 8},
                       NumberCase{-0.125L, 3, kSci | kBar | 1, false, "-0.12500000", 8},
-                      NumberCase{123456789012345.0L, 12, 0, false, "123456789012345.00000000", 8}));
+                      NumberCase{123456789012352.0L, 12, 0, false, "123456789012352.00000000", 8}));
+
+// A number typed with as many significant digits as the build's real surely
+// holds (11 in 6-byte reals; 16, the most the format shows, in extended
+// reals) comes back digit for digit in scientific notation, over the range
+// of exponents both reals have.
+TEST(NumberText, TypedDigitsComeBackInScientificNotation) {
+  const int digits = std::min(std::numeric_limits<Real>::digits10, 16);
+  std::mt19937_64 random(20261225);
+  for (int i = 0; i < 20000; ++i) {
+    std::string typed = std::to_string(1 + random() % 9) + ".";
+    for (int k = 1; k < digits; ++k) typed += static_cast<char>('0' + random() % 10);
+    const int exponent = static_cast<int>(random() % 77) - 38;
+    const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+    typed = "+" + typed + (exponent < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") + power;
+    const Real value = platform::Narrow(std::strtold(typed.c_str(), nullptr));
+    if (exponent == 38 && typed > "+1.7") continue;  // past the 6-byte real
+    const sheet::DisplayText d =
+        sheet::NumberText(value, 24, kSci | static_cast<std::uint8_t>(digits - 1), true);
+    ASSERT_EQ(d.text, typed + std::string(24 - typed.size(), ' '));
+  }
+}
 
 // The fixed-notation field built from the whole decimal text, with no
 // short-cut: what every value too wide for its column must still match.
@@ -118,9 +166,15 @@ TEST(NumberText, WideIntegerPartsMatchTheWholeTextAtEveryWidth) {
     }
   }
   Real two = 1;
-  for (int n = 0; n <= 280; ++n, two *= 2) {
+  for (int n = 0; n <= 280 && platform::IsFinite(two); ++n, two *= 2) {
     values.push_back(two);
-    if (platform::IsFinite(two)) values.push_back(platform::NextAfter(two, Real{0}));
+    values.push_back(platform::NextAfter(two, Real{0}));
+  }
+  // The 6-byte real's largest fit the widest fields whole.
+  const Real max = std::numeric_limits<Real>::max();
+  for (Real v : {max, platform::NextAfter(max, Real{0})}) {
+    values.push_back(v);
+    values.push_back(-v);
   }
   const std::uint8_t formats[] = {67, 0, kRight | kBar | 15};
   for (unsigned width = 3; width <= 77; ++width)
@@ -136,36 +190,62 @@ TEST(NumberText, WideIntegerPartsMatchTheWholeTextAtEveryWidth) {
       }
 }
 
+// The largest reals of each build, and their fixed texts: digits before the
+// point and the first ones.
+struct LargestReals {
+  std::vector<Real> huge;  // the last two are the largest and its negative
+  std::size_t maxDigits;
+  const char* maxLead;
+  Real nearPower;          // the real nearest a high power of ten, 10^powerDigits
+  std::size_t powerDigits;  // ... and the digits before its point
+  const char* negativeZero;  // the fixed text of -0 with 3 decimals
+};
+
+const LargestReals& ThisBuildsLargest() {
+  static const LargestReals extended{
+      {1E500L, -1E1000L, 1E4931L, std::numeric_limits<Real>::max(), -std::numeric_limits<Real>::max()},
+      4933, "11", 1E4000L, 4000, "-0.000"};  // just below 1E4000; the sign of -0 stays
+  // The 6-byte real's largest is about 1.7E38 and fits a field of 77; it has
+  // no negative zero.
+  static const LargestReals sixByte{
+      {Real(1E38L), Real(-1.5E37L), std::numeric_limits<Real>::max(), -std::numeric_limits<Real>::max()},
+      39, "17", Real(1E38L), 38, "0.000"};
+  return kSixByte ? sixByte : extended;
+}
+
 TEST(NumberText, TheLargestRealsMatchTheWholeText) {
-  const Real huge[] = {1E500L, -1E1000L, 1E4931L, std::numeric_limits<Real>::max(),
-                       -std::numeric_limits<Real>::max()};
   for (unsigned width : {3u, 12u, 77u})
-    for (Real v : huge) {
+    for (Real v : ThisBuildsLargest().huge) {
       const sheet::DisplayText got = sheet::NumberText(v, width, kRight | kBar | 15, true);
-      EXPECT_EQ(got.text, WholeTextField(v, width, kRight | kBar | 15).text);
-      EXPECT_EQ(got.colour, sheet::kColourError);
+      const sheet::DisplayText want = WholeTextField(v, width, kRight | kBar | 15);
+      EXPECT_EQ(got.text, want.text);
+      EXPECT_EQ(got.colour, want.colour);
+      const bool fits = 1 + sheet::FixedText(v, 15).size() <= width;
+      EXPECT_EQ(got.colour, fits ? sheet::kColourNumber : sheet::kColourError);
     }
 }
 
 TEST(NumberText, PlainModeOfAHugeValueIsWholeAndUnpadded) {
-  const std::string text = sheet::NumberText(1E4000L, 12, 67, false).text;
-  // The nearest extended real lies just below 1E4000: 4000 digits before the point.
-  EXPECT_EQ(text.size(), 4000u + 9u);
+  const LargestReals& build = ThisBuildsLargest();
+  const std::string text = sheet::NumberText(build.nearPower, 12, 67, false).text;
+  // The nearest real lies just below the power of ten.
+  EXPECT_EQ(text.size(), build.powerDigits + 9u);
   EXPECT_EQ(text.substr(0, 2), "99");
   EXPECT_EQ(text.substr(text.size() - 9), ".00000000");
 }
 
 TEST(FixedText, TheLongestTextsAreWhole) {
+  const LargestReals& build = ThisBuildsLargest();
   const Real max = std::numeric_limits<Real>::max();
   const std::string most = sheet::FixedText(-max, 15);
-  EXPECT_EQ(most.size(), 1u + 4933u + 1u + 15u);
-  EXPECT_EQ(most.substr(0, 3), "-11");
+  EXPECT_EQ(most.size(), 1u + build.maxDigits + 1u + 15u);
+  EXPECT_EQ(most.substr(0, 3), std::string("-") + build.maxLead);
   EXPECT_EQ(most.substr(most.size() - 16), "." + std::string(15, '0'));
   // Far more decimals than any format has: longer than one conversion holds.
-  const std::string longer = sheet::FixedText(max, 400);
-  EXPECT_EQ(longer.size(), 4933u + 1u + 400u);
-  EXPECT_EQ(longer.substr(0, 4933), most.substr(1, 4933));
-  EXPECT_EQ(sheet::FixedText(-0.0L, 3), "-0.000");  // the sign of a negative zero stays
+  const std::string longer = sheet::FixedText(max, 5200);
+  EXPECT_EQ(longer.size(), build.maxDigits + 1u + 5200u);
+  EXPECT_EQ(longer.substr(0, build.maxDigits), most.substr(1, build.maxDigits));
+  EXPECT_EQ(sheet::FixedText(-Real(0), 3), build.negativeZero);
 }
 
 TEST(TextLayout, AlignsPadsAndCutsInFieldModeOnly) {
