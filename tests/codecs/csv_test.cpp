@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "platform/cp866.h"
 #include "platform/heap.h"
+#include "platform/variant.h"
 #include "sheet/sheet.h"
 
 namespace {
@@ -17,6 +18,29 @@ namespace {
 using codecs::CsvRecords;
 
 std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
+
+constexpr bool kSixByte = platform::Variant::kRealSize == 6;
+
+// A number text read as a typed number is: in the build's real, rounded once.
+platform::Real ReadBack(const std::string& text) {
+#ifdef KALDIMO_REAL48
+  platform::Real v;
+  EXPECT_TRUE(platform::Real48::Parse(text, v)) << text;
+  return v;
+#else
+  return std::strtold(text.c_str(), nullptr);
+#endif
+}
+
+// The significant digits of a "%G" text, as few as wrote it.
+int SignificantDigits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find('E')))
+    if (c >= '0' && c <= '9') digits += c;
+  digits.erase(0, digits.find_first_not_of('0'));
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return static_cast<int>(digits.size());
+}
 
 TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
   using R = platform::Real;
@@ -29,11 +53,14 @@ TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
       {-123.456L, "-123.456"},
       {0.1L, "0.1"},
       {1e20L, "1E+20"},
-      {1e-300L, "1E-300"},
+      {kSixByte ? 1e-30L : 1e-300L, kSixByte ? "1E-30" : "1E-300"},
+      {std::ldexp(1.0L, 39) + 1, "549755813889"},  // the 6-byte real's last whole step
       {1.0L / 3, nullptr},
+      {R(1) / 3, nullptr},
+      {R(0.1L) * 3, nullptr},
       {std::ldexp(1.0L, 64) + 1, nullptr},
-      {LDBL_MAX, nullptr},
-      {-LDBL_MIN, nullptr},
+      {std::numeric_limits<R>::max(), nullptr},
+      {-std::numeric_limits<R>::min(), nullptr},
       {std::numeric_limits<R>::denorm_min(), nullptr},
   };
   for (const auto& c : cases) {
@@ -42,8 +69,15 @@ TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
     if (c.text != nullptr) {
       EXPECT_EQ(text, c.text);
     }
-    EXPECT_EQ(std::strtold(text.c_str(), nullptr), c.value);
+    EXPECT_EQ(ReadBack(text), c.value);
     EXPECT_EQ(text.find_first_of("abcdefghijklmnopqrstuvwxyz,"), std::string::npos);
+    // One significant digit fewer would read back as another number.
+    const int digits = SignificantDigits(text);
+    if (digits > 1) {
+      char shorter[5000];  // "%G" of the largest real is short, but the compiler counts its digits
+      std::snprintf(shorter, sizeof shorter, "%.*LG", digits - 1, platform::Wide(c.value));
+      EXPECT_NE(ReadBack(shorter), c.value) << shorter;
+    }
   }
 }
 
@@ -57,11 +91,13 @@ TEST(CsvWrite, WritesTheUsedExtentWithQuotingWhereNeeded) {
   s.cells[1][2]->SetErrorMark(true);
   ASSERT_TRUE(sheet::CreateTextCell(s, 3, 2, Cp("Цена;руб")));
   ASSERT_TRUE(sheet::CreateTextCell(s, 1, 3, "two\nlines"));
+  // A value of no number is left out; a 6-byte record has no form for one
+  // and holds 0 instead.
   ASSERT_TRUE(sheet::CreateNumberCell(s, 2, 3, std::numeric_limits<platform::Real>::infinity()));
   EXPECT_EQ(codecs::WriteCsv(s),
-            "1.5,\"say \"\"hi\"\", ok\",0.1\r\n"
-            ",,\"Цена;руб\"\r\n"
-            "two◙lines,,\r\n");  // control codes as the screen shows them
+            std::string("1.5,\"say \"\"hi\"\", ok\",0.1\r\n"
+                        ",,\"Цена;руб\"\r\n") +
+                (kSixByte ? "two◙lines,0,\r\n" : "two◙lines,,\r\n"));  // control codes as the screen shows them
 }
 
 TEST(CsvWrite, AnEmptySheetIsOneEmptyRecord) {

@@ -7,10 +7,12 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "codecs/real80.h"
+#include "codecs/file_real.h"
 #include "platform/cp866.h"
 #include "platform/heap.h"
+#include "platform/variant.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
@@ -25,8 +27,37 @@ std::string Hex(std::initializer_list<int> bytes) {
   return s;
 }
 
-std::string Header(int cols, int rows, std::string widths = std::string(12, '\x0C')) {
-  return std::string(codecs::kSignature) + Hex({0x1A, 10, cols, 0, rows, 0, 12, 0}) + widths;
+constexpr bool kSixByte = platform::Variant::kRealSize == 6;
+constexpr int kOtherRealSize = kSixByte ? 10 : 6;
+// Record lengths of a number, and of a formula with an empty text.
+constexpr int kNumber = static_cast<int>(platform::Variant::kNumberRecord);
+constexpr int kFormula = static_cast<int>(platform::Variant::kFormulaExtra);
+constexpr int kRowPastTheSheet = sheet::kRows + 1;
+
+// The header of the build's layout: the width count is 12 with extended
+// reals and, unless given, the used columns with 6-byte reals, which then
+// write that many widths (the first of `widths`).
+std::string Header(int cols, int rows, std::string widths = std::string(12, '\x0C'), int count = -1) {
+  if (count < 0) count = platform::Variant::kWidthCountIsUsedColumns ? cols : 12;
+  const std::size_t widthBytes = platform::Variant::kWidthCountIsUsedColumns ? count : 12;
+  return std::string(codecs::kSignature) +
+         Hex({0x1A, platform::Variant::kRealSize, cols, 0, rows, 0, count, 0}) + widths.substr(0, widthBytes);
+}
+
+// Value fields spelt out in each build's layout.
+struct ValueBytes {
+  std::string one, two, ten;
+  std::string infinite;  // empty: every pattern of the layout is a number
+};
+
+const ValueBytes& Values() {
+  static const ValueBytes extended{Hex({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}),
+                                   Hex({0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x40}),
+                                   Hex({0, 0, 0, 0, 0, 0, 0, 0xA0, 0x02, 0x40}),
+                                   Hex({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F})};
+  static const ValueBytes sixByte{Hex({0x81, 0, 0, 0, 0, 0}), Hex({0x82, 0, 0, 0, 0, 0}),
+                                  Hex({0x84, 0, 0, 0, 0, 0x20}), ""};
+  return kSixByte ? sixByte : extended;
 }
 
 ReadOutcome Read(Sheet& s, const std::string& bytes) {
@@ -67,16 +98,17 @@ TEST_F(TableFileTest, WritesASmallTableByteForByte) {
   ASSERT_TRUE(sheet::CreateTextCell(sheet, 2, 1, "AB"));
   ASSERT_TRUE(sheet::CreateFormulaCell(sheet, 1, 2, "A1*2", 2.0L));
   sheet.width[1] = 10;
+  const std::string extent =
+      kSixByte ? Hex({0x1A, 0x06, 0x02, 0x00, 0x02, 0x00, 0x02, 0x00, 0x0A, 0x0C})  // a width per used column
+               : Hex({0x1A, 0x0A, 0x02, 0x00, 0x02, 0x00, 0x0C, 0x00,  // always 12 widths
+                      0x0A, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C});
   const std::string expected =
-      std::string("KALDIMORET - 2 Spreadsheet") +
-      Hex({0x1A, 0x0A, 0x02, 0x00, 0x02, 0x00, 0x0C, 0x00,                     // extent, width count
-           0x0A, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C,  // widths
-           // B1 before A1: columns descend within a row
-           0x02, 0x00, 0x01, 0x00, 0x43, 0x05, 0x00, 0x00, 0x00, 0x02, 'A', 'B',
-           0x01, 0x00, 0x01, 0x00, 0x43, 0x0C, 0x00, 0x00, 0x01,
-           0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F,
-           0x01, 0x00, 0x02, 0x00, 0x43, 0x11, 0x00, 0x00, 0x02,
-           0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x40, 0x04, 'A', '1', '*', '2'});
+      std::string("KALDIMORET - 2 Spreadsheet") + extent +
+      // B1 before A1: columns descend within a row
+      Hex({0x02, 0x00, 0x01, 0x00, 0x43, 0x05, 0x00, 0x00, 0x00, 0x02, 'A', 'B'}) +
+      Hex({0x01, 0x00, 0x01, 0x00, 0x43, kSixByte ? 0x08 : 0x0C, 0x00, 0x00, 0x01}) + Values().one +
+      Hex({0x01, 0x00, 0x02, 0x00, 0x43, kSixByte ? 0x0D : 0x11, 0x00, 0x00, 0x02}) + Values().two +
+      Hex({0x04, 'A', '1', '*', '2'});
   EXPECT_EQ(codecs::WriteTable(sheet), expected);
 
   EXPECT_EQ(Read(other, expected), ReadOutcome::kOk);
@@ -86,10 +118,12 @@ TEST_F(TableFileTest, WritesASmallTableByteForByte) {
 TEST_F(TableFileTest, AnEmptySheetIsTheHeaderAlone) {
   const std::string bytes = codecs::WriteTable(sheet);
   EXPECT_EQ(bytes, Header(1, 1));
+  EXPECT_EQ(bytes.size(), kSixByte ? 35u : 46u);
   ASSERT_TRUE(sheet::CreateNumberCell(other, 3, 3, 1));
   EXPECT_EQ(Read(other, bytes), ReadOutcome::kOk);
   for (int c = 1; c <= sheet::kCols; ++c)
     for (int r = 1; r <= sheet::kRows; ++r) EXPECT_EQ(other.cells[c][r], nullptr);
+  for (int c = 1; c <= sheet::kCols; ++c) EXPECT_EQ(other.width[c], 12);
   EXPECT_EQ(other.usedCols, 1);
   EXPECT_EQ(other.usedRows, 1);
 }
@@ -148,14 +182,26 @@ TEST_F(TableFileTest, TheHeaderExtentStandsWhenTheCellsAreSmaller) {
 TEST_F(TableFileTest, WidthsOutsideTheAllowedRangeBecomeTwelve) {
   const std::string widths = Hex({0, 2, 3, 77, 78, 255, 12, 40, 1, 4, 76, 100});
   const int expected[] = {12, 12, 3, 77, 12, 12, 12, 40, 12, 4, 76, 12};
-  ASSERT_EQ(Read(other, Header(1, 1, widths)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, Header(12, 1, widths)), ReadOutcome::kOk);
   for (int c = 1; c <= 12; ++c) EXPECT_EQ(other.width[c], expected[c - 1]) << c;
+  // With 6-byte reals the count tells the widths there are: the columns
+  // beyond have 12, however wide they were.
+  other.width[5] = 40;
+  ASSERT_EQ(Read(other, Header(2, 1, widths, 4)), ReadOutcome::kOk);
+  const int four[] = {12, 12, 3, 77, 12, 12, 12, 12, 12, 12, 12, 12};
+  for (int c = 1; c <= 12; ++c)
+    EXPECT_EQ(other.width[c], (platform::Variant::kWidthCountIsUsedColumns ? four : expected)[c - 1]) << c;
 }
 
 // Two good entries (B1 then A1), then a bad one in row 2.
+std::string FileValue(platform::Real v) {
+  std::string out;
+  codecs::AppendFileReal(out, v);
+  return out;
+}
+
 const std::string kGoodEntries = Hex({2, 0, 1, 0, 0x41, 4, 0, 0, 0, 1, 'X'}) +
-                                 Hex({1, 0, 1, 0, 0x42, 12, 0, 1, 1}) +
-                                 std::string(reinterpret_cast<const char*>(codecs::EncodeReal80(7).data()), 10);
+                                 Hex({1, 0, 1, 0, 0x42, kNumber, 0, 1, 1}) + FileValue(7);
 
 struct Refusal {
   const char* name;
@@ -170,30 +216,30 @@ std::string WithByte(std::string s, std::size_t at, int value) {
   return s;
 }
 
-const std::string kInf(reinterpret_cast<const char*>(
-                           codecs::EncodeReal80(std::numeric_limits<long double>::infinity()).data()),
-                       10);
-const std::string kTen(reinterpret_cast<const char*>(codecs::EncodeReal80(10).data()), 10);
 
 TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
   const std::string good = Header(2, 2) + kGoodEntries;
-  const Refusal cases[] = {
+  const std::string ten = Values().ten;
+  std::vector<Refusal> cases = {
       {"empty file", "", ReadOutcome::kNotATable, true, 0},
       {"shorter than the signature", "KALDIMORET - 2", ReadOutcome::kNotATable, true, 0},
       {"signature differs", WithByte(good, 11, 'r'), ReadOutcome::kNotATable, true, 0},
-      {"six-byte reals", WithByte(good, 27, 6), ReadOutcome::kOtherReal, true, 0},
+      {"the other build's reals", WithByte(good, 27, kOtherRealSize), ReadOutcome::kOtherReal, true, 0},
       {"no real-size byte", good.substr(0, 27), ReadOutcome::kDamaged, true, 0},
       {"end-of-text byte is not checked", WithByte(good, 26, 0), ReadOutcome::kOk, false, 2},
       {"13 columns", WithByte(good, 28, 13), ReadOutcome::kHeaderOutOfRange, false, 0},
       {"no columns", WithByte(good, 28, 0), ReadOutcome::kHeaderOutOfRange, false, 0},
-      {"25 rows", WithByte(good, 30, 25), ReadOutcome::kHeaderOutOfRange, false, 0},
+      {"a row past the sheet", WithByte(good, 30, kRowPastTheSheet), ReadOutcome::kHeaderOutOfRange, false, 0},
       {"row count high byte", WithByte(good, 31, 1), ReadOutcome::kHeaderOutOfRange, false, 0},
       {"13 widths", WithByte(good, 32, 13), ReadOutcome::kHeaderOutOfRange, false, 0},
-      {"fewer widths counted", WithByte(good, 32, 3), ReadOutcome::kOk, false, 2},
+      {"fewer widths counted", Header(2, 2, std::string(12, '\x0C'), 1) + kGoodEntries, ReadOutcome::kOk, false, 2},
+      {"more widths counted", Header(2, 2, std::string(12, '\x0C'), 5) + kGoodEntries, ReadOutcome::kOk, false, 2},
       {"entry in column 13", good + Hex({13, 0, 2, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
       {"entry in row 0", good + Hex({1, 0, 0, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
-      {"entry in row 25", good + Hex({1, 0, 25, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
-      {"record of 93 bytes", good + Hex({1, 0, 2, 0, 0x43, 93, 0}) + std::string(93, '\0'),
+      {"entry in the row past the sheet", good + Hex({1, 0, kRowPastTheSheet, 0, 0x43, 3, 0, 0, 0, 0}),
+       ReadOutcome::kNoRoom, false, 2},
+      {"record longer than the largest",
+       good + Hex({1, 0, 2, 0, 0x43, int{codecs::kLargestRecord} + 1, 0}) + std::string(codecs::kLargestRecord + 1, '\0'),
        ReadOutcome::kDamaged, false, 2},
       {"record length 0xFFFF", good + Hex({1, 0, 2, 0, 0x43, 0xFF, 0xFF}) + std::string(200, '\0'),
        ReadOutcome::kDamaged, false, 2},
@@ -205,16 +251,21 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
        ReadOutcome::kDamaged, false, 2},
       {"text of 80 characters", good + Hex({1, 0, 2, 0, 0x43, 83, 0, 0, 0, 80}) + std::string(80, 'x'),
        ReadOutcome::kDamaged, false, 2},
-      {"number of 11 bytes", good + Hex({1, 0, 2, 0, 0x43, 11, 0, 0, 1}) + kTen.substr(0, 9),
+      {"number a byte short", good + Hex({1, 0, 2, 0, 0x43, kNumber - 1, 0, 0, 1}) + ten.substr(0, ten.size() - 1),
        ReadOutcome::kDamaged, false, 2},
-      {"number that is infinite", good + Hex({1, 0, 2, 0, 0x43, 12, 0, 0, 1}) + kInf,
-       ReadOutcome::kDamaged, false, 2},
-      {"formula text length wrong", good + Hex({1, 0, 2, 0, 0x43, 14, 0, 0, 2}) + kTen + Hex({2, 'A'}),
-       ReadOutcome::kDamaged, false, 2},
-      {"formula value infinite", good + Hex({1, 0, 2, 0, 0x43, 14, 0, 0, 2}) + kInf + Hex({1, 'A'}),
+      {"formula text length wrong", good + Hex({1, 0, 2, 0, 0x43, kFormula + 1, 0, 0, 2}) + ten + Hex({2, 'A'}),
        ReadOutcome::kDamaged, false, 2},
       {"second entry for A1", good + Hex({1, 0, 1, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kDamaged, false, 2},
   };
+  // Only the extended layout has patterns of no number.
+  if (!Values().infinite.empty()) {
+    const std::string inf = Values().infinite;
+    cases.push_back({"number that is infinite", good + Hex({1, 0, 2, 0, 0x43, kNumber, 0, 0, 1}) + inf,
+                     ReadOutcome::kDamaged, false, 2});
+    cases.push_back({"formula value infinite",
+                     good + Hex({1, 0, 2, 0, 0x43, kFormula + 1, 0, 0, 2}) + inf + Hex({1, 'A'}),
+                     ReadOutcome::kDamaged, false, 2});
+  }
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet s(heap);
@@ -232,7 +283,7 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
     EXPECT_EQ(s.cells[9][9], nullptr);
     int cells = 0;
     for (int col = 1; col <= 12; ++col)
-      for (int row = 1; row <= 24; ++row) cells += s.cells[col][row] != nullptr;
+      for (int row = 1; row <= sheet::kRows; ++row) cells += s.cells[col][row] != nullptr;
     EXPECT_EQ(cells, c.cellsKept);
     if (c.cellsKept == 2) {
       EXPECT_EQ(s.cells[2][1]->Text(), "X");
@@ -290,10 +341,10 @@ TEST_F(TableFileTest, TruncationAtEveryByteKeepsOnlyWholeEntries) {
 
 TEST_F(TableFileTest, ACellTheHeapRefusesEndsTheLoadWithTheCellsBefore) {
   // Room for the number record only: the formula after it is refused.
-  platform::Heap small(12 + 5);
+  platform::Heap small(kNumber + 5);
   Sheet s(small);
-  const std::string bytes = Header(3, 2) + Hex({3, 0, 1, 0, 0x41, 12, 0, 0, 1}) + kTen +
-                            Hex({1, 0, 2, 0, 0x21, 14, 0, 0, 2}) + kTen + Hex({1, 'C'});
+  const std::string bytes = Header(3, 2) + Hex({3, 0, 1, 0, 0x41, kNumber, 0, 0, 1}) + Values().ten +
+                            Hex({1, 0, 2, 0, 0x21, kFormula + 1, 0, 0, 2}) + Values().ten + Hex({1, 'C'});
   EXPECT_EQ(Read(s, bytes), ReadOutcome::kNoRoom);
   ASSERT_NE(s.cells[3][1], nullptr);
   EXPECT_EQ(s.cells[3][1]->Value(), 10);
@@ -305,7 +356,7 @@ TEST_F(TableFileTest, ACellTheHeapRefusesEndsTheLoadWithTheCellsBefore) {
 }
 
 TEST_F(TableFileTest, ASpillMarkInTheFileIsNotKeptOnACellWithContents) {
-  const std::string bytes = Header(1, 1) + Hex({1, 0, 1, 0, 0xC3, 12, 0, 0, 1}) + kTen;
+  const std::string bytes = Header(1, 1) + Hex({1, 0, 1, 0, 0xC3, kNumber, 0, 0, 1}) + Values().ten;
   ASSERT_EQ(Read(other, bytes), ReadOutcome::kOk);
   EXPECT_EQ(other.format[1][1], 0x43);
 }
