@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands_fixture.h"
+#include "platform/variant.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
@@ -172,12 +173,15 @@ TEST_F(CommandsTest, EditOfAnEmptyCellReadsNoKey) {
 }
 
 // A number too large for its 8-decimal text in the editor is offered in a
-// text that F2 + Enter stores back as the very same value.
+// text that F2 + Enter stores back as the very same value. (The 6-byte
+// real's largest have fixed texts that fit: they check the way back alone.)
 TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditorAndStoresTheSameValue) {
-  const platform::Real values[] = {1e300L, 1e71L, 9.999e70L, 1e100L, -1e100L, 1.2345678901234567891e200L,
-                                   std::numeric_limits<platform::Real>::max(),
-                                   -std::numeric_limits<platform::Real>::max()};
-  for (platform::Real v : values) {
+  const long double values[] = {1e300L, 1e71L, 9.999e70L, 1e100L, -1e100L, 1.2345678901234567891e200L,
+                                platform::Wide(std::numeric_limits<platform::Real>::max()),
+                                platform::Wide(-std::numeric_limits<platform::Real>::max())};
+  for (long double wide : values) {
+    const platform::Real v = platform::Narrow(wide);
+    if (!platform::IsFinite(v)) continue;  // past the 6-byte real
     SCOPED_TRACE(kaldimo_test::AsDouble(v));
     sheet::FreeCell(sheet, 1, 1);
     ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, v));
@@ -192,10 +196,17 @@ TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditorAndStoresTheSameValue) {
 }
 
 TEST_F(CommandsTest, ANumberWhoseFixedTextFitsIsStillOfferedWithEightDecimals) {
-  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1e69L));  // 70 digits + 9 = 79
+  // The longest fixed text of each build's reals that fits the editor:
+  // 1E69 (70 digits + 9 = 79), or the 6-byte real's most negative (sign, 39
+  // digits + 9 = 49).
+  const bool sixByte = platform::Variant::kRealSize == 6;
+  const platform::Real value = sixByte ? -std::numeric_limits<platform::Real>::max() : platform::Real(1e69L);
+  const std::size_t digits = sixByte ? 40 : 70;
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, value));
   const std::string line = commands::EditStartLine(ui);
-  EXPECT_EQ(line.size(), 79u);
-  EXPECT_EQ(line.substr(70), ".00000000");
+  EXPECT_EQ(line.size(), digits + 9);
+  EXPECT_EQ(line.substr(digits), ".00000000");
+  EXPECT_EQ(line.substr(0, 3), sixByte ? "-17" : "100");
 }
 
 TEST_F(CommandsTest, AutoCalcRecalculatesDependentsManualDoesNot) {

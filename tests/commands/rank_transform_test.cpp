@@ -7,6 +7,7 @@
 
 #include "commands/blank.h"
 #include "commands_fixture.h"
+#include "platform/variant.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"D2:B2", "10", "-3", {{2, 2}, {3, 2}, {4, 2}}},  // typed right to left
         RankCase{"A1:D1", "4", "0", {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
         RankCase{"L20:L24", "0", ".1", {{12, 20}, {12, 21}, {12, 22}, {12, 23}, {12, 24}}},
-        RankCase{"A24:L24", "1e-3", "1E4900",
+        // A step near the top of the build's reals.
+        RankCase{"A24:L24", "1e-3", platform::Variant::kRealSize == 6 ? "1E37" : "1E4900",
                  {{1, 24}, {2, 24}, {3, 24}, {4, 24}, {5, 24}, {6, 24}, {7, 24}, {8, 24},
                   {9, 24}, {10, 24}, {11, 24}, {12, 24}}}));
 
@@ -98,9 +100,11 @@ TEST_F(CommandsTest, RankOverwritesTextsAndFormulasAndTakesBackASpill) {
 }
 
 // Past the largest real the series goes on as failed entries do: 0 with
-// the error mark, shown as "ОШИБКА".
+// the error mark, shown as "ОШИБКА". 9E37 + 9E37 lies past the 6-byte real
+// (about 1.7E38), 9E4931 + 9E4931 past the extended one.
 TEST_F(CommandsTest, RankPastTheRealRangeMarksTheCells) {
-  Rank(*this, "A1:A3", "9E4931", "9E4931");
+  const char* half = platform::Variant::kRealSize == 6 ? "9E37" : "9E4931";
+  Rank(*this, "A1:A3", half, half);
   const sheet::CellRecord* first = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->ErrorMark());

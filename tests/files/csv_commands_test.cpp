@@ -5,6 +5,7 @@
 
 #include "codecs/csv.h"
 #include "files_fixture.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -125,8 +126,14 @@ TEST_F(CsvCommandsTest, ExportThenImportGivesTheSameValuesAndTexts) {
 // keeps its value, anything else is a text (a formula cut short would
 // compute something else).
 TEST_F(CsvCommandsTest, AFieldLongerThanACellIsNeverCutIntoAnotherNumber) {
-  const std::string big = "1" + std::string(99, '0');
-  const std::string small = "0." + std::string(90, '0') + "25";
+  // Within the build's reals: 1E99 and 0.25E-90, or in 6-byte reals 1E37
+  // behind leading zeros and 0.25E-35 before trailing ones.
+  const bool sixByte = platform::Variant::kRealSize == 6;
+  const std::string big = sixByte ? std::string(45, '0') + "1" + std::string(37, '0') : "1" + std::string(99, '0');
+  const std::string small = sixByte ? "0." + std::string(35, '0') + "25" + std::string(45, '0')
+                                    : "0." + std::string(90, '0') + "25";
+  const platform::Real bigValue = sixByte ? platform::Real(1e37L) : platform::Real(1e99L);
+  const platform::Real smallValue = sixByte ? platform::Real(0.25e-35L) : platform::Real(0.25e-90L);
   const std::string sum = "1+" + std::string(78, '2') + "+3";
   const std::string digitsThenText = std::string(85, '7') + "x";
   Spit(Path("in.csv"), big + "," + small + "," + sum + "," + digitsThenText + "\r\n");
@@ -135,10 +142,10 @@ TEST_F(CsvCommandsTest, AFieldLongerThanACellIsNeverCutIntoAnotherNumber) {
   files::ImportCommand(ui, state);
   ASSERT_NE(sheet.cells[1][1], nullptr);
   EXPECT_TRUE(sheet.cells[1][1]->IsNumber());
-  EXPECT_EQ(sheet.cells[1][1]->Value(), 1e99L);
+  EXPECT_EQ(sheet.cells[1][1]->Value(), bigValue);
   ASSERT_NE(sheet.cells[2][1], nullptr);
   EXPECT_TRUE(sheet.cells[2][1]->IsNumber());
-  EXPECT_EQ(sheet.cells[2][1]->Value(), 0.25e-90L);
+  EXPECT_EQ(sheet.cells[2][1]->Value(), smallValue);
   for (std::uint16_t c : {3, 4}) {
     ASSERT_NE(sheet.cells[c][1], nullptr) << c;
     EXPECT_TRUE(sheet.cells[c][1]->IsText()) << c;
