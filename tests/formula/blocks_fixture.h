@@ -20,6 +20,17 @@
 
 namespace formula::testing {
 
+// The whole-formula functions' numbers: GAUSS and the inverse function
+// trade numbers between the builds.
+enum {
+  TRANSM = 1,
+  MULMAT,
+  GAUSS = static_cast<int>(formula::Whole::kGauss),
+  MATRM1 = static_cast<int>(formula::Whole::kMatrm1),
+  INTRPL = 5,
+  APPROX
+};
+
 using kaldimo_test::AsDouble;
 using kaldimo_test::Rounding;
 

@@ -7,16 +7,6 @@
 namespace formula::testing {
 namespace {
 
-// GAUSS and the inverse function trade numbers between the builds.
-enum {
-  TRANSM = 1,
-  MULMAT,
-  GAUSS = static_cast<int>(formula::Whole::kGauss),
-  MATRM1 = static_cast<int>(formula::Whole::kMatrm1),
-  INTRPL = 5,
-  APPROX
-};
-
 using TransmTest = SheetTest;
 
 TEST_F(TransmTest, WritesTransposeAtTargetsFirstCorner) {

@@ -12,16 +12,6 @@
 namespace formula::testing {
 namespace {
 
-// GAUSS and the inverse function trade numbers between the builds.
-enum {
-  TRANSM = 1,
-  MULMAT,
-  GAUSS = static_cast<int>(formula::Whole::kGauss),
-  MATRM1 = static_cast<int>(formula::Whole::kMatrm1),
-  INTRPL = 5,
-  APPROX
-};
-
 // The 3x3 system used throughout: det(A) = -1.
 const Real kA[3][3] = {{2, 1, -1}, {-3, -1, 2}, {-2, 1, 2}};
 
