@@ -41,7 +41,7 @@ struct Node {
 };
 
 // Offsets of the forms within each binary code group (see CompiledCode).
-enum Form { kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA };
+enum Form { kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA, kAH };
 
 CompiledCode BinaryCode(int rule, int form) {
   CompiledCode base = CompiledCode::kAddAM;
@@ -56,8 +56,19 @@ CompiledCode BinaryCode(int rule, int form) {
 }
 
 bool IsBinary(CompiledCode c) {
-  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowHA;
+  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowAH;
 }
+
+// The code that also squares its result, for a load or a binary operation.
+CompiledCode Squaring(CompiledCode c) {
+  if (c == CompiledCode::kLoadMem) return CompiledCode::kLoadMemSq;
+  if (c == CompiledCode::kLoadCell) return CompiledCode::kLoadCellSq;
+  constexpr int kDistance =
+      static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM);
+  return static_cast<CompiledCode>(static_cast<int>(c) + kDistance);
+}
+static_assert(static_cast<int>(CompiledCode::kPowSqAH) - static_cast<int>(CompiledCode::kPowAH) ==
+              static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM));
 
 // Parked values occupy mem[0, kParkSlots); a value is parked only while a
 // binary operator waits for its right operand, so never more deeply than
@@ -272,6 +283,15 @@ class Builder {
     return IsCell(v) ? SlotOf(nodes_[v].index) : nodes_[v].index;
   }
 
+  // Whether tree v is one operation on two leaves (squared or not), which
+  // compiles to a single operation that does not read acc.
+  bool OneLeafOperation(int v) const {
+    const Node* n = &nodes_[v];
+    if (n->kind == NodeKind::kScalar && n->number == static_cast<int>(Scalar::kSqr))
+      n = &nodes_[n->left];
+    return n->kind == NodeKind::kBinary && IsLeaf(n->left) && IsLeaf(n->right);
+  }
+
   // Leaves the value of tree v in acc.
   void Emit(int v) {
     const Node& n = nodes_[v];
@@ -296,8 +316,8 @@ class Builder {
         CompiledOp& last = ops.back();
         const bool fusable = last.code == CompiledCode::kLoadMem ||
                              last.code == CompiledCode::kLoadCell || IsBinary(last.code);
-        if (fusable && last.fn == 0) {
-          last.fn = 1;
+        if (fusable) {
+          last.code = Squaring(last.code);
           return;
         }
         ops.push_back({CompiledCode::kSqr});
@@ -355,6 +375,21 @@ class Builder {
       Emit(r);
       const std::uint32_t a = LeafOperand(l);
       ops.push_back({BinaryCode(n.number, IsCell(l) ? kCA : kMA), 0, 0, a});
+      return;
+    }
+    if (parked_ == 0 && OneLeafOperation(r) && !OneLeafOperation(l)) {
+      // The right operand is computed first and held while the longer left
+      // one is computed: the holding (a store of the value and a load of
+      // it again, which the processor forwards slowly) then lies beside
+      // the chain of the left operand's operations instead of in it. The
+      // values and the operation are the same; reading cells is all the
+      // operands do, so their order does not matter.
+      Emit(r);
+      ops.push_back({CompiledCode::kHold});
+      ++parked_;
+      Emit(l);
+      --parked_;
+      ops.push_back({BinaryCode(n.number, kAH), 0, 0, 0});
       return;
     }
     Emit(l);
@@ -471,6 +506,12 @@ void CompiledReplay::Bind(const ArgumentSlot* args, int count,
     CompiledOp& o = ops_mutable_[i];
     if (o.code == CompiledCode::kStore)
       o.n = functionSlot != nullptr && slots_[o.a] == functionSlot ? 1 : 0;
+    if (o.code == CompiledCode::kEnd) {
+      const bool objectiveLast = i > 0 && ops_mutable_[i - 1].code == CompiledCode::kStore &&
+                                 ops_mutable_[i - 1].n == 1;
+      o.n = objectiveLast ? 1 : 0;
+      if (objectiveLast) ops_mutable_[i - 1].n = 2;
+    }
   }
 }
 

@@ -30,10 +30,17 @@ inline Real Pushed(Real v, const EvalFlags& flags) {
 
 }  // namespace
 
-bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args,
-                         Real& result) {
-  Real acc = 0, held = 0;
-  bool known = false;
+// held is written by a hold before any operation reads it (the code is
+// made so); left uninitialised, it costs no store of its own, which GCC
+// cannot see through the switch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args,
+                         bool& known) {
+  Real acc = 0, held, result = 0;
+  known = false;
   Real* const mem = mem_;
   sheet::CellRecord* const* const* const slots = slots_;
   sheet::CellRecord* const* const* const lines = lines_;
@@ -47,8 +54,12 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
 #else
   // isfinite without loading a bound: v - v is 0 exactly for every finite
   // v and NaN for an infinity or a NaN (and for any encoding the
-  // comparison behind isfinite would not order either).
-  const auto finite = [](Real v) { return v - v == 0 ? v : Real(0); };
+  // comparison behind isfinite would not order either). Being 0 or NaN, it
+  // is told by comparing it with itself, which needs no zero to compare with.
+  const auto finite = [](Real v) {
+    const Real d = v - v;
+    return d == d ? v : Real(0);
+  };
 #endif
   const auto cell = [slots, fromArgs, finite](std::uint32_t i) {
     const sheet::CellRecord* rec = *slots[i];
@@ -65,10 +76,7 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   // SQR's domain test and product, without the call; the operand is finite,
   // and within the bound so is its square.
   const Real bound = sqrBound_;
-  const auto squared = [bound](Real v, std::uint8_t square) {
-    if (square == 0) return v;
-    return platform::Abs(v) <= bound ? v * v : Real(0);
-  };
+  const auto square = [bound](Real v) { return platform::Abs(v) <= bound ? v * v : Real(0); };
   const CompiledOp* o = ops_;
 
   // One switch in a loop: with it the compiler keeps acc in a register
@@ -82,30 +90,39 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     continue;  \
   }
   for (;;) switch (o->code) {
-  OP(kLoadMem) acc = squared(mem[o->a], o->fn); NEXT();
-  OP(kLoadCell) acc = squared(cell(o->a), o->fn); NEXT();
+  OP(kLoadMem) acc = mem[o->a]; NEXT();
+  OP(kLoadCell) acc = cell(o->a); NEXT();
+  OP(kLoadMemSq) acc = square(mem[o->a]); NEXT();
+  OP(kLoadCellSq) acc = square(cell(o->a)); NEXT();
   OP(kPark) mem[o->a] = acc; NEXT();
   OP(kHold) held = acc; NEXT();
 // Every form of one binary operator: A the running value, M a memory
-// operand, C a cell operand, H the held value.
-#define KALDIMO_BINARY_FORMS(NAME, F)                                       \
-  OP(k##NAME##AM) acc = squared(F(acc, mem[o->a]), o->fn); NEXT();          \
-  OP(k##NAME##AC) acc = squared(F(acc, cell(o->a)), o->fn); NEXT();         \
-  OP(k##NAME##MA) acc = squared(F(mem[o->a], acc), o->fn); NEXT();          \
-  OP(k##NAME##CA) acc = squared(F(cell(o->a), acc), o->fn); NEXT();         \
-  OP(k##NAME##MC) acc = squared(F(mem[o->a], cell(o->b)), o->fn); NEXT();   \
-  OP(k##NAME##CM) acc = squared(F(cell(o->a), mem[o->b]), o->fn); NEXT();   \
-  OP(k##NAME##MM) acc = squared(F(mem[o->a], mem[o->b]), o->fn); NEXT();    \
-  OP(k##NAME##CC) acc = squared(F(cell(o->a), cell(o->b)), o->fn); NEXT();  \
-  OP(k##NAME##HA) acc = squared(F(held, acc), o->fn); NEXT();
-  KALDIMO_BINARY_FORMS(Add, add)
-  KALDIMO_BINARY_FORMS(Sub, sub)
-  KALDIMO_BINARY_FORMS(Mul, mul)
-  KALDIMO_BINARY_FORMS(Div, div)
-  KALDIMO_BINARY_FORMS(Pow, pow)
+// operand, C a cell operand, H the held value; S squares the result or is
+// empty.
+#define KALDIMO_BINARY_FORMS(NAME, F, S)                        \
+  OP(k##NAME##AM) acc = S(F(acc, mem[o->a])); NEXT();          \
+  OP(k##NAME##AC) acc = S(F(acc, cell(o->a))); NEXT();         \
+  OP(k##NAME##MA) acc = S(F(mem[o->a], acc)); NEXT();          \
+  OP(k##NAME##CA) acc = S(F(cell(o->a), acc)); NEXT();         \
+  OP(k##NAME##MC) acc = S(F(mem[o->a], cell(o->b))); NEXT();   \
+  OP(k##NAME##CM) acc = S(F(cell(o->a), mem[o->b])); NEXT();   \
+  OP(k##NAME##MM) acc = S(F(mem[o->a], mem[o->b])); NEXT();    \
+  OP(k##NAME##CC) acc = S(F(cell(o->a), cell(o->b))); NEXT();  \
+  OP(k##NAME##HA) acc = S(F(held, acc)); NEXT();                \
+  OP(k##NAME##AH) acc = S(F(acc, held)); NEXT();
+  KALDIMO_BINARY_FORMS(Add, add, )
+  KALDIMO_BINARY_FORMS(Sub, sub, )
+  KALDIMO_BINARY_FORMS(Mul, mul, )
+  KALDIMO_BINARY_FORMS(Div, div, )
+  KALDIMO_BINARY_FORMS(Pow, pow, )
+  KALDIMO_BINARY_FORMS(AddSq, add, square)
+  KALDIMO_BINARY_FORMS(SubSq, sub, square)
+  KALDIMO_BINARY_FORMS(MulSq, mul, square)
+  KALDIMO_BINARY_FORMS(DivSq, div, square)
+  KALDIMO_BINARY_FORMS(PowSq, pow, square)
 #undef KALDIMO_BINARY_FORMS
   OP(kNegate) acc = -acc; NEXT();
-  OP(kSqr) acc = squared(acc, 1); NEXT();
+  OP(kSqr) acc = square(acc); NEXT();
   OP(kScalar) {
     EvalFlags flags;
     acc = finite(ScalarFunction(o->fn, acc, flags));
@@ -167,18 +184,26 @@ bool CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     sheet::CellRecord* rec = *slots[o->a];
     if (rec != nullptr && !rec->IsText()) {
       StoreValue(rec, acc);
-      if (o->n != 0) {
-        result = acc;
-        known = true;
-      }
+      if (o->n == 1) result = acc;
+      known = known || o->n != 0;
     }
     fromArgs[o->a] = nullptr;
     NEXT();
   }
-  OP(kEnd) return known;
+  // Returned from acc when the function cell's store is the last operation
+  // (mostly so): the value leaves in a register, not through memory.
+  OP(kEnd) return o->n != 0 ? acc : result;
+#if defined(__GNUC__) || defined(__clang__)
+  // Every code is one of the cases: told so, the compiler drops the range
+  // test it would make before every jump through the table.
+  default: __builtin_unreachable();
+#endif
   }
 #undef OP
 #undef NEXT
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace formula

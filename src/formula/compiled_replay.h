@@ -38,14 +38,16 @@ namespace formula {
 // in mem). An operand is M (mem[a] or mem[b]: a parked value or a
 // constant), C (the value of the cell in slot a or b, read as a reference
 // reads it), H (held) or A (acc); a binary code names its forms left then
-// right. A load or binary operation with `fn` = 1 squares its result as SQR
-// does (the SQR that follows it fused in).
+// right. The codes ending in Sq square their result as SQR does (the SQR
+// that follows the operation fused in): a code of its own rather than a
+// flag, so that no operation tests whether to square. The squaring forms
+// lie in the same order as the plain ones, a fixed distance after them.
 //
 // The one list of codes, in order; the enum and the run loop's table of
 // targets are both made from it.
 #define KALDIMO_BINARY_CODES(X, OP) \
   X(k##OP##AM) X(k##OP##AC) X(k##OP##MA) X(k##OP##CA) X(k##OP##MC) X(k##OP##CM) \
-  X(k##OP##MM) X(k##OP##CC) X(k##OP##HA)
+  X(k##OP##MM) X(k##OP##CC) X(k##OP##HA) X(k##OP##AH)
 #define KALDIMO_COMPILED_CODES(X)                                                     \
   X(kLoadMem)  /* acc = mem[a] */                                                    \
   X(kLoadCell) /* acc = cell a */                                                    \
@@ -54,6 +56,10 @@ namespace formula {
   KALDIMO_BINARY_CODES(X, Add) KALDIMO_BINARY_CODES(X, Sub)                          \
   KALDIMO_BINARY_CODES(X, Mul) KALDIMO_BINARY_CODES(X, Div)                          \
   KALDIMO_BINARY_CODES(X, Pow)                                                       \
+  X(kLoadMemSq) X(kLoadCellSq)                                                       \
+  KALDIMO_BINARY_CODES(X, AddSq) KALDIMO_BINARY_CODES(X, SubSq)                      \
+  KALDIMO_BINARY_CODES(X, MulSq) KALDIMO_BINARY_CODES(X, DivSq)                      \
+  KALDIMO_BINARY_CODES(X, PowSq)                                                     \
   X(kNegate)   /* acc = -acc */                                                      \
   X(kSqr)      /* acc = SQR(acc) */                                                  \
   X(kScalar)   /* acc = scalar function fn of acc */                                 \
@@ -79,8 +85,10 @@ struct ArgumentSlot {
 
 struct CompiledOp {
   CompiledCode code = CompiledCode::kLoadMem;
-  std::uint8_t fn = 0;  // function number of kScalar and kWhole; 1 = then square
-  std::uint16_t n = 0;  // cells of a block list, blocks of kWhole; kStore: 1 = the function cell
+  std::uint8_t fn = 0;  // function number of kScalar and kWhole
+  // Cells of a block list, blocks of kWhole. kStore: 1 the function cell,
+  // 2 the function cell in the last operation before kEnd, which then has 1.
+  std::uint16_t n = 0;
   std::uint32_t a = 0;
   std::uint32_t b = 0;
 };
@@ -100,16 +108,16 @@ class CompiledReplay {
   // which cell is the function cell. No allocation.
   void Bind(const ArgumentSlot* args, int count, sheet::CellRecord* const* functionSlot);
   // One pass, as a run-mode replay of the list it was built from, for the
-  // trial point `args` (nullptr: none was written). True with `result` the
-  // value last stored into the function cell when that is its value now;
-  // false when it must be read from the cell.
+  // trial point `args` (nullptr: none was written). Returns the value last
+  // stored into the function cell with `known` true when that is its value
+  // now; `known` false when it must be read from the cell.
   //
   // Two values are taken from where they came from rather than read back
   // from the cell records just written (an extended real stored and loaded
   // again costs as much as several operations): a cell of the trial point,
   // until something else writes it, reads from `args`; the objective is the
   // value the function cell's formula stored.
-  bool Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args, Real& result);
+  Real Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args, bool& known);
   void Release();
 
   std::size_t Ops() const { return opCount_; }

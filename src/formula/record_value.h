@@ -7,7 +7,10 @@
 // Under AddressSanitizer, which checks a long double access as 16 bytes,
 // the plain copy of the record's accessors is used, as it is for the 6-byte
 // real, whose record form is its own byte codec.
+#include <cstring>
+
 #include "platform/real.h"
+#include "platform/variant.h"
 #include "sheet/cell_record.h"
 
 #if defined(KALDIMO_REAL48) || defined(__SANITIZE_ADDRESS__)
@@ -30,9 +33,18 @@ inline platform::Real LoadValue(const sheet::CellRecord* rec) {
 inline void StoreValue(sheet::CellRecord* rec, platform::Real v) {
   *reinterpret_cast<UnalignedReal*>(rec->Bytes() + sheet::CellRecord::kValueOffset) = v;
 }
+// The value at `v` into the record as the ten bytes it is: a copy through
+// the integer registers, where a load and a store of an extended real would
+// each cost several operations of the floating-point unit (the bytes are
+// the same for every value an operation or a conversion yields).
+inline void CopyValue(sheet::CellRecord* rec, const platform::Real* v) {
+  static_assert(platform::Variant::kValueSize == 10);
+  std::memcpy(rec->Bytes() + sheet::CellRecord::kValueOffset, v, platform::Variant::kValueSize);
+}
 #else
 inline platform::Real LoadValue(const sheet::CellRecord* rec) { return rec->Value(); }
 inline void StoreValue(sheet::CellRecord* rec, platform::Real v) { rec->SetValue(v); }
+inline void CopyValue(sheet::CellRecord* rec, const platform::Real* v) { rec->SetValue(*v); }
 #endif
 
 }  // namespace formula

@@ -109,11 +109,12 @@ void Engine::SetReplayBinding(const ReplayBinding& b) {
 Real Engine::ReplayRun(const Real* args) {
   for (int i = 0; args != nullptr && i < argSlotCount_; ++i) {
     sheet::CellRecord* rec = *argSlots_[i].slot;
-    if (rec != nullptr && !rec->IsText()) StoreValue(rec, args[argSlots_[i].k]);
+    if (rec != nullptr && !rec->IsText()) CopyValue(rec, &args[argSlots_[i].k]);
   }
   if (compiled_.Ready()) {
-    Real objective = 0;
-    if (compiled_.Run(sheet_, workspace_.get(), args, objective)) return objective;
+    bool known = false;
+    const Real objective = compiled_.Run(sheet_, workspace_.get(), args, known);
+    if (known) return objective;
   } else {
     Replay(false);
   }
