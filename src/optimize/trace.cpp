@@ -133,6 +133,9 @@ TraceOpen PrepareTraceFile(std::string_view name) {
 TraceWriter::TraceWriter(TraceMode mode, std::string_view name)
     : mode_(mode), path_(platform::ToUtf8(name)) {
   line_.reserve(128);
+  // The record texts are converted now, before the search, not at its
+  // first record.
+  if (mode_ != TraceMode::kNone) Texts();
 }
 
 void TraceWriter::Open() {

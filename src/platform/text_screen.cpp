@@ -4,14 +4,18 @@
 
 namespace platform {
 
+// The part of the text that falls on the row is found once: every drawn
+// cell of the sheet comes through here, and a test per character cost more
+// than the copy.
 void TextScreen::Write(int row, int col, std::string_view text, std::uint8_t attr) {
   if (row < 1 || row > kRows) return;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    int c = col + static_cast<int>(i);
-    if (c > kCols) break;
-    if (c < 1) continue;
-    cells_[Index(row, c)] = {static_cast<std::uint8_t>(text[i]), attr};
-  }
+  const long long start = col;
+  const long long skip = start < 1 ? 1 - start : 0;
+  const long long end = std::min<long long>(start + static_cast<long long>(text.size()) - 1, kCols);
+  if (start + skip > end) return;
+  ScreenCell* out = &cells_[Index(row, static_cast<int>(start + skip))];
+  for (long long i = skip; start + i <= end; ++i)
+    *out++ = {static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), attr};
 }
 
 void TextScreen::SetAttr(int row, int col, int count, std::uint8_t attr) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/cp866.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
@@ -48,6 +51,27 @@ TEST(TextScreen, ClearedCellsTakeTheAttributeAndWritesClipAtTheEdge) {
   s.Write(25, 78, "abcdef", 0x70);
   EXPECT_EQ(s.Text(25, 78, 3), "abc");
   s.Write(26, 1, "x", 0x70);  // off screen: ignored
+}
+
+// Writes that start left of the screen, at either edge or beyond the right
+// one leave exactly the characters that fall on the row, each in its place.
+TEST(TextScreen, WritesKeepTheCharactersThatFallOnTheRow) {
+  const std::string text = std::string("0123456789") + std::string(80, 'x') + "end";
+  for (int col : {-100, -5, -1, 0, 1, 2, 40, 79, 80, 81, 200})
+    for (std::size_t length : {0u, 1u, 6u, 93u}) {
+      TextScreen s;
+      const std::string_view part(text.data(), length);
+      s.Write(7, col, part, 0x4E);
+      for (int c = 1; c <= TextScreen::kCols; ++c) {
+        const long long i = static_cast<long long>(c) - col;
+        const bool written = i >= 0 && i < static_cast<long long>(length);
+        EXPECT_EQ(s.At(7, c).ch, written ? static_cast<std::uint8_t>(part[i]) : ' ')
+            << "col " << col << " length " << length << " at " << c;
+        EXPECT_EQ(s.At(7, c).attr, written ? 0x4E : 0x07) << "col " << col << " at " << c;
+      }
+      EXPECT_EQ(s.RowText(6), std::string(TextScreen::kCols, ' '));
+      EXPECT_EQ(s.RowText(8), std::string(TextScreen::kCols, ' '));
+    }
 }
 
 TEST(TextScreen, FrameDrawsTheEdgeAndLeavesTheInside) {
