@@ -80,5 +80,34 @@ TEST_F(FunctionEngineTest, SolutionFeedsLaterFormulas) {
   EXPECT_FALSE(host.redraws.back()) << "a whole-formula function redraws everything";
 }
 
+// The inverse function reached by its name in each build (MATRM1 in the
+// reference build, MATRM in the 6-byte one, where MATRM1 is no name): the
+// inverse of A at the third block, the product A times the inverse at the
+// second, det(A) as its own value. GAUSS with the same blocks would write
+// its solution at G5 and leave G1:H2 alone, so a mixed-up function number
+// shows here.
+TEST_F(FunctionEngineTest, InverseByItsNameWritesTheInverseAndTheProduct) {
+#ifdef KALDIMO_REAL48
+  const std::string name = "MATRM";
+#else
+  const std::string name = "MATRM1";
+#endif
+  Number("A1", 4);
+  Number("B1", 7);
+  Number("A2", 2);
+  Number("B2", 6);
+  Formula("F1", name + "(A1:B2,G5:G5,G1:G1)");
+  engine.RecalculateTable();
+  EXPECT_FALSE(Marked("F1"));
+  EXPECT_NEAR(AsDouble(Value("F1") - 10), 0.0, Rounding(1e-16L));
+  const struct {
+    const char* at;
+    long double value;
+  } written[] = {{"G1", 0.6L}, {"H1", -0.7L}, {"G2", -0.2L}, {"H2", 0.4L},  // the inverse
+                 {"G5", 1},    {"H5", 0},     {"G6", 0},     {"H6", 1}};   // A times it
+  for (const auto& w : written)
+    EXPECT_NEAR(AsDouble(Value(w.at) - w.value), 0.0, Rounding(1e-16L)) << name << " " << w.at;
+}
+
 }  // namespace
 }  // namespace formula::testing

@@ -122,6 +122,49 @@ TEST_F(SmallHeapTest, BeginTranslationNeedsTheSearchThreshold) {
   EXPECT_FALSE(engine.MemoryEnough());
 }
 
+// The free memory a translation needs: 5598 bytes in the reference build,
+// 4076 in the 6-byte build. The figures stand here as numbers, so a changed
+// build constant shows.
+struct ThresholdCase {
+  const char* name;
+  std::size_t free;
+  bool enough;
+};
+
+class SearchThreshold : public ::testing::TestWithParam<ThresholdCase> {};
+
+// An engine on a heap of a given size, with nothing in the sheet.
+struct BareEngine {
+  explicit BareEngine(std::size_t budget) : heap(budget), sheet(heap), engine(sheet, heap, host) {}
+  FakeHost host;
+  platform::Heap heap;
+  sheet::Sheet sheet;
+  Engine engine;
+};
+
+TEST_P(SearchThreshold, IsTheBuildsOwnFigure) {
+  BareEngine rig(GetParam().free);
+  ASSERT_EQ(rig.heap.Free(), GetParam().free);
+  EXPECT_EQ(rig.engine.BeginTranslation(), GetParam().enough);
+  EXPECT_EQ(rig.engine.MemoryEnough(), GetParam().enough);
+  rig.engine.ReleaseTranslation();
+  EXPECT_EQ(rig.heap.Free(), GetParam().free);
+}
+
+#ifdef KALDIMO_REAL48
+INSTANTIATE_TEST_SUITE_P(Build, SearchThreshold,
+                         ::testing::Values(ThresholdCase{"Exactly", 4076, true},
+                                           ThresholdCase{"OneByteShort", 4075, false},
+                                           ThresholdCase{"BelowTheReferenceFigure", 5597, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+#else
+INSTANTIATE_TEST_SUITE_P(Build, SearchThreshold,
+                         ::testing::Values(ThresholdCase{"Exactly", 5598, true},
+                                           ThresholdCase{"OneByteShort", 5597, false},
+                                           ThresholdCase{"TheSixByteFigure", 4076, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+#endif
+
 TEST_F(EngineTest, TranslateStopsAtTheFirstFailedFormula) {
   Number("A1", 0);
   Formula("A2", "A1+1");
