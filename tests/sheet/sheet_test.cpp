@@ -11,7 +11,13 @@ TEST(SheetStore, RecordSizesAreExactAndFreedAgain) {
   ASSERT_TRUE(sheet::CreateNumberCell(s, 2, 1, 2.5L));
   ASSERT_TRUE(sheet::CreateFormulaCell(s, 3, 1, "A1+1", 1.0L));
   // Text L + 3, number and formula L + the variant's sizes (12 and 13 with
-  // extended reals, 8 and 9 with 6-byte reals).
+  // extended reals, 8 and 9 with 6-byte reals), spelt out as numbers so a
+  // wrong build constant shows.
+#ifdef KALDIMO_REAL48
+  EXPECT_EQ(heap.Used(), 6u + 8u + (4u + 9u));
+#else
+  EXPECT_EQ(heap.Used(), 6u + 12u + (4u + 13u));
+#endif
   EXPECT_EQ(heap.Used(), 6u + platform::Variant::kNumberRecord + 4 + platform::Variant::kFormulaExtra);
   EXPECT_EQ(sheet::CellAt(s, 3, 1)->Text(), "A1+1");
   EXPECT_EQ(sheet::CellAt(s, 2, 1)->Value(), 2.5L);
