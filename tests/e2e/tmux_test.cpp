@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -651,6 +652,12 @@ TEST(TmuxSearch, AKeyOpensTheSearchMenuAndEndOfSearchEndsIt) {
   // No trace; start numbers 1 to 9999: far longer than the test waits.
   t.Keys("/ O G N N 1 Enter 9 9 9 9 Enter");
   ASSERT_TRUE(t.WaitForText("Функция=")) << t.Last();
+  // The status line's real, 12 wide: kaldimo6 with two exponent digits and
+  // five after the point, kaldimo with four and three.
+  const std::regex status(std::string(KALDIMO_PROGRAM) == "kaldimo6"
+                              ? "Функция= [ -][0-9]\\.[0-9]{5}E[-+][0-9]{2} Вычисл\\. функции всего= "
+                              : "Функция= [ -][0-9]\\.[0-9]{3}E[-+][0-9]{4} Вычисл\\. функции всего= ");
+  EXPECT_TRUE(std::regex_search(t.Last(), status)) << t.Last();
   t.Keys("x");
   ASSERT_TRUE(t.WaitForText("Move spreadsheet cursor")) << t.Last();
   EXPECT_NE(t.Last().find("End of search"), std::string::npos) << t.Last();
