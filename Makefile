@@ -4,6 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev tmux
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 15
+FUZZ_PARALLEL ?= 2
 
 .PHONY: all build run test deps bench fuzz clean examples
 
@@ -43,11 +44,12 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_* $(BUILD)-bench/bench6_*; do [ ! -x $$b ] || $$b; done
 
-# The libFuzzer targets (clang), each run FUZZ_SECONDS over its seed corpus.
+# The libFuzzer targets (clang) of both builds, each run FUZZ_SECONDS over its
+# seed corpus, FUZZ_PARALLEL at a time.
 fuzz: deps
-	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKALDIMO_FUZZ=ON -DKALDIMO_TESTS=OFF -DKALDIMO_REAL48=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	fuzz/run_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKALDIMO_FUZZ=ON -DKALDIMO_TESTS=OFF -DKALDIMO_REAL48=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+	fuzz/run_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-clang $(BUILD)-bench $(BUILD)-fuzz

@@ -59,7 +59,7 @@ void Fill(sheet::Sheet& s) {
   sheet::CreateNumberCell(s, 1, 1, 2);
   sheet::CreateTextCell(s, 2, 1, std::string(40, 'T'));  // spills over C1 to D1
   sheet::CreateFormulaCell(s, 1, 2, "A1*3", 6);
-  sheet::CreateNumberCell(s, 12, 24, -1);
+  sheet::CreateNumberCell(s, sheet::kCols, sheet::kRows, -1);
   sheet::FillUpkeep(s, 2, 1, {});
 }
 

@@ -19,11 +19,15 @@
 
 #include "formula/engine.h"
 #include "platform/heap.h"
+#include "platform/real.h"
+#include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
 
 namespace {
+
+using platform::Abs;
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -39,7 +43,7 @@ class QuietHost : public formula::EngineHost {
 void CheckResult(const formula::EvalResult& r) {
   const int code = r.code;
   Check(code == 0 || code == 1 || code == 2 || code == 5 || code == 6);
-  Check(std::isfinite(r.value));
+  Check(platform::IsFinite(r.value));
   if (code == 0 || code > 3) Check(r.value == 0);
 }
 
@@ -50,7 +54,7 @@ void CheckCells(const sheet::Sheet& s) {
       if (cell == nullptr) continue;
       Check(cell->Bytes()[1] <= 2);
       Check(c <= s.usedCols && r <= s.usedRows);
-      if (!cell->IsText()) Check(std::isfinite(cell->Value()));
+      if (!cell->IsText()) Check(platform::IsFinite(cell->Value()));
     }
 }
 
@@ -68,19 +72,23 @@ std::vector<platform::Real> Values(const sheet::Sheet& s) {
 
 bool Near(const std::vector<platform::Real>& a, const std::vector<platform::Real>& b) {
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(std::fabs(a[i] - b[i]) <= 1e-6L * (1 + std::fabs(a[i])))) return false;
+    if (!(Abs(a[i] - b[i]) <= platform::Real(1e-6L) * (1 + Abs(a[i])))) return false;
   return true;
 }
 
 void Fill(sheet::Sheet& s) {
-  const platform::Real numbers[] = {2, 0, -1, 3.5, 1e-300L, 1e300L, 7, -4, 0.5};
+  // A tiny and a huge number near the ends of the build's range.
+  constexpr bool six = platform::Variant::kRealSize == 6;
+  const platform::Real tiny = six ? 1e-30L : 1e-300L;
+  const platform::Real huge = six ? 1e30L : 1e300L;
+  const platform::Real numbers[] = {2, 0, -1, 3.5, tiny, huge, 7, -4, 0.5};
   int i = 0;
   for (std::uint16_t c = 1; c <= 3; ++c)
     for (std::uint16_t r = 1; r <= 3; ++r) sheet::CreateNumberCell(s, c, r, numbers[i++]);
   sheet::CreateTextCell(s, 4, 1, "TEXT");
   sheet::CreateNumberCell(s, 4, 2, 9);
   sheet::CellAt(s, 4, 2)->SetErrorMark(true);
-  sheet::CreateFormulaCell(s, 4, 3, "A1+A2*C3", 0);  // reads neither B2 nor L24
+  sheet::CreateFormulaCell(s, 4, 3, "A1+A2*C3", 0);  // reads neither B2 nor the last cell
 }
 
 }  // namespace
@@ -97,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   formula::Engine engine(s, heap, host);
   Fill(s);
   const std::uint16_t col = (mode & 2) != 0 ? 2 : 12;  // B2 is one of the cells it may read
-  const std::uint16_t row = (mode & 2) != 0 ? 2 : 24;
+  const std::uint16_t row = (mode & 2) != 0 ? 2 : sheet::kRows;
 
   CheckResult(engine.Evaluate(col, row, text, false));
   CheckCells(s);
@@ -118,15 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (t.status == formula::TranslationStatus::kDone) {
         // A formula that reads itself, or writes over its own inputs (a
         // MULMAT whose result block overlaps its arguments), changes the
-        // table when evaluated once more; the check replay then rightly
-        // refuses the table, so only a fixed point must replay as recorded.
+        // table when evaluated once more, or fails where it passed before
+        // (its growing values leave the range of the real); the check
+        // replay then rightly refuses the table, so only a fixed point must
+        // replay as recorded.
         const sheet::CellRecord* own = sheet::CellAt(s, col, row);
         const platform::Real recorded = own != nullptr ? own->Value() : 0;
         const std::vector<platform::Real> before = Values(s);
         const formula::EvalResult again = engine.Evaluate(col, row, formula, false);
         own = sheet::CellAt(s, col, row);
-        const bool stable = own != nullptr && own->IsFormula() && (again.code & 3) == 2 &&
-                            std::fabs(again.value - recorded) <= 1e-6L && Near(before, Values(s));
+        const bool stable = own != nullptr && own->IsFormula() && again.code == formula::kResultFormula &&
+                            Abs(again.value - recorded) <= platform::Real(1e-6L) && Near(before, Values(s));
         const int errorsBefore = host.errors;
         const bool agreed = engine.ReplayCheck();
         // Otherwise a replay that differs from the evaluation it recorded is
@@ -134,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (stable) Check(agreed && host.errors == errorsBefore);
         engine.SetReplayBinding({1, 1, 1, 3, col, row});
         const platform::Real x[] = {1, -2, 3};
-        Check(std::isfinite(engine.ReplayRun(x)));
+        Check(platform::IsFinite(engine.ReplayRun(x)));
         CheckCells(s);
       }
     }

@@ -1,8 +1,9 @@
 // libFuzzer target for the number formatter (built with -DKALDIMO_FUZZ=ON,
 // see docs/fuzzing.md).
 //
-// The input is ten bytes of an 80-bit real as table files hold it, a format
-// byte and a width byte (3 to 77, as column widths go). Every finite value
+// The input is a real as table files hold it (ten bytes of an 80-bit real;
+// six bytes of a 6-byte real in the 6-byte build), a format byte and a
+// width byte (3 to 77, as column widths go). Every finite value
 // in every format and width gives a field text of exactly the width; the
 // text CSV export writes for it fits a cell and, entered as an imported
 // field is, reads back as exactly the same value; so does the text the
@@ -14,9 +15,10 @@
 #include <string_view>
 
 #include "codecs/csv.h"
-#include "codecs/real80.h"
+#include "codecs/file_real.h"
 #include "formula/engine.h"
 #include "platform/heap.h"
+#include "platform/variant.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
 
@@ -42,18 +44,19 @@ void ReadsBackAs(std::string_view text, platform::Real value) {
   const formula::EvalResult r = engine.Evaluate(1, 1, text, false);
   Check(r.code == formula::kResultNumber);
   Check(r.value == value);
-  Check(std::signbit(r.value) == std::signbit(value) || value == 0);
+  Check((r.value < 0) == (value < 0) || value == 0);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 12) return 0;
+  constexpr std::size_t n = platform::Variant::kValueSize;
+  if (size < n + 2) return 0;
   bool finite = false;
-  const platform::Real value = codecs::DecodeReal80(data, finite);
+  const platform::Real value = codecs::DecodeFileReal(data, finite);
   if (!finite) return 0;
-  const std::uint8_t format = data[10];
-  const unsigned width = 3 + data[11] % 75;
+  const std::uint8_t format = data[n];
+  const unsigned width = 3 + data[n + 1] % 75;
 
   const sheet::DisplayText field = sheet::NumberText(value, width, format, true);
   Check(field.text.size() == width);
