@@ -1,6 +1,7 @@
 #include "optimize/local_search.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "optimize/grid.h"
 
@@ -36,8 +37,14 @@ class Storage {
   void* block_;
 };
 
+// Points are copied as bytes: an extended real loaded and stored again
+// costs several times an integer move, and the copy is the same value.
+void CopyPoint(Real* to, const Real* from, int n) {
+  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Real));
+}
+
 void SetTrial(SearchContext& ctx, const Real* p) {
-  for (int i = 0; i < ctx.state.n; ++i) ctx.work.trialPoint[i] = p[i];
+  CopyPoint(ctx.work.trialPoint.data(), p, ctx.state.n);
 }
 
 // Evaluates every vertex in index order.
@@ -59,22 +66,21 @@ void Rank(Simplex& s) {
   }
 }
 
-// Centroid of all vertices but the high one, summed in index order. The
-// sums run vertex by vertex over the rows of the block, in two runs around
-// the high vertex, so the inner loop has no test; each coordinate still
-// adds the same terms in the same order as the column-wise sum.
+// Centroid of all vertices but the high one, each coordinate summed in
+// index order. A coordinate's sum stays in a register: storing an extended
+// real costs several times adding one, so the sums do not run row by row
+// through c (which halves the centroid's instructions but triples its time).
 void Centroid(const Simplex& s, Real* c) {
   const int n = s.n;
-  for (int i = 0; i < n; ++i) c[i] = 0;
-  const auto addRows = [&](int from, int to) {
-    for (int j = from; j < to; ++j) {
-      const Real* v = s.V(j);
-      for (int i = 0; i < n; ++i) c[i] += v[i];
-    }
-  };
-  addRows(0, s.high);
-  addRows(s.high + 1, n + 1);
-  for (int i = 0; i < n; ++i) c[i] = c[i] / n;
+  const std::size_t stride = static_cast<std::size_t>(n);
+  const Real* end = s.vertex + stride * (stride + 1);
+  const Real* high = s.V(s.high);
+  for (int i = 0; i < n; ++i) {
+    Real sum = 0;
+    for (const Real* v = s.vertex + i; v < end; v += stride)
+      if (v != high + i) sum += *v;
+    c[i] = sum / n;
+  }
 }
 
 // trialPoint := c + t (c - v_high).
@@ -90,8 +96,7 @@ Real EvaluateMove(SearchContext& ctx, const Simplex& s, const Real* c, Real t) {
 }
 
 void ReplaceHigh(SearchContext& ctx, Simplex& s, Real value) {
-  Real* h = s.V(s.high);
-  for (int i = 0; i < s.n; ++i) h[i] = ctx.work.trialPoint[i];
+  CopyPoint(s.V(s.high), ctx.work.trialPoint.data(), s.n);
   s.value[s.high] = value;
 }
 

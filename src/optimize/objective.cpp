@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "optimize/search_context.h"
 #include "optimize/trace.h"
 
@@ -14,7 +16,9 @@ void Evaluate(SearchContext& ctx) {
   if (st.objectiveValue < st.bestValue) {
     st.lastImproveCount = st.evalCount;
     st.bestValue = st.objectiveValue;
-    for (int i = 0; i < st.n; ++i) ctx.work.bestPoint[i] = ctx.work.trialPoint[i];
+    // As bytes: the same values, without an extended load and store each.
+    std::memcpy(ctx.work.bestPoint.data(), ctx.work.trialPoint.data(),
+                static_cast<std::size_t>(st.n) * sizeof(Real));
   }
 }
 
