@@ -12,51 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace e2e;
 
 const bool kSix = std::string(KALDIMO_PROGRAM) == "kaldimo6";
 const int kLastRow = kSix ? 25 : 24;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-class LastRow : public ::testing::Test {
+class LastRow : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("kaldimo_last_row_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
+  LastRow() : ScratchDirTest("kaldimo_last_row_") {}
   std::vector<std::string> Run(const std::string& keys, const std::string& table = "") const {
-    { std::ofstream(dir_ / "run.keys", std::ios::binary) << keys; }
-    const std::string command = "cd '" + dir_.string() + "' && '" + KALDIMO_BINARY +
-                                "' --keys run.keys --dump screen.txt " + table +
-                                " >/dev/null 2>&1 </dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return Lines(ReadAll(dir_ / "screen.txt"));
+    return Lines(RunKeys(KALDIMO_BINARY, keys, table));
   }
-
-  fs::path dir_;
 };
 
 std::string Column(char col, int last) { return std::string(1, col) + "1:" + col + std::to_string(last); }

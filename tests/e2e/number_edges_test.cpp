@@ -12,25 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace e2e;
 
 const bool kSix = std::string(KALDIMO_PROGRAM) == "kaldimo6";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-std::vector<std::string> Lines(const std::string& dump) {
-  std::vector<std::string> lines;
-  std::istringstream in(dump);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
@@ -45,27 +33,11 @@ std::string Field(const std::string& line, int col) {
   return at < line.size() ? Trim(line.substr(at, 12)) : "";
 }
 
-class NumberEdges : public ::testing::Test {
+class NumberEdges : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("kaldimo_number_edges_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the program in dir_ on the keys and returns the final screen's lines.
-  std::vector<std::string> Run(const std::string& keys) const {
-    { std::ofstream(dir_ / "run.keys", std::ios::binary) << keys; }
-    const std::string command = "cd '" + dir_.string() + "' && '" + KALDIMO_BINARY +
-                                "' --keys run.keys --dump screen.txt >/dev/null 2>&1 </dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return Lines(ReadAll(dir_ / "screen.txt"));
-  }
-
-  fs::path dir_;
+  NumberEdges() : ScratchDirTest("kaldimo_number_edges_") {}
+  // The final screen's lines after the keys.
+  std::vector<std::string> Run(const std::string& keys) const { return Lines(RunKeys(KALDIMO_BINARY, keys)); }
 };
 
 struct EdgeCase {

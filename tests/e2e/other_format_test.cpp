@@ -10,16 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "headless_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using namespace e2e;
 
 // Line `row` (from 1) of a screen dump.
 std::string Row(const std::string& dump, int row) {
@@ -30,27 +25,10 @@ std::string Row(const std::string& dump, int row) {
   return line;
 }
 
-class OtherFormat : public ::testing::Test {
+class OtherFormat : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("kaldimo_other_format_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs `binary` in dir_ on the keys, and returns the final screen.
-  std::string Run(const std::string& binary, const std::string& keys) const {
-    { std::ofstream(dir_ / "run.keys", std::ios::binary) << keys; }
-    const std::string command = "cd '" + dir_.string() + "' && '" + binary +
-                                "' --keys run.keys --dump screen.txt >/dev/null 2>&1 </dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadAll(dir_ / "screen.txt");
-  }
-
-  fs::path dir_;
+  OtherFormat() : ScratchDirTest("kaldimo_other_format_") {}
+  std::string Run(const std::string& binary, const std::string& keys) const { return RunKeys(binary, keys); }
 };
 
 // 123 in A1, saved as T.KMR (the proposed name is the directory and *.KMR).

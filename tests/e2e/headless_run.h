@@ -1,0 +1,67 @@
+#pragma once
+// Running a program headless in a scratch directory of the test's own: a
+// key script in, the final screen (or any file it wrote) out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The lines of a text, without their line ends (LF or CR LF).
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A fresh directory per test, named after it and the process, removed after.
+class ScratchDirTest : public ::testing::Test {
+ protected:
+  explicit ScratchDirTest(const char* prefix) : prefix_(prefix) {}
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (prefix_ + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs `binary` in the directory on the keys (and the further arguments),
+  // and returns the final screen as the dump file holds it.
+  std::string RunKeys(const std::string& binary, const std::string& keys,
+                      const std::string& arguments = "") const {
+    { std::ofstream(dir_ / "run.keys", std::ios::binary) << keys; }
+    const std::string command = "cd '" + dir_.string() + "' && '" + binary +
+                                "' --keys run.keys --dump screen.txt " + arguments +
+                                " >/dev/null 2>&1 </dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadAll(dir_ / "screen.txt");
+  }
+
+  fs::path dir_;
+
+ private:
+  std::string prefix_;
+};
+
+}  // namespace e2e
