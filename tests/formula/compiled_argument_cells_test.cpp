@@ -13,12 +13,7 @@
 namespace formula::testing {
 namespace {
 
-struct Table {
-  FakeHost host;
-  platform::Heap heap;
-  sheet::Sheet sheet{heap};
-  Engine engine{sheet, heap, host};
-};
+using Table = ReplayTable;
 
 // Arguments A1:A5: a number, nothing, a text, an error-marked number and a
 // formula (its store, column A before column B, comes before B1 and B2 read it).
@@ -34,13 +29,6 @@ void Build(Table& t) {
   ASSERT_TRUE(t.engine.ReplayCheck());
   sheet::CellAt(t.sheet, 1, 4)->SetErrorMark(true);
   t.engine.SetReplayBinding({1, 1, 1, 5, 2, 2});
-}
-
-std::vector<std::uint8_t> Bytes(const sheet::Sheet& s, std::uint16_t col, std::uint16_t row) {
-  const sheet::CellRecord* rec = sheet::CellAt(s, col, row);
-  if (rec == nullptr) return {};
-  const std::uint8_t* b = rec->Bytes();
-  return {b, b + sheet::CellRecord::kValueOffset + platform::Variant::kValueSize};
 }
 
 TEST(CompiledArgumentCells, ReadAsAReferenceReadsThem) {
@@ -59,7 +47,7 @@ TEST(CompiledArgumentCells, ReadAsAReferenceReadsThem) {
         << "objective at x1 = " << AsDouble(x[0]);
     for (std::uint16_t col = 1; col <= 2; ++col)
       for (std::uint16_t row = 1; row <= 5; ++row)
-        EXPECT_EQ(Bytes(compiled.sheet, col, row), Bytes(plain.sheet, col, row))
+        EXPECT_EQ(ValueBytes(compiled.sheet, col, row), ValueBytes(plain.sheet, col, row))
             << sheet::AddressText(col, row) << " at x1 = " << AsDouble(x[0]);
   }
 }

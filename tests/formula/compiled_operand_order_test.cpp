@@ -28,12 +28,7 @@ const char* const kFormulas[] = {
     "EXP(A1*A3)*A2-(A2*A3)*A3",  // overflows on either side at some points
 };
 
-struct Table {
-  FakeHost host;
-  platform::Heap heap;
-  sheet::Sheet sheet{heap};
-  Engine engine{sheet, heap, host};
-};
+using Table = ReplayTable;
 
 void Build(Table& t) {
   const Real args[] = {1.5L, 0.25L, 2};
@@ -47,11 +42,6 @@ void Build(Table& t) {
   ASSERT_EQ(t.engine.Translate().status, TranslationStatus::kDone);
   ASSERT_TRUE(t.engine.ReplayCheck());
   t.engine.SetReplayBinding({1, 1, 1, 3, 3, 1});
-}
-
-std::vector<std::uint8_t> Bytes(const sheet::Sheet& s, std::uint16_t col, std::uint16_t row) {
-  const std::uint8_t* b = sheet::CellAt(s, col, row)->Bytes();
-  return {b, b + sheet::CellRecord::kValueOffset + platform::Variant::kValueSize};
 }
 
 TEST(CompiledOperandOrder, SameBitsAsThePlainReplay) {
@@ -78,7 +68,7 @@ TEST(CompiledOperandOrder, SameBitsAsThePlainReplay) {
     EXPECT_EQ(std::memcmp(&a, &b, platform::Variant::kValueSize), 0)
         << "objective at x1 = " << AsDouble(x[0]);
     for (std::uint16_t row = 1; row <= std::size(kFormulas); ++row)
-      EXPECT_EQ(Bytes(compiled.sheet, 2, row), Bytes(plain.sheet, 2, row))
+      EXPECT_EQ(ValueBytes(compiled.sheet, 2, row), ValueBytes(plain.sheet, 2, row))
           << kFormulas[row - 1] << " at x1 = " << AsDouble(x[0]);
   }
 }

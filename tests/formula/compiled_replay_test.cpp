@@ -71,12 +71,7 @@ const char* const kFormulas[] = {
 
 class CompiledReplayTest : public ::testing::Test {
  protected:
-  struct Table {
-    FakeHost host;
-    platform::Heap heap;
-    sheet::Sheet sheet{heap};
-    Engine engine{sheet, heap, host};
-  };
+  using Table = ReplayTable;
 
   static void Build(Table& t) {
     const Real args[] = {1.5L, 0.25L, 2, -0.5L};

@@ -3,6 +3,7 @@
 // show, so the formula layer is tested without any user interface.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,25 @@ class FakeHost : public EngineHost {
   std::vector<std::string> errors;  // UTF-8
   std::vector<bool> redraws;        // formulasOnly of each call
 };
+
+// A sheet and its engine without a fixture, for tests that build two equal
+// tables and run one through each replay.
+struct ReplayTable {
+  FakeHost host;
+  platform::Heap heap;
+  sheet::Sheet sheet{heap};
+  Engine engine{sheet, heap, host};
+};
+
+// The bytes of a cell's record up to the end of its value (none when the
+// position is empty): what two replays must leave alike.
+inline std::vector<std::uint8_t> ValueBytes(const sheet::Sheet& s, std::uint16_t col,
+                                            std::uint16_t row) {
+  const sheet::CellRecord* rec = sheet::CellAt(s, col, row);
+  if (rec == nullptr) return {};
+  const std::uint8_t* b = rec->Bytes();
+  return {b, b + sheet::CellRecord::kValueOffset + platform::Variant::kValueSize};
+}
 
 class EngineTest : public ::testing::Test {
  protected:
