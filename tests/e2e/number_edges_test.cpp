@@ -37,7 +37,9 @@ class NumberEdges : public ScratchDirTest {
  protected:
   NumberEdges() : ScratchDirTest("kaldimo_number_edges_") {}
   // The final screen's lines after the keys.
-  std::vector<std::string> Run(const std::string& keys) const { return Lines(RunKeys(KALDIMO_BINARY, keys)); }
+  std::vector<std::string> Run(const std::string& keys) const {
+    return Lines(RunKeys(KALDIMO_BINARY, keys));
+  }
 };
 
 struct EdgeCase {

@@ -28,7 +28,9 @@ std::string Row(const std::string& dump, int row) {
 class OtherFormat : public ScratchDirTest {
  protected:
   OtherFormat() : ScratchDirTest("kaldimo_other_format_") {}
-  std::string Run(const std::string& binary, const std::string& keys) const { return RunKeys(binary, keys); }
+  std::string Run(const std::string& binary, const std::string& keys) const {
+    return RunKeys(binary, keys);
+  }
 };
 
 // 123 in A1, saved as T.KMR (the proposed name is the directory and *.KMR).
