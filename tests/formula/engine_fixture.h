@@ -38,14 +38,17 @@ struct ReplayTable {
   Engine engine{sheet, heap, host};
 };
 
-// The bytes of a cell's record up to the end of its value (none when the
-// position is empty): what two replays must leave alike.
+// The bytes of a cell's record up to the end of its value, or the whole
+// record of a text cell, which is shorter than that (none when the position
+// is empty): what two replays must leave alike.
 inline std::vector<std::uint8_t> ValueBytes(const sheet::Sheet& s, std::uint16_t col,
                                             std::uint16_t row) {
   const sheet::CellRecord* rec = sheet::CellAt(s, col, row);
   if (rec == nullptr) return {};
   const std::uint8_t* b = rec->Bytes();
-  return {b, b + sheet::CellRecord::kValueOffset + platform::Variant::kValueSize};
+  const std::size_t n = rec->IsText() ? rec->Size()
+                                      : sheet::CellRecord::kValueOffset + platform::Variant::kValueSize;
+  return {b, b + n};
 }
 
 class EngineTest : public ::testing::Test {
