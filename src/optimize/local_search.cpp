@@ -1,7 +1,6 @@
 #include "optimize/local_search.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "optimize/grid.h"
 
@@ -36,12 +35,6 @@ class Storage {
   std::size_t size_;
   void* block_;
 };
-
-// Points are copied as bytes: an extended real loaded and stored again
-// costs several times an integer move, and the copy is the same value.
-void CopyPoint(Real* to, const Real* from, int n) {
-  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Real));
-}
 
 void SetTrial(SearchContext& ctx, const Real* p) {
   CopyPoint(ctx.work.trialPoint.data(), p, ctx.state.n);

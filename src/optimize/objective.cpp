@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "optimize/search_context.h"
 #include "optimize/trace.h"
 
@@ -16,9 +14,7 @@ void Evaluate(SearchContext& ctx) {
   if (st.objectiveValue < st.bestValue) {
     st.lastImproveCount = st.evalCount;
     st.bestValue = st.objectiveValue;
-    // As bytes: the same values, without an extended load and store each.
-    std::memcpy(ctx.work.bestPoint.data(), ctx.work.trialPoint.data(),
-                static_cast<std::size_t>(st.n) * sizeof(Real));
+    CopyPoint(ctx.work.bestPoint.data(), ctx.work.trialPoint.data(), st.n);
   }
 }
 

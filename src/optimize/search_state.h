@@ -20,7 +20,9 @@
 //   afterwards: "Мало памяти." when RunSearch said so, "Не могу записать
 //   файл." when TraceWriter::WriteFailed(), then release the translation
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/real.h"
@@ -43,6 +45,13 @@ constexpr int kKnownCapacity = 10;   // minima remembered within one search
 constexpr std::int32_t kIdleReportEvery = 1000;
 
 using Point = std::array<Real, kMaxArgs>;
+
+// The first n coordinates of a point, copied as bytes: an extended real
+// loaded and stored again costs several times an integer move, and the copy
+// is the same value.
+inline void CopyPoint(Real* to, const Real* from, int n) {
+  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Real));
+}
 
 // Promising points found by a window or coordinate search, with values.
 struct PointStore {
