@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/rank_transform.h"
 #include "formula/engine.h"
 #include "platform/keys.h"
 #include "ui/display.h"
@@ -34,6 +35,15 @@ struct CommandsRig : UiRig {
     console.onRead = [this, marker, row, &into](int k) {
       if (k == marker) into = screen.RowText(row);
     };
+  }
+
+  // Runs Rank over the block typed, with the start and step typed.
+  void Rank(const char* block, const char* start, const char* step) {
+    for (const char* answer : {block, start, step}) {
+      Type(answer);
+      Keys({platform::key::kEnter});
+    }
+    commands::FillSeries(ui);
   }
 
   ShellHost host;

@@ -18,17 +18,6 @@ using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
 using Real = platform::Real;
 
-// Runs Rank over the block typed with the start and step typed.
-void Rank(CommandsRig& rig, const char* block, const char* start, const char* step) {
-  rig.Type(block);
-  rig.Keys({key::kEnter});
-  rig.Type(start);
-  rig.Keys({key::kEnter});
-  rig.Type(step);
-  rig.Keys({key::kEnter});
-  commands::FillSeries(rig.ui);
-}
-
 struct Cell {
   std::uint16_t col, row;
 };
@@ -46,7 +35,7 @@ class RankSequence : public ::testing::TestWithParam<RankCase> {};
 TEST_P(RankSequence, FillsByRepeatedAddition) {
   CommandsRig rig;
   const RankCase& c = GetParam();
-  Rank(rig, c.block, c.start, c.step);
+  rig.Rank(c.block, c.start, c.step);
   Real expected = 0, step = 0;
   ASSERT_TRUE(ui::ParseReal(c.start, expected));
   ASSERT_TRUE(ui::ParseReal(c.step, step));
@@ -77,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {9, 24}, {10, 24}, {11, 24}, {12, 24}}}));
 
 TEST_F(CommandsTest, RankValuesShowAsTheyAreAdded) {
-  Rank(*this, "A1:A5", "1", "0.5");
+  Rank("A1:A5", "1", "0.5");
   const std::vector<std::string> shown{"       1.000", "       1.500", "       2.000",
                                        "       2.500", "       3.000"};
   for (int r = 0; r < 5; ++r) EXPECT_EQ(Text(5 + r, 4, 12), shown[r]);
@@ -88,7 +77,7 @@ TEST_F(CommandsTest, RankOverwritesTextsAndFormulasAndTakesBackASpill) {
   sheet::SpillText(sheet, 1, 2, {});
   sheet::CreateFormulaCell(sheet, 3, 2, "A1+1", 1);
   sheet.format[3][2] = 66;
-  Rank(*this, "B2:D2", "1", "1");
+  Rank("B2:D2", "1", "1");
   for (int c = 2; c <= 4; ++c) {
     ASSERT_TRUE(sheet::CellAt(sheet, c, 2)->IsNumber());
     EXPECT_EQ(sheet.format[c][2] & sheet::kSpillBit, 0);
@@ -104,7 +93,7 @@ TEST_F(CommandsTest, RankOverwritesTextsAndFormulasAndTakesBackASpill) {
 // (about 1.7E38), 9E4931 + 9E4931 past the extended one.
 TEST_F(CommandsTest, RankPastTheRealRangeMarksTheCells) {
   const char* half = platform::Variant::kRealSize == 6 ? "9E37" : "9E4931";
-  Rank(*this, "A1:A3", half, half);
+  Rank("A1:A3", half, half);
   const sheet::CellRecord* first = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->ErrorMark());
@@ -184,7 +173,7 @@ TEST(RankMemory, NumberCellsAreOverwrittenOnAFullHeap) {
   sheet::CreateNumberCell(rig.sheet, 1, 1, 5);
   sheet::CreateNumberCell(rig.sheet, 1, 2, 5);
   sheet::CellAt(rig.sheet, 1, 2)->SetErrorMark(true);
-  Rank(rig, "A1:A2", "1", "1");
+  rig.Rank("A1:A2", "1", "1");
   EXPECT_EQ(rig.console.Bells(), 0);
   EXPECT_EQ(sheet::CellAt(rig.sheet, 1, 2)->Value(), 2);
   EXPECT_FALSE(sheet::CellAt(rig.sheet, 1, 2)->ErrorMark());

@@ -127,19 +127,9 @@ TEST_F(CommandsTest, DownStopsAtRow25) {
   EXPECT_EQ(ui.view.topRow, 6);
 }
 
-void Rank(CommandsRig& rig, const char* block, const char* start, const char* step) {
-  rig.Type(block);
-  rig.Keys({key::kEnter});
-  rig.Type(start);
-  rig.Keys({key::kEnter});
-  rig.Type(step);
-  rig.Keys({key::kEnter});
-  commands::FillSeries(rig.ui);
-}
-
 // The series along row 25, with a step near the top of the 6-byte range.
 TEST_F(CommandsTest, RankAlongRow25AddsInTheSixByteReal) {
-  Rank(*this, "A25:L25", "1e-3", "1E37");
+  Rank("A25:L25", "1e-3", "1E37");
   Real expected = Real(1) / 1000;
   const Real step = Real(1e37L);
   for (std::uint16_t c = 1; c <= 12; ++c, expected += step) {
@@ -152,7 +142,7 @@ TEST_F(CommandsTest, RankAlongRow25AddsInTheSixByteReal) {
 
 // 9E37 + 9E37 lies past the largest 6-byte real (about 1.7E38).
 TEST_F(CommandsTest, RankPastTheSixByteRangeMarksTheCells) {
-  Rank(*this, "A1:A3", "9E37", "9E37");
+  Rank("A1:A3", "9E37", "9E37");
   ASSERT_NE(sheet::CellAt(sheet, 1, 1), nullptr);
   EXPECT_FALSE(sheet::CellAt(sheet, 1, 1)->ErrorMark());
   for (std::uint16_t r = 2; r <= 3; ++r) {
