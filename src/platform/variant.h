@@ -22,8 +22,7 @@ struct ExtendedTraits {
   static constexpr std::size_t kFormulaExtra = 13;   // + text length
   static constexpr std::size_t kTextExtra = 3;       // + text length
   static constexpr std::size_t kValueSize = 10;      // bytes of a real in a record
-  // Table files: the width count is always 12 (false) or the used columns (true),
-  // and whether the header's used extent is checked against the sheet.
+  // Table files: the width count is always 12 (false) or the used columns (true).
   static constexpr bool kWidthCountIsUsedColumns = false;
   static constexpr int kExponentBound = 11356;
   static constexpr const char* kSquareBound = "1E2465";

@@ -361,6 +361,16 @@ TEST_F(TableFileTest, ASpillMarkInTheFileIsNotKeptOnACellWithContents) {
   EXPECT_EQ(other.format[1][1], 0x43);
 }
 
+TEST_F(TableFileTest, AnErrorMarkByteOtherThanZeroIsReadAndWrittenAsOne) {
+  const std::string bytes = Header(1, 1) + Hex({1, 0, 1, 0, 0x43, kNumber, 0, 5, 1}) + Values().ten;
+  ASSERT_EQ(Read(other, bytes), ReadOutcome::kOk);
+  ASSERT_NE(other.cells[1][1], nullptr);
+  EXPECT_TRUE(other.cells[1][1]->ErrorMark());
+  EXPECT_EQ(other.cells[1][1]->Bytes()[0], 1);
+  EXPECT_EQ(codecs::WriteTable(other),
+            Header(1, 1) + Hex({1, 0, 1, 0, 0x43, kNumber, 0, 1, 1}) + Values().ten);
+}
+
 // A source that reports a read error after a number of bytes.
 class FailingSource : public platform::ByteSource {
  public:
