@@ -4,6 +4,7 @@
 // formula as accumulator code.
 #include <array>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -461,6 +462,16 @@ T* CopyTo(unsigned char* block, std::size_t at, const std::vector<T>& v) {
 
 bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   Release();
+  const Real bound = SquareBound();
+#ifndef KALDIMO_REAL48
+  // SQR's domain test is made on the square: |v| <= bound exactly when
+  // v * v <= bound * bound, rounding being monotonic, as long as the next
+  // value above the bound squares to more (it does for every bound a
+  // build has; should one not, the plain replay serves).
+  const Real top = bound * bound;
+  const Real above = platform::NextAfter(bound, std::numeric_limits<Real>::infinity());
+  if (!(above * above > top)) return false;
+#endif
   Builder b(t, s);
   if (!b.Run()) return false;
   b.ops.push_back({CompiledCode::kEnd});
@@ -489,7 +500,10 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   ops_ = ops_mutable_;
   opCount_ = b.ops.size();
   blocks_ = CopyTo(bytes, blocksAt, b.blocks);
-  sqrBound_ = SquareBound();
+  sqrBound_ = bound;
+#ifndef KALDIMO_REAL48
+  sqrTop_ = top;
+#endif
   argSlotCount_ = 0;
   return true;
 }

@@ -39,8 +39,10 @@ inline Real Pushed(Real v, const EvalFlags& flags) {
 #endif
 Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args,
                          bool& known) {
-  Real acc = 0, held, result = 0;
-  known = false;
+  Real acc = 0, held;
+  // Whether the function cell holds the objective as its formula stored it
+  // (a local: `known` itself is written once, at the end).
+  bool stored = false;
   Real* const mem = mem_;
   sheet::CellRecord* const* const* const slots = slots_;
   sheet::CellRecord* const* const* const lines = lines_;
@@ -61,44 +63,62 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     return d == d ? v : Real(0);
   };
 #endif
-  const auto cell = [slots, fromArgs, finite](std::uint32_t i) {
+  // A cell's value before the finiteness test of a reference.
+  const auto raw = [slots, fromArgs](std::uint32_t i) {
     const sheet::CellRecord* rec = *slots[i];
     if (rec == nullptr || rec->IsText() || rec->ErrorMark()) return Real(0);
     // The record holds what ReplayRun wrote there from args[k].
     const Real* given = fromArgs[i];
-    return finite(given != nullptr ? *given : LoadValue(rec));
+    return given != nullptr ? *given : LoadValue(rec);
   };
-  const auto add = [finite](Real l, Real r) { return finite(l + r); };
-  const auto sub = [finite](Real l, Real r) { return finite(l - r); };
-  const auto mul = [finite](Real l, Real r) { return finite(l * r); };
-  const auto div = [finite](Real l, Real r) { return finite(arith::Divide(l, r)); };
-  const auto pow = [finite](Real l, Real r) { return finite(arith::Power(l, r)); };
-  // SQR's domain test and product, without the call; the operand is finite,
-  // and within the bound so is its square.
+  const auto cell = [raw, finite](std::uint32_t i) { return finite(raw(i)); };
+  const auto add = [](Real l, Real r) { return l + r; };
+  const auto sub = [](Real l, Real r) { return l - r; };
+  const auto mul = [](Real l, Real r) { return l * r; };
+  const auto div = [](Real l, Real r) { return arith::Divide(l, r); };
+  const auto pow = [](Real l, Real r) { return arith::Power(l, r); };
+#ifdef KALDIMO_REAL48
+  // SQR of the operation's result as the plain replay takes it: turned
+  // into 0 unless finite, then SQR's domain test and product.
   const Real bound = sqrBound_;
-  const auto square = [bound](Real v) { return platform::Abs(v) <= bound ? v * v : Real(0); };
+  const auto square = [bound, finite](Real x) {
+    const Real v = finite(x);
+    return platform::Abs(v) <= bound ? v * v : Real(0);
+  };
+#else
+  // The same in one test after the product: a finite value within SQR's
+  // bound is exactly one whose rounded square is at most the bound's
+  // rounded square (Build makes sure of it), and an infinite or NaN value
+  // squares to an infinity or a NaN, which fails the test as it fails the
+  // finiteness test; the 0 of either way is the same +0.
+  const Real top = sqrTop_;
+  const auto square = [top](Real x) {
+    const Real q = x * x;
+    return q <= top ? q : Real(0);
+  };
+#endif
+  const auto plain = [finite](Real v) { return finite(v); };
   const CompiledOp* o = ops_;
 
-  // One switch in a loop: with it the compiler keeps acc in a register
-  // from one operation to the next (jumping through a table of label
-  // addresses instead made it spill acc to memory at every operation,
-  // which cost more than the dispatch it saved).
+  // A switch in a loop: with it the compiler keeps acc in a register from
+  // one operation to the next (jumping through a table of label addresses
+  // instead made it spill acc to memory at every operation, which cost
+  // more than the dispatch it saved). The operations that call a function
+  // (and the block functions' loops) run in a second switch outside the
+  // first one's loop: a value kept across a call must go through memory,
+  // and so the held value and SQR's bound stay in registers in the loop
+  // that runs the arithmetic instead of being loaded from memory at each
+  // use.
 #define OP(name) case CompiledCode::name:
 #define NEXT() \
   {            \
     ++o;       \
     continue;  \
   }
-  for (;;) switch (o->code) {
-  OP(kLoadMem) acc = mem[o->a]; NEXT();
-  OP(kLoadCell) acc = cell(o->a); NEXT();
-  OP(kLoadMemSq) acc = square(mem[o->a]); NEXT();
-  OP(kLoadCellSq) acc = square(cell(o->a)); NEXT();
-  OP(kPark) mem[o->a] = acc; NEXT();
-  OP(kHold) held = acc; NEXT();
+#define SLOW(name) case CompiledCode::name:
 // Every form of one binary operator: A the running value, M a memory
-// operand, C a cell operand, H the held value; S squares the result or is
-// empty.
+// operand, C a cell operand, H the held value; S turns the result into
+// 0 unless finite or squares it.
 #define KALDIMO_BINARY_FORMS(NAME, F, S)                        \
   OP(k##NAME##AM) acc = S(F(acc, mem[o->a])); NEXT();          \
   OP(k##NAME##AC) acc = S(F(acc, cell(o->a))); NEXT();         \
@@ -110,95 +130,120 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   OP(k##NAME##CC) acc = S(F(cell(o->a), cell(o->b))); NEXT();  \
   OP(k##NAME##HA) acc = S(F(held, acc)); NEXT();                \
   OP(k##NAME##AH) acc = S(F(acc, held)); NEXT();
-  KALDIMO_BINARY_FORMS(Add, add, )
-  KALDIMO_BINARY_FORMS(Sub, sub, )
-  KALDIMO_BINARY_FORMS(Mul, mul, )
-  KALDIMO_BINARY_FORMS(Div, div, )
-  KALDIMO_BINARY_FORMS(Pow, pow, )
-  KALDIMO_BINARY_FORMS(AddSq, add, square)
-  KALDIMO_BINARY_FORMS(SubSq, sub, square)
-  KALDIMO_BINARY_FORMS(MulSq, mul, square)
-  KALDIMO_BINARY_FORMS(DivSq, div, square)
-  KALDIMO_BINARY_FORMS(PowSq, pow, square)
-#undef KALDIMO_BINARY_FORMS
-  OP(kNegate) acc = -acc; NEXT();
-  OP(kSqr) acc = square(acc); NEXT();
-  OP(kScalar) {
-    EvalFlags flags;
-    acc = finite(ScalarFunction(o->fn, acc, flags));
-    NEXT();
-  }
-  OP(kIf) acc = acc >= 0.5L ? cell(o->a) : cell(o->b); NEXT();
-  OP(kSum) {
-    bool error = false;
-    Real sum = 0;
-    for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
-    acc = error ? 0 : finite(sum);
-    NEXT();
-  }
-  OP(kAverage) {
-    bool error = false;
-    Real sum = 0;
-    for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
-    acc = error ? 0 : finite(sum / static_cast<int>(o->n));
-    NEXT();
-  }
-  OP(kMin) {
-    bool error = false;
-    Real low = 0;
-    for (std::uint32_t k = 0; k < o->n; ++k) {
-      const Real v = LineValue(*lines[o->a + k], error);
-      if (k == 0 || v < low) low = v;
+  for (;;) {
+    for (;;) switch (o->code) {
+    OP(kLoadMem) acc = mem[o->a]; NEXT();
+    OP(kLoadCell) acc = cell(o->a); NEXT();
+    OP(kLoadMemSq) acc = square(mem[o->a]); NEXT();
+    OP(kLoadCellSq) acc = square(raw(o->a)); NEXT();
+    OP(kPark) mem[o->a] = acc; NEXT();
+    OP(kHold) held = acc; NEXT();
+    KALDIMO_BINARY_FORMS(Add, add, plain)
+    KALDIMO_BINARY_FORMS(Sub, sub, plain)
+    KALDIMO_BINARY_FORMS(Mul, mul, plain)
+    KALDIMO_BINARY_FORMS(Div, div, plain)
+    KALDIMO_BINARY_FORMS(AddSq, add, square)
+    KALDIMO_BINARY_FORMS(SubSq, sub, square)
+    KALDIMO_BINARY_FORMS(MulSq, mul, square)
+    KALDIMO_BINARY_FORMS(DivSq, div, square)
+    OP(kNegate) acc = -acc; NEXT();
+    OP(kSqr) acc = square(acc); NEXT();
+    OP(kIf) acc = acc >= 0.5L ? cell(o->a) : cell(o->b); NEXT();
+    OP(kStore) {
+      sheet::CellRecord* rec = *slots[o->a];
+      if (rec != nullptr && !rec->IsText()) {
+        StoreValue(rec, acc);
+        // The function cell keeps what it was given here unless a matrix
+        // function writes after it.
+        stored = stored || o->n != 0;
+      }
+      fromArgs[o->a] = nullptr;
+      NEXT();
     }
-    acc = error ? 0 : finite(low);
-    NEXT();
-  }
-  OP(kMax) {
-    bool error = false;
-    Real high = 0;
-    for (std::uint32_t k = 0; k < o->n; ++k) {
-      const Real v = LineValue(*lines[o->a + k], error);
-      if (k == 0 || v > high) high = v;
-    }
-    acc = error ? 0 : finite(high);
-    NEXT();
-  }
-  OP(kDet) {
-    EvalFlags flags;
-    const Real v =
-        BlockFunction(s, static_cast<int>(RowOrColumn::kDet), blocks_[o->a], flags, work);
-    acc = Pushed(v, flags);
-    NEXT();
-  }
-  OP(kWhole) {
-    EvalFlags flags;
-    const Real v = WholeFormulaFunction(s, o->fn, blocks_ + o->a, o->n, false, flags, work);
-    acc = Pushed(v, flags);
-    // It may have written any cell, those of the trial point and the
-    // function cell included.
-    for (int i = 0; i < argSlotCount_; ++i) fromArgs[argSlots_[i].first] = nullptr;
-    known = false;
-    NEXT();
-  }
-  OP(kStore) {
-    sheet::CellRecord* rec = *slots[o->a];
-    if (rec != nullptr && !rec->IsText()) {
-      StoreValue(rec, acc);
-      if (o->n == 1) result = acc;
-      known = known || o->n != 0;
-    }
-    fromArgs[o->a] = nullptr;
-    NEXT();
-  }
-  // Returned from acc when the function cell's store is the last operation
-  // (mostly so): the value leaves in a register, not through memory.
-  OP(kEnd) return o->n != 0 ? acc : result;
+    KALDIMO_BINARY_CODES(SLOW, Pow)
+    KALDIMO_BINARY_CODES(SLOW, PowSq)
+    SLOW(kScalar) SLOW(kSum) SLOW(kAverage) SLOW(kMin) SLOW(kMax) SLOW(kDet) SLOW(kWhole)
+    SLOW(kEnd) goto slow;
 #if defined(__GNUC__) || defined(__clang__)
-  // Every code is one of the cases: told so, the compiler drops the range
-  // test it would make before every jump through the table.
-  default: __builtin_unreachable();
+    // Every code is one of the cases: told so, the compiler drops the range
+    // test it would make before every jump through the table.
+    default: __builtin_unreachable();
 #endif
+    }
+  slow:
+    switch (o->code) {
+    KALDIMO_BINARY_FORMS(Pow, pow, plain)
+    KALDIMO_BINARY_FORMS(PowSq, pow, square)
+    OP(kScalar) {
+      EvalFlags flags;
+      acc = finite(ScalarFunction(o->fn, acc, flags));
+      NEXT();
+    }
+    OP(kSum) {
+      bool error = false;
+      Real sum = 0;
+      for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
+      acc = error ? 0 : finite(sum);
+      NEXT();
+    }
+    OP(kAverage) {
+      bool error = false;
+      Real sum = 0;
+      for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
+      acc = error ? 0 : finite(sum / static_cast<int>(o->n));
+      NEXT();
+    }
+    OP(kMin) {
+      bool error = false;
+      Real low = 0;
+      for (std::uint32_t k = 0; k < o->n; ++k) {
+        const Real v = LineValue(*lines[o->a + k], error);
+        if (k == 0 || v < low) low = v;
+      }
+      acc = error ? 0 : finite(low);
+      NEXT();
+    }
+    OP(kMax) {
+      bool error = false;
+      Real high = 0;
+      for (std::uint32_t k = 0; k < o->n; ++k) {
+        const Real v = LineValue(*lines[o->a + k], error);
+        if (k == 0 || v > high) high = v;
+      }
+      acc = error ? 0 : finite(high);
+      NEXT();
+    }
+    OP(kDet) {
+      EvalFlags flags;
+      const Real v =
+          BlockFunction(s, static_cast<int>(RowOrColumn::kDet), blocks_[o->a], flags, work);
+      acc = Pushed(v, flags);
+      NEXT();
+    }
+    OP(kWhole) {
+      EvalFlags flags;
+      const Real v = WholeFormulaFunction(s, o->fn, blocks_ + o->a, o->n, false, flags, work);
+      acc = Pushed(v, flags);
+      // It may have written any cell, those of the trial point and the
+      // function cell included.
+      for (int i = 0; i < argSlotCount_; ++i) fromArgs[argSlots_[i].first] = nullptr;
+      stored = false;
+      NEXT();
+    }
+    // The objective is returned from acc when the function cell's store is
+    // the last operation (mostly so): it leaves in a register, not through
+    // memory. Otherwise ReplayRun reads it from the cell, which holds it.
+    OP(kEnd) known = stored && o->n != 0; return acc;
+    default:
+#if defined(__GNUC__) || defined(__clang__)
+      __builtin_unreachable();
+#else
+      NEXT();
+#endif
+    }
   }
+#undef KALDIMO_BINARY_FORMS
+#undef SLOW
 #undef OP
 #undef NEXT
 }

@@ -137,6 +137,7 @@ class CompiledReplay {
   sheet::CellRecord* const* const* lines_ = nullptr;  // cells of the block lists
   const Block* blocks_ = nullptr;
   Real sqrBound_ = 0;
+  Real sqrTop_ = 0;  // the rounded square of sqrBound_
   // Operand slots of the trial point's cells, and the element each holds.
   std::array<std::pair<std::uint32_t, int>, sheet::kRows> argSlots_{};
   int argSlotCount_ = 0;
