@@ -42,7 +42,20 @@ struct Node {
 };
 
 // Offsets of the forms within each binary code group (see CompiledCode).
-enum Form { kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA, kAH };
+enum Form { kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA, kAH, kAD, kDA, kDC, kCD };
+
+// Whether a double holds the constant exactly (its ten bytes come back
+// from the double), so that loading the double gives the same value. Not
+// in the 6-byte build, whose reals are not the processor's.
+bool HeldByDouble(Real c) {
+#ifdef KALDIMO_REAL48
+  (void)c;
+  return false;
+#else
+  const Real back = static_cast<double>(c);
+  return std::memcmp(&back, &c, platform::Variant::kValueSize) == 0;
+#endif
+}
 
 CompiledCode BinaryCode(int rule, int form) {
   CompiledCode base = CompiledCode::kAddAM;
@@ -57,7 +70,7 @@ CompiledCode BinaryCode(int rule, int form) {
 }
 
 bool IsBinary(CompiledCode c) {
-  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowAH;
+  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowCD;
 }
 
 // The code that also squares its result, for a load or a binary operation.
@@ -68,7 +81,7 @@ CompiledCode Squaring(CompiledCode c) {
       static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM);
   return static_cast<CompiledCode>(static_cast<int>(c) + kDistance);
 }
-static_assert(static_cast<int>(CompiledCode::kPowSqAH) - static_cast<int>(CompiledCode::kPowAH) ==
+static_assert(static_cast<int>(CompiledCode::kPowSqCD) - static_cast<int>(CompiledCode::kPowCD) ==
               static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM));
 
 // Parked values occupy mem[0, kParkSlots); a value is parked only while a
@@ -98,6 +111,7 @@ class Builder {
 
   std::vector<CompiledOp> ops;
   std::vector<Real> constants_;
+  std::vector<double> doubles;  // the D operands' constants
   std::vector<sheet::CellRecord* const*> slots;  // one per cell operand
   std::vector<sheet::CellRecord* const*> lines;  // the cells of each block line
   std::vector<Block> blocks;
@@ -283,6 +297,14 @@ class Builder {
   std::uint32_t LeafOperand(int v) {
     return IsCell(v) ? SlotOf(nodes_[v].index) : nodes_[v].index;
   }
+  // A constant leaf a double holds: its place in `doubles`, or -1.
+  int DoubleOperand(int v) {
+    if (nodes_[v].kind != NodeKind::kConst) return -1;
+    const Real c = constants_[nodes_[v].index - kParkSlots];
+    if (!HeldByDouble(c)) return -1;
+    doubles.push_back(static_cast<double>(platform::Wide(c)));
+    return static_cast<int>(doubles.size()) - 1;
+  }
 
   // Whether tree v is one operation on two leaves (squared or not), which
   // compiles to a single operation that does not read acc.
@@ -361,21 +383,34 @@ class Builder {
   void EmitBinary(const Node& n) {
     const int l = n.left, r = n.right;
     if (IsLeaf(l) && IsLeaf(r)) {
-      const int form = IsCell(l) ? (IsCell(r) ? kCC : kCM) : (IsCell(r) ? kMC : kMM);
-      const std::uint32_t a = LeafOperand(l), b = LeafOperand(r);
+      // A constant beside a cell is taken from a double when one holds it.
+      const int dl = IsCell(r) ? DoubleOperand(l) : -1, dr = IsCell(l) ? DoubleOperand(r) : -1;
+      int form = IsCell(l) ? (IsCell(r) ? kCC : kCM) : (IsCell(r) ? kMC : kMM);
+      std::uint32_t a = LeafOperand(l), b = LeafOperand(r);
+      if (dl >= 0) {
+        form = kDC;
+        a = static_cast<std::uint32_t>(dl);
+      } else if (dr >= 0) {
+        form = kCD;
+        b = static_cast<std::uint32_t>(dr);
+      }
       ops.push_back({BinaryCode(n.number, form), 0, 0, a, b});
       return;
     }
     if (IsLeaf(r)) {
       Emit(l);
-      const std::uint32_t b = LeafOperand(r);
-      ops.push_back({BinaryCode(n.number, IsCell(r) ? kAC : kAM), 0, 0, b});
+      const int d = DoubleOperand(r);
+      const int form = IsCell(r) ? kAC : (d >= 0 ? kAD : kAM);
+      const std::uint32_t b = d >= 0 ? static_cast<std::uint32_t>(d) : LeafOperand(r);
+      ops.push_back({BinaryCode(n.number, form), 0, 0, b});
       return;
     }
     if (IsLeaf(l)) {
       Emit(r);
-      const std::uint32_t a = LeafOperand(l);
-      ops.push_back({BinaryCode(n.number, IsCell(l) ? kCA : kMA), 0, 0, a});
+      const int d = DoubleOperand(l);
+      const int form = IsCell(l) ? kCA : (d >= 0 ? kDA : kMA);
+      const std::uint32_t a = d >= 0 ? static_cast<std::uint32_t>(d) : LeafOperand(l);
+      ops.push_back({BinaryCode(n.number, form), 0, 0, a});
       return;
     }
     if (parked_ == 0 && OneLeafOperation(r) && !OneLeafOperation(l)) {
@@ -481,6 +516,7 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   const std::vector<const Real*> fromArgs(b.slots.size(), nullptr);
   Layout layout;
   const std::size_t memAt = layout.Add<Real>(mem.size());
+  const std::size_t doublesAt = layout.Add<double>(b.doubles.size());
   const std::size_t fromArgsAt = layout.Add<const Real*>(fromArgs.size());
   const std::size_t slotsAt = layout.Add<Slot>(b.slots.size());
   const std::size_t linesAt = layout.Add<Slot>(b.lines.size());
@@ -492,6 +528,7 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   block_ = block;
   blockSize_ = layout.Size();
   mem_ = CopyTo(bytes, memAt, mem);
+  doubles_ = CopyTo(bytes, doublesAt, b.doubles);
   fromArgs_ = CopyTo(bytes, fromArgsAt, fromArgs);
   slots_ = CopyTo(bytes, slotsAt, b.slots);
   slotCount_ = b.slots.size();
@@ -537,6 +574,7 @@ void CompiledReplay::Release() {
   ops_mutable_ = nullptr;
   opCount_ = 0;
   mem_ = nullptr;
+  doubles_ = nullptr;
   fromArgs_ = nullptr;
   slots_ = nullptr;
   slotCount_ = 0;

@@ -44,6 +44,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   // (a local: `known` itself is written once, at the end).
   bool stored = false;
   Real* const mem = mem_;
+  const double* const doubles = doubles_;
   sheet::CellRecord* const* const* const slots = slots_;
   sheet::CellRecord* const* const* const lines = lines_;
   const Real** const fromArgs = fromArgs_;
@@ -117,8 +118,8 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   }
 #define SLOW(name) case CompiledCode::name:
 // Every form of one binary operator: A the running value, M a memory
-// operand, C a cell operand, H the held value; S turns the result into
-// 0 unless finite or squares it.
+// operand, D a constant kept as a double, C a cell operand, H the held
+// value; S turns the result into 0 unless finite or squares it.
 #define KALDIMO_BINARY_FORMS(NAME, F, S)                        \
   OP(k##NAME##AM) acc = S(F(acc, mem[o->a])); NEXT();          \
   OP(k##NAME##AC) acc = S(F(acc, cell(o->a))); NEXT();         \
@@ -129,7 +130,11 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   OP(k##NAME##MM) acc = S(F(mem[o->a], mem[o->b])); NEXT();    \
   OP(k##NAME##CC) acc = S(F(cell(o->a), cell(o->b))); NEXT();  \
   OP(k##NAME##HA) acc = S(F(held, acc)); NEXT();                \
-  OP(k##NAME##AH) acc = S(F(acc, held)); NEXT();
+  OP(k##NAME##AH) acc = S(F(acc, held)); NEXT();                \
+  OP(k##NAME##AD) acc = S(F(acc, Real(doubles[o->a]))); NEXT();  \
+  OP(k##NAME##DA) acc = S(F(Real(doubles[o->a]), acc)); NEXT();  \
+  OP(k##NAME##DC) acc = S(F(Real(doubles[o->a]), cell(o->b))); NEXT(); \
+  OP(k##NAME##CD) acc = S(F(cell(o->a), Real(doubles[o->b]))); NEXT();
   for (;;) {
     for (;;) switch (o->code) {
     OP(kLoadMem) acc = mem[o->a]; NEXT();

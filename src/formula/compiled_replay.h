@@ -36,9 +36,11 @@ namespace formula {
 // Operation codes of the accumulator machine. `acc` is the running value,
 // `held` one value waiting for a second computed operand (deeper ones wait
 // in mem). An operand is M (mem[a] or mem[b]: a parked value or a
-// constant), C (the value of the cell in slot a or b, read as a reference
-// reads it), H (held) or A (acc); a binary code names its forms left then
-// right. The codes ending in Sq square their result as SQR does (the SQR
+// constant), D (a constant that a double holds exactly, kept as one in
+// doubles[a] or doubles[b]: loading a double is one operation of the
+// floating-point unit, loading an extended real several), C (the value of
+// the cell in slot a or b, read as a reference reads it), H (held) or A
+// (acc); a binary code names its forms left then right. The codes ending in Sq square their result as SQR does (the SQR
 // that follows the operation fused in): a code of its own rather than a
 // flag, so that no operation tests whether to square. The squaring forms
 // lie in the same order as the plain ones, a fixed distance after them.
@@ -47,7 +49,8 @@ namespace formula {
 // targets are both made from it.
 #define KALDIMO_BINARY_CODES(X, OP) \
   X(k##OP##AM) X(k##OP##AC) X(k##OP##MA) X(k##OP##CA) X(k##OP##MC) X(k##OP##CM) \
-  X(k##OP##MM) X(k##OP##CC) X(k##OP##HA) X(k##OP##AH)
+  X(k##OP##MM) X(k##OP##CC) X(k##OP##HA) X(k##OP##AH) X(k##OP##AD) X(k##OP##DA)      \
+  X(k##OP##DC) X(k##OP##CD)
 #define KALDIMO_COMPILED_CODES(X)                                                     \
   X(kLoadMem)  /* acc = mem[a] */                                                    \
   X(kLoadCell) /* acc = cell a */                                                    \
@@ -131,6 +134,7 @@ class CompiledReplay {
   std::size_t opCount_ = 0;
   CompiledOp* ops_mutable_ = nullptr;          // the same, for Bind
   Real* mem_ = nullptr;                        // parked values, then constants
+  const double* doubles_ = nullptr;            // the constants of the D operands
   sheet::CellRecord* const* const* slots_ = nullptr;  // cell operands, into the sheet's table
   const Real** fromArgs_ = nullptr;            // per operand slot: its trial value, or nullptr
   std::size_t slotCount_ = 0;
