@@ -297,12 +297,17 @@ class Builder {
   std::uint32_t LeafOperand(int v) {
     return IsCell(v) ? SlotOf(nodes_[v].index) : nodes_[v].index;
   }
-  // A constant leaf a double holds: its place in `doubles`, or -1.
+  // A constant leaf a double holds: its place in `doubles`, or -1 (also
+  // when they are all taken).
   int DoubleOperand(int v) {
     if (nodes_[v].kind != NodeKind::kConst) return -1;
     const Real c = constants_[nodes_[v].index - kParkSlots];
     if (!HeldByDouble(c)) return -1;
-    doubles.push_back(static_cast<double>(platform::Wide(c)));
+    const double d = static_cast<double>(platform::Wide(c));
+    for (std::size_t i = 0; i < doubles.size(); ++i)
+      if (std::memcmp(&doubles[i], &d, sizeof d) == 0) return static_cast<int>(i);
+    if (doubles.size() == CompiledReplay::kDoubleConstants) return -1;
+    doubles.push_back(d);
     return static_cast<int>(doubles.size()) - 1;
   }
 
@@ -516,7 +521,6 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   const std::vector<const Real*> fromArgs(b.slots.size(), nullptr);
   Layout layout;
   const std::size_t memAt = layout.Add<Real>(mem.size());
-  const std::size_t doublesAt = layout.Add<double>(b.doubles.size());
   const std::size_t fromArgsAt = layout.Add<const Real*>(fromArgs.size());
   const std::size_t slotsAt = layout.Add<Slot>(b.slots.size());
   const std::size_t linesAt = layout.Add<Slot>(b.lines.size());
@@ -528,7 +532,7 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   block_ = block;
   blockSize_ = layout.Size();
   mem_ = CopyTo(bytes, memAt, mem);
-  doubles_ = CopyTo(bytes, doublesAt, b.doubles);
+  for (std::size_t i = 0; i < b.doubles.size(); ++i) doubles_[i] = b.doubles[i];
   fromArgs_ = CopyTo(bytes, fromArgsAt, fromArgs);
   slots_ = CopyTo(bytes, slotsAt, b.slots);
   slotCount_ = b.slots.size();
@@ -574,7 +578,6 @@ void CompiledReplay::Release() {
   ops_mutable_ = nullptr;
   opCount_ = 0;
   mem_ = nullptr;
-  doubles_ = nullptr;
   fromArgs_ = nullptr;
   slots_ = nullptr;
   slotCount_ = 0;

@@ -44,7 +44,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   // (a local: `known` itself is written once, at the end).
   bool stored = false;
   Real* const mem = mem_;
-  const double* const doubles = doubles_;
+  const double* const doubles = doubles_.data();
   sheet::CellRecord* const* const* const slots = slots_;
   sheet::CellRecord* const* const* const lines = lines_;
   const Real** const fromArgs = fromArgs_;

@@ -38,12 +38,14 @@ namespace formula {
 // in mem). An operand is M (mem[a] or mem[b]: a parked value or a
 // constant), D (a constant that a double holds exactly, kept as one in
 // doubles[a] or doubles[b]: loading a double is one operation of the
-// floating-point unit, loading an extended real several), C (the value of
-// the cell in slot a or b, read as a reference reads it), H (held) or A
-// (acc); a binary code names its forms left then right. The codes ending in Sq square their result as SQR does (the SQR
-// that follows the operation fused in): a code of its own rather than a
-// flag, so that no operation tests whether to square. The squaring forms
-// lie in the same order as the plain ones, a fixed distance after them.
+// floating-point unit, loading an extended real several; up to
+// kDoubleConstants of them, the others are M), C (the value of the cell in
+// slot a or b, read as a reference reads it), H (held) or A (acc); a
+// binary code names its forms left then right. The codes ending in Sq
+// square their result as SQR does (the SQR that follows the operation
+// fused in): a code of its own rather than a flag, so that no operation
+// tests whether to square. The squaring forms lie in the same order as the
+// plain ones, a fixed distance after them.
 //
 // The one list of codes, in order; the enum and the run loop's table of
 // targets are both made from it.
@@ -123,6 +125,10 @@ class CompiledReplay {
   Real Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args, bool& known);
   void Release();
 
+  // The D operands' constants are kept here, outside the heap block, so
+  // that the heap's free figure a user sees stays what it was without them.
+  static constexpr std::size_t kDoubleConstants = 32;
+
   std::size_t Ops() const { return opCount_; }
   std::size_t Bytes() const { return blockSize_; }
 
@@ -134,12 +140,12 @@ class CompiledReplay {
   std::size_t opCount_ = 0;
   CompiledOp* ops_mutable_ = nullptr;          // the same, for Bind
   Real* mem_ = nullptr;                        // parked values, then constants
-  const double* doubles_ = nullptr;            // the constants of the D operands
   sheet::CellRecord* const* const* slots_ = nullptr;  // cell operands, into the sheet's table
   const Real** fromArgs_ = nullptr;            // per operand slot: its trial value, or nullptr
   std::size_t slotCount_ = 0;
   sheet::CellRecord* const* const* lines_ = nullptr;  // cells of the block lists
   const Block* blocks_ = nullptr;
+  std::array<double, kDoubleConstants> doubles_{};
   Real sqrBound_ = 0;
   Real sqrTop_ = 0;  // the rounded square of sqrBound_
   // Operand slots of the trial point's cells, and the element each holds.

@@ -5,9 +5,11 @@
 // replay, and so must constants that no double holds (more digits than a
 // double has, beyond a double's range, below its smallest value).
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "compiled_formulas.h"
+#include "formula/compiled_replay.h"
 
 namespace formula::testing {
 namespace {
@@ -46,6 +48,24 @@ TEST(CompiledConstant, SameBitsAsThePlainReplay) {
            {std::numeric_limits<Real>::quiet_NaN(), std::numeric_limits<Real>::infinity(), 1},
        })
     t.ExpectSameAt(x);
+}
+
+// More distinct constants than are kept as doubles: the first ones are
+// loaded from doubles, the rest as extended reals, the same values either way.
+TEST(CompiledConstant, MoreConstantsThanTheDoublesKept) {
+  std::vector<std::string> texts;
+  for (std::size_t k = 1; k <= CompiledReplay::kDoubleConstants + 8; ++k) {
+    std::string text = k % 2 == 0 ? "A1*" : "SQR(A2-";
+    text += std::to_string(k);
+    text += k % 2 == 0 ? "" : ")";
+    texts.push_back(text);
+  }
+  std::vector<const char*> formulas;
+  for (const std::string& text : texts) formulas.push_back(text.c_str());
+  CompiledAgainstPlain t(formulas);
+  ASSERT_TRUE(t.Compiled());
+  t.ExpectSameAt({1.5L, 0.25L, 2});
+  t.ExpectSameAt({-7, 1E-3L, 0});
 }
 
 }  // namespace
