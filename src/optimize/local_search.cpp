@@ -2,18 +2,25 @@
 
 #include <cmath>
 
+#include "optimize/centroid.h"
 #include "optimize/grid.h"
 
 namespace optimize {
 namespace {
 
-// The simplex in heap storage: vertex j (0..n) at vertex + j * n.
+// The simplex in heap storage: vertex j (0..n) at vertex + j * n. The
+// centroid's kept sums lie beside it on the stack, outside the heap, so the
+// descent needs as much of the sheet's memory as it always did.
 struct Simplex {
+  Simplex(int count, Real* block)
+      : n(count), vertex(block), value(block + static_cast<std::size_t>(count + 1) * count) {}
+
   int n;
   Real* vertex;
   Real* value;
   int low = 0;
   int high = 0;
+  CentroidSums sums;
 
   Real* V(int j) const { return vertex + static_cast<std::size_t>(j) * n; }
 };
@@ -49,30 +56,22 @@ void EvaluateAll(SearchContext& ctx, Simplex& s) {
   }
 }
 
-// Strict comparisons: among equal values the first index wins.
+// Strict comparisons: among equal values the first index wins. The lowest
+// and highest values so far stay in registers.
 void Rank(Simplex& s) {
+  Real lowValue = s.value[0], highValue = s.value[0];
   s.low = 0;
   s.high = 0;
   for (int j = 1; j <= s.n; ++j) {
-    if (s.value[j] < s.value[s.low]) s.low = j;
-    if (s.value[j] > s.value[s.high]) s.high = j;
-  }
-}
-
-// Centroid of all vertices but the high one, each coordinate summed in
-// index order. A coordinate's sum stays in a register: storing an extended
-// real costs several times adding one, so the sums do not run row by row
-// through c (which halves the centroid's instructions but triples its time).
-void Centroid(const Simplex& s, Real* c) {
-  const int n = s.n;
-  const std::size_t stride = static_cast<std::size_t>(n);
-  const Real* end = s.vertex + stride * (stride + 1);
-  const Real* high = s.V(s.high);
-  for (int i = 0; i < n; ++i) {
-    Real sum = 0;
-    for (const Real* v = s.vertex + i; v < end; v += stride)
-      if (v != high + i) sum += *v;
-    c[i] = sum / n;
+    const Real v = s.value[j];
+    if (v < lowValue) {
+      lowValue = v;
+      s.low = j;
+    }
+    if (v > highValue) {
+      highValue = v;
+      s.high = j;
+    }
   }
 }
 
@@ -91,6 +90,7 @@ Real EvaluateMove(SearchContext& ctx, const Simplex& s, const Real* c, Real t) {
 void ReplaceHigh(SearchContext& ctx, Simplex& s, Real value) {
   CopyPoint(s.V(s.high), ctx.work.trialPoint.data(), s.n);
   s.value[s.high] = value;
+  s.sums.Changed(s.high);
 }
 
 void Shrink(SearchContext& ctx, Simplex& s) {
@@ -100,12 +100,13 @@ void Shrink(SearchContext& ctx, Simplex& s) {
     Real* v = s.V(j);
     for (int i = 0; i < s.n; ++i) v[i] = (low[i] + v[i]) * kShrink;
   }
+  s.sums.ChangedAll();
   EvaluateAll(ctx, s);
 }
 
 // Reflection, then expansion or contraction (or shrink) by its class.
 void Step(SearchContext& ctx, Simplex& s, Real* c) {
-  Centroid(s, c);
+  s.sums.Centroid(s.vertex, s.n, s.high, c);
   const Real fr = EvaluateMove(ctx, s, c, kReflect);
   if (fr < s.value[s.low]) {
     const Real fe = EvaluateMove(ctx, s, c, kExpand);
@@ -157,7 +158,7 @@ bool LocalSearch(SearchContext& ctx) {
     return false;
   }
   Real* block = static_cast<Real*>(storage.Block());
-  Simplex s{n, block, block + static_cast<std::size_t>(n + 1) * n};
+  Simplex s(n, block);
   Real* centroid = s.value + (n + 1);
 
   Real runningBest = st.objectiveValue;
