@@ -86,8 +86,10 @@ static_assert(static_cast<int>(CompiledCode::kPowSqCD) - static_cast<int>(Compil
 
 // Parked values occupy mem[0, kParkSlots); a value is parked only while a
 // binary operator waits for its right operand, so never more deeply than
-// the evaluation stack.
+// the evaluation stack. The last slot is the first waiting value's when it
+// is not held, the others are those of the deeper ones.
 constexpr int kParkSlots = EvalStack::kSize;
+constexpr int kFirstParkSlot = kParkSlots - 1;
 
 sheet::CellRecord* const kNoCell = nullptr;  // the slot of a position outside the sheet
 
@@ -320,6 +322,27 @@ class Builder {
     return n->kind == NodeKind::kBinary && IsLeaf(n->left) && IsLeaf(n->right);
   }
 
+  // Whether computing tree v calls a function or runs a block function's
+  // loop, which the run does outside its arithmetic loop and with no held
+  // value (see Run): a value that waits while v is computed is parked.
+  bool CallsOut(int v) const {
+    const Node& n = nodes_[v];
+    switch (n.kind) {
+      case NodeKind::kConst:
+      case NodeKind::kCell:
+        return false;
+      case NodeKind::kNegate:
+      case NodeKind::kIf:
+        return CallsOut(n.left);
+      case NodeKind::kScalar:  // SQR is squared in the loop
+        return n.number != static_cast<int>(Scalar::kSqr) || CallsOut(n.left);
+      case NodeKind::kBinary:
+        return n.number == 7 || CallsOut(n.left) || CallsOut(n.right);
+      default:
+        return true;
+    }
+  }
+
   // Leaves the value of tree v in acc.
   void Emit(int v) {
     const Node& n = nodes_[v];
@@ -418,7 +441,7 @@ class Builder {
       ops.push_back({BinaryCode(n.number, form), 0, 0, a});
       return;
     }
-    if (parked_ == 0 && OneLeafOperation(r) && !OneLeafOperation(l)) {
+    if (parked_ == 0 && OneLeafOperation(r) && !OneLeafOperation(l) && !CallsOut(l)) {
       // The right operand is computed first and held while the longer left
       // one is computed: the holding (a store of the value and a load of
       // it again, which the processor forwards slowly) then lies beside
@@ -434,17 +457,19 @@ class Builder {
       return;
     }
     Emit(l);
-    if (!ok_ || parked_ > kParkSlots) {
+    if (!ok_ || parked_ >= kParkSlots) {
       ok_ = false;
       return;
     }
-    // The first value to wait is held in a register, deeper ones in mem.
+    // The first value to wait is held in a register unless the right
+    // operand calls out; deeper ones wait in mem.
     const int depth = parked_++;
-    const auto slot = static_cast<std::uint32_t>(depth - 1);
-    ops.push_back({depth == 0 ? CompiledCode::kHold : CompiledCode::kPark, 0, 0, slot});
+    const bool hold = depth == 0 && !CallsOut(r);
+    const auto slot = static_cast<std::uint32_t>(depth == 0 ? kFirstParkSlot : depth - 1);
+    ops.push_back({hold ? CompiledCode::kHold : CompiledCode::kPark, 0, 0, slot});
     Emit(r);
     --parked_;
-    ops.push_back({BinaryCode(n.number, depth == 0 ? kHA : kMA), 0, 0, slot});
+    ops.push_back({BinaryCode(n.number, hold ? kHA : kMA), 0, 0, slot});
   }
 
   // The cells of the line, in its order, one after the other in `lines`.

@@ -81,22 +81,24 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
 #ifdef KALDIMO_REAL48
   // SQR of the operation's result as the plain replay takes it: turned
   // into 0 unless finite, then SQR's domain test and product.
-  const Real bound = sqrBound_;
-  const auto square = [bound, finite](Real x) {
+  Real bound = sqrBound_;
+  const auto square = [&bound, finite](Real x) {
     const Real v = finite(x);
     return platform::Abs(v) <= bound ? v * v : Real(0);
   };
+#define KALDIMO_SQUARE_BOUND_AGAIN bound = sqrBound_
 #else
   // The same in one test after the product: a finite value within SQR's
   // bound is exactly one whose rounded square is at most the bound's
   // rounded square (Build makes sure of it), and an infinite or NaN value
   // squares to an infinity or a NaN, which fails the test as it fails the
   // finiteness test; the 0 of either way is the same +0.
-  const Real top = sqrTop_;
-  const auto square = [top](Real x) {
+  Real top = sqrTop_;
+  const auto square = [&top](Real x) {
     const Real q = x * x;
     return q <= top ? q : Real(0);
   };
+#define KALDIMO_SQUARE_BOUND_AGAIN top = sqrTop_
 #endif
   const auto plain = [finite](Real v) { return finite(v); };
   const CompiledOp* o = ops_;
@@ -109,7 +111,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   // first one's loop: a value kept across a call must go through memory,
   // and so the held value and SQR's bound stay in registers in the loop
   // that runs the arithmetic instead of being loaded from memory at each
-  // use.
+  // use, and neither is kept across the calls.
 #define OP(name) case CompiledCode::name:
 #define NEXT() \
   {            \
@@ -176,6 +178,18 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
 #endif
     }
   slow:
+    // No value is held across an operation run here (the code is made so:
+    // a value waiting while a function is called is parked): held is set
+    // from acc only so that nothing need be kept across the call, and
+    // SQR's bound is read again rather than kept.
+#undef NEXT
+#define NEXT()                  \
+  {                             \
+    held = acc;                 \
+    KALDIMO_SQUARE_BOUND_AGAIN; \
+    ++o;                        \
+    continue;                   \
+  }
     switch (o->code) {
     KALDIMO_BINARY_FORMS(Pow, pow, plain)
     KALDIMO_BINARY_FORMS(PowSq, pow, square)
@@ -248,6 +262,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     }
   }
 #undef KALDIMO_BINARY_FORMS
+#undef KALDIMO_SQUARE_BOUND_AGAIN
 #undef SLOW
 #undef OP
 #undef NEXT
