@@ -4,7 +4,6 @@
 // formula as accumulator code.
 #include <array>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -530,12 +529,12 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
   const Real bound = SquareBound();
 #ifndef KALDIMO_REAL48
   // SQR's domain test is made on the square: |v| <= bound exactly when
-  // v * v <= bound * bound, rounding being monotonic, as long as the next
-  // value above the bound squares to more (it does for every bound a
-  // build has; should one not, the plain replay serves).
+  // v * v <= bound * bound, rounding being monotonic, because the next
+  // value above the bound squares to more (tests/formula/
+  // compiled_square_test.cpp holds the build to it). It is not tested
+  // here: a processor emulated with doubles for the extended reals (as
+  // under valgrind) would then refuse the compiled form.
   const Real top = bound * bound;
-  const Real above = platform::NextAfter(bound, std::numeric_limits<Real>::infinity());
-  if (!(above * above > top)) return false;
 #endif
   Builder b(t, s);
   if (!b.Run()) return false;

@@ -43,8 +43,13 @@ TEST(CompiledSquare, SameBitsAsThePlainReplayAtTheBound) {
   ASSERT_TRUE(t.Compiled());
   const Real bound = SquareBound();
   const Real inf = std::numeric_limits<Real>::infinity();
-  const Real above = platform::NextAfter(bound, inf);
+  const Real above = platform::NextAfter(bound, std::numeric_limits<Real>::max());
   const Real below = platform::NextAfter(bound, Real(0));
+#ifndef KALDIMO_REAL48
+  // The square of the next real above the bound lies above the bound's
+  // square, which is what makes the test on the square exact.
+  EXPECT_GT(above * above, bound * bound);
+#endif
   for (const Real v : {bound, above, below, -bound, -above, -below,
                        std::numeric_limits<Real>::max(), inf, -inf,
                        std::numeric_limits<Real>::quiet_NaN(), Real(1.5L), Real(-0.0L)})
