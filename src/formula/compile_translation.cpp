@@ -581,17 +581,14 @@ void CompiledReplay::Bind(const ArgumentSlot* args, int count,
     for (std::size_t j = 0; j < slotCount_; ++j)
       if (slots_[j] == args[i].slot && argSlotCount_ < static_cast<int>(argSlots_.size()))
         argSlots_[argSlotCount_++] = {static_cast<std::uint32_t>(j), args[i].k};
-  for (std::size_t i = 0; i < opCount_; ++i) {
-    CompiledOp& o = ops_mutable_[i];
-    if (o.code == CompiledCode::kStore)
-      o.n = functionSlot != nullptr && slots_[o.a] == functionSlot ? 1 : 0;
-    if (o.code == CompiledCode::kEnd) {
-      const bool objectiveLast = i > 0 && ops_mutable_[i - 1].code == CompiledCode::kStore &&
-                                 ops_mutable_[i - 1].n == 1;
-      o.n = objectiveLast ? 1 : 0;
-      if (objectiveLast) ops_mutable_[i - 1].n = 2;
-    }
-  }
+  // The function cell's store as the last operation (mostly so) ends the
+  // run with the objective in acc.
+  for (std::size_t i = 0; i < opCount_; ++i)
+    if (ops_mutable_[i].code == CompiledCode::kStoreEnd) ops_mutable_[i].code = CompiledCode::kStore;
+  CompiledOp* last = opCount_ >= 2 ? &ops_mutable_[opCount_ - 2] : nullptr;
+  if (last != nullptr && last->code == CompiledCode::kStore && functionSlot != nullptr &&
+      slots_[last->a] == functionSlot)
+    last->code = CompiledCode::kStoreEnd;
 }
 
 void CompiledReplay::Release() {

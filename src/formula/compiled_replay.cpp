@@ -40,9 +40,6 @@ inline Real Pushed(Real v, const EvalFlags& flags) {
 Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args,
                          bool& known) {
   Real acc = 0, held;
-  // Whether the function cell holds the objective as its formula stored it
-  // (a local: `known` itself is written once, at the end).
-  bool stored = false;
   Real* const mem = mem_;
   const double* const doubles = doubles_.data();
   sheet::CellRecord* const* const* const slots = slots_;
@@ -158,14 +155,16 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     OP(kIf) acc = acc >= 0.5L ? cell(o->a) : cell(o->b); NEXT();
     OP(kStore) {
       sheet::CellRecord* rec = *slots[o->a];
-      if (rec != nullptr && !rec->IsText()) {
-        StoreValue(rec, acc);
-        // The function cell keeps what it was given here unless a matrix
-        // function writes after it.
-        stored = stored || o->n != 0;
-      }
+      if (rec != nullptr && !rec->IsText()) StoreValue(rec, acc);
       fromArgs[o->a] = nullptr;
       NEXT();
+    }
+    // The objective leaves in a register, not through memory.
+    OP(kStoreEnd) {
+      sheet::CellRecord* rec = *slots[o->a];
+      known = rec != nullptr && !rec->IsText();
+      if (known) StoreValue(rec, acc);
+      return acc;
     }
     KALDIMO_BINARY_CODES(SLOW, Pow)
     KALDIMO_BINARY_CODES(SLOW, PowSq)
@@ -246,13 +245,11 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
       // It may have written any cell, those of the trial point and the
       // function cell included.
       for (int i = 0; i < argSlotCount_; ++i) fromArgs[argSlots_[i].first] = nullptr;
-      stored = false;
       NEXT();
     }
-    // The objective is returned from acc when the function cell's store is
-    // the last operation (mostly so): it leaves in a register, not through
-    // memory. Otherwise ReplayRun reads it from the cell, which holds it.
-    OP(kEnd) known = stored && o->n != 0; return acc;
+    // Without kStoreEnd before it, ReplayRun reads the objective from the
+    // function cell.
+    OP(kEnd) known = false; return acc;
     default:
 #if defined(__GNUC__) || defined(__clang__)
       __builtin_unreachable();

@@ -76,6 +76,7 @@ namespace formula {
   X(kDet)      /* acc = DET over block a */                                          \
   X(kWhole)    /* acc = whole-formula function fn over the n blocks from a */        \
   X(kStore)    /* the value field of the cell in slot a = acc */                     \
+  X(kStoreEnd) /* kStore into the function cell, the last one: the run ends */       \
   X(kEnd)      /* the last operation */
 
 #define KALDIMO_CODE_ENUMERATOR(name) name,
@@ -91,8 +92,7 @@ struct ArgumentSlot {
 struct CompiledOp {
   CompiledCode code = CompiledCode::kLoadMem;
   std::uint8_t fn = 0;  // function number of kScalar and kWhole
-  // Cells of a block list, blocks of kWhole. kStore: 1 the function cell,
-  // 2 the function cell in the last operation before kEnd, which then has 1.
+  // Cells of a block list, blocks of kWhole.
   std::uint16_t n = 0;
   std::uint32_t a = 0;
   std::uint32_t b = 0;

@@ -217,6 +217,9 @@ const BindingCase kBindingCases[] = {
      {1, 1, 1, 2, 4, 1}, {2, 7}, 32},
     // The objective is an argument cell itself.
     {"objective is an argument", {{"A1", "1"}, {"B1", "=A1+1"}}, {1, 1, 1, 1, 1, 1}, {6}, 6},
+    // The objective's formula is not the last one stored.
+    {"objective stored before another formula", {{"A1", "2"}, {"B1", "=A1*3"}, {"C1", "=B1+1"}},
+     {1, 1, 1, 1, 2, 1}, {5}, 15},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompiledBindingTest, ::testing::ValuesIn(kBindingCases),
@@ -226,6 +229,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompiledBindingTest, ::testing::ValuesIn(kBindin
                              if (ch == ' ') ch = '_';
                            return name;
                          });
+
+// A binding made again for another function cell takes the objective from
+// that cell, whichever formula is stored last.
+TEST(CompiledReplayBinding, ABindingMadeAgainMovesTheObjective) {
+  FakeHost host;
+  platform::Heap heap;
+  sheet::Sheet s(heap);
+  Engine engine(s, heap, host);
+  ASSERT_TRUE(sheet::CreateNumberCell(s, 1, 1, 2));
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 2, 1, "A1*3", 0));
+  ASSERT_TRUE(sheet::CreateFormulaCell(s, 3, 1, "B1+1", 0));
+  ASSERT_TRUE(engine.BeginTranslation());
+  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_TRUE(engine.ReplayCheck());
+  ASSERT_TRUE(engine.ReplayCompiled());
+  const Real x[] = {5};
+  engine.SetReplayBinding({1, 1, 1, 1, 3, 1});
+  EXPECT_EQ(engine.ReplayRun(x), 16);
+  engine.SetReplayBinding({1, 1, 1, 1, 2, 1});
+  EXPECT_EQ(engine.ReplayRun(x), 15);
+  engine.SetReplayBinding({1, 1, 1, 1, 3, 1});
+  EXPECT_EQ(engine.ReplayRun(x), 16);
+  engine.SetReplayBinding({1, 1, 1, 1, 1, 1});
+  EXPECT_EQ(engine.ReplayRun(x), 5);
+}
 
 TEST(CompiledReplayFallback, AHeapTooSmallForItLeavesThePlainReplay) {
   FakeHost host;
