@@ -33,9 +33,14 @@ class Host : public optimize::SearchHost {
   void ShowReport(const optimize::SearchReport&, optimize::RunState&) override {}
 };
 
-void Search(benchmark::State& bench, bool global, int n, int bits) {
+// With `varied`, every search starts from another point (101 in turn): the
+// same search over and over lets the processor learn its branches, which a
+// search run once does not have.
+void Search(benchmark::State& bench, bool global, int n, int bits, bool varied = false) {
   long evaluations = 0;
+  int round = 0;
   for (auto _ : bench) {
+    ++round;
     platform::Heap heap;
     auto work = std::make_unique<optimize::SearchWork>();
     optimize::RunState state;
@@ -45,7 +50,7 @@ void Search(benchmark::State& bench, bool global, int n, int bits) {
     for (int i = 0; i < n; ++i) {
       work->lowerBound[i] = -2;
       work->upperBound[i] = 2;
-      work->startPoint[i] = 0;
+      work->startPoint[i] = varied ? static_cast<Real>(round % 101) * 0.0173L - 0.87L : 0;
       work->bitCount[i] = static_cast<std::int16_t>(bits);
     }
     Host host;
@@ -62,10 +67,16 @@ void BM_GlobalRosenbrock2(benchmark::State& s) { Search(s, true, 2, 10); }
 void BM_GlobalRosenbrock5(benchmark::State& s) { Search(s, true, 5, 14); }
 void BM_GlobalRosenbrock24(benchmark::State& s) { Search(s, true, 24, 10); }
 void BM_LocalRosenbrock5(benchmark::State& s) { Search(s, false, 5, 14); }
+void BM_GlobalRosenbrock2Varied(benchmark::State& s) { Search(s, true, 2, 10, true); }
+void BM_GlobalRosenbrock5Varied(benchmark::State& s) { Search(s, true, 5, 14, true); }
+void BM_GlobalRosenbrock24Varied(benchmark::State& s) { Search(s, true, 24, 10, true); }
 
 BENCHMARK(BM_GlobalRosenbrock2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlobalRosenbrock5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlobalRosenbrock24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocalRosenbrock5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalRosenbrock2Varied)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalRosenbrock5Varied)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalRosenbrock24Varied)->Unit(benchmark::kMillisecond);
 
 }  // namespace

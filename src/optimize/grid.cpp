@@ -1,9 +1,11 @@
 #include "optimize/grid.h"
 
+#include "optimize/grid_walk.h"
+
 namespace optimize {
 
 void ComputeGridSteps(SearchWork& work, int n) {
-  work.snapKnown.fill(0);
+  work.gridFlags.fill(kLiteralForm);
   for (int i = 0; i < n; ++i) {
     const int k = work.bitCount[i];
     if (k <= 0) {
@@ -12,6 +14,7 @@ void ComputeGridSteps(SearchWork& work, int n) {
     }
     const Real cells = static_cast<Real>((1L << k) - 1);
     work.gridStep[i] = (work.upperBound[i] - work.lowerBound[i]) / cells;
+    work.gridFlags[i] = GridFormOf(work, i);
   }
 }
 
@@ -33,58 +36,77 @@ void SnapOne(SearchWork& work, int i) {
   const int k = work.bitCount[i - 1];
   if (k <= 0) return;
   Real& x = work.trialPoint[i - 1];
-  if (work.snapKnown[i - 1] && x == work.snapIn[i - 1]) {
+  std::uint8_t& flags = work.gridFlags[i - 1];
+  const bool known = (flags & kSnapRemembered) != 0;
+  if (known && x == work.snapIn[i - 1]) {
     x = work.snapOut[i - 1];
     return;
   }
   // A snapped value snaps to itself: the walk retraces its own path (every
   // sum it added is not above it, every sum it passed is above it).
-  if (work.snapKnown[i - 1] && x == work.snapOut[i - 1]) return;
-  work.snapKnown[i - 1] = 1;
+  if (known && x == work.snapOut[i - 1]) return;
+  flags |= kSnapRemembered;
   work.snapIn[i - 1] = x;
-  const Real a = work.lowerBound[i - 1];
-  // The halving walk: d := d / 2; when x >= c + d, c := c + d. Both sums the
-  // next step may need are formed before this step's comparison is known,
-  // so only comparison and choice are in the chain; the sums are the walk's own.
-  Real c = a;
-  Real d = (work.upperBound[i - 1] + work.gridStep[i - 1] - a) * 0.5L;
-  Real up = c + d;
-  for (int r = 1; r < k; ++r) {
-    const Real half = d * 0.5L;
-    const Real ifTaken = up + half;
-    const Real ifNot = c + half;
-    const bool take = x >= up;
-    c = take ? up : c;
-    up = take ? ifTaken : ifNot;
-    d = half;
-  }
-  c = x >= up ? up : c;
-  x = c;
-  work.snapOut[i - 1] = c;
+  x = WalkTo(WalkOf(work, i - 1), x).value;
+  work.snapOut[i - 1] = x;
 }
 
 void SnapToGrid(SearchWork& work, int n) {
   for (int i = 1; i <= n; ++i) SnapOne(work, i);
 }
 
+namespace {
+
+// The walk digit by digit, for grids the indexed form does not serve.
+void EncodeLiteral(SearchWork& work, int i, int& p) {
+  const Real a = work.lowerBound[i];
+  const Real x = work.trialPoint[i];
+  Real c = a;
+  Real d = work.upperBound[i] + work.gridStep[i] - a;
+  bool prev = false;
+  for (int r = 0; r < work.bitCount[i]; ++r) {
+    ++p;
+    d = d * 0.5L;
+    const bool digit = x >= c + d;
+    if (digit) c = c + d;
+    work.bitString[p] = digit != prev ? 1 : 0;
+    prev = digit;
+  }
+}
+
+Real DecodeLiteral(const SearchWork& work, int i, int p) {
+  const Real a = work.lowerBound[i];
+  Real c = a;
+  Real d = work.upperBound[i] + work.gridStep[i] - a;
+  std::uint8_t prev = 0;
+  for (int r = 0; r < work.bitCount[i]; ++r) {
+    d = d * 0.5L;
+    if (work.bitString[p] == prev) {
+      prev = 0;
+    } else {
+      prev = 1;
+      c = c + d;
+    }
+    ++p;
+  }
+  return c;
+}
+
+}  // namespace
+
 void EncodeBits(SearchWork& work, int n) {
   int p = 0;
   for (int i = 0; i < n; ++i) {
     const int k = work.bitCount[i];
     if (k <= 0) continue;
-    const Real a = work.lowerBound[i];
-    const Real x = work.trialPoint[i];
-    Real c = a;
-    Real d = work.upperBound[i] + work.gridStep[i] - a;
-    bool prev = false;
-    for (int r = 0; r < k; ++r) {
-      ++p;
-      d = d * 0.5L;
-      const bool digit = x >= c + d;
-      if (digit) c = c + d;
-      work.bitString[p] = digit != prev ? 1 : 0;
-      prev = digit;
+    const HalvingWalk g = WalkOf(work, i);
+    if (!g.ordered) {
+      EncodeLiteral(work, i, p);
+      continue;
     }
+    const unsigned m = WalkTo<false>(g, work.trialPoint[i]).index;
+    const unsigned gray = m ^ (m >> 1);
+    for (int j = k - 1; j >= 0; --j) work.bitString[++p] = static_cast<std::uint8_t>((gray >> j) & 1);
   }
 }
 
@@ -92,21 +114,22 @@ void DecodeBits(SearchWork& work, int i1, int i2, int p) {
   for (int i = i1 - 1; i < i2; ++i) {
     const int k = work.bitCount[i];
     if (k <= 0) continue;
-    const Real a = work.lowerBound[i];
-    Real c = a;
-    Real d = work.upperBound[i] + work.gridStep[i] - a;
-    std::uint8_t prev = 0;
-    for (int r = 0; r < k; ++r) {
-      d = d * 0.5L;
-      if (work.bitString[p] == prev) {
-        prev = 0;
-      } else {
-        prev = 1;
-        c = c + d;
-      }
-      ++p;
+    const HalvingWalk g = WalkOf(work, i);
+    if (!g.ordered) {
+      work.trialPoint[i] = DecodeLiteral(work, i, p);
+      p += k;
+      continue;
     }
-    work.trialPoint[i] = c;
+    // Digit r is bit r of the Gray code when the digit before it is 0,
+    // its inverse when it is 1.
+    unsigned m = 0;
+    unsigned prev = 0;
+    for (int r = 0; r < k; ++r) {
+      prev = work.bitString[p + r] != prev ? 1u : 0u;
+      m = (m << 1) | prev;
+    }
+    p += k;
+    work.trialPoint[i] = WalkSum(g, m);
   }
 }
 

@@ -89,12 +89,14 @@ struct SearchWork {
   PointStore pointStore;
   SimplexTable simplexTable;
   std::array<Real, kKnownCapacity> knownMinima;  // the first knownCount count
-  // SnapOne's last input and result per argument (snapKnown 0: none yet).
+  // SnapOne's last input and result per argument (see gridFlags).
   // Snapping only compares its input, so an equal input has the same
   // result, and a result snaps to itself; ComputeGridSteps forgets them.
   Point snapIn;
   Point snapOut;
-  std::array<std::uint8_t, kMaxArgs> snapKnown;
+  // Per argument: bit 0 set when snapIn and snapOut hold a snap; above it
+  // the form of the halving walk that serves its grid (grid_walk.h).
+  std::array<std::uint8_t, kMaxArgs> gridFlags;
 };
 static_assert(std::is_nothrow_default_constructible_v<SearchWork>);
 static_assert(std::is_trivially_copyable_v<SearchWork>);
