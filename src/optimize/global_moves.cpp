@@ -94,11 +94,13 @@ void WindowSearch(SearchContext& ctx, int windowLength) {
       ++j;
       last += w.bitCount[j - 1];
     }
+    // The patterns change bits from pos on only.
+    const DecodeHead head = DecodeHeadOf(w, v, first, pos);
     Real fw = 0;
     int dBest = 1;
     for (int d = 1; d <= 2 * c - 1; ++d) {
       FlipPattern(w, d, c, pos, total);
-      DecodeBits(w, v, j, first);
+      DecodeBits(w, v, j, first, head);
       CopyBits(w.bitString, w.savedBits, first, last);
       Evaluate(ctx);
       if (!Running(ctx)) return;
@@ -108,13 +110,13 @@ void WindowSearch(SearchContext& ctx, int windowLength) {
       }
     }
     FlipPattern(w, dBest, c, pos, total);
-    DecodeBits(w, v, j, first);
+    DecodeBits(w, v, j, first, head);
     if (st.bestValue < fStart)
       CopyBits(w.savedBits, w.bitString, first, last);
     else
       CopyBits(w.bitString, w.savedBits, first, last);
     StorePoint(ctx, fw);
-    DecodeBits(w, v, j, first);
+    DecodeBits(w, v, j, first, head);
     pos += g;
   } while (pos <= total);
 }

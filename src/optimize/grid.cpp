@@ -110,7 +110,38 @@ void EncodeBits(SearchWork& work, int n) {
   }
 }
 
-void DecodeBits(SearchWork& work, int i1, int i2, int p) {
+namespace {
+
+// Digit r is bit r of the Gray code when the digit before it is 0, its
+// inverse when it is 1: the digits of bits p.. p + count - 1 appended to
+// those of the bits before them, m.
+unsigned GrayDigits(const SearchWork& work, int p, int count, unsigned m) {
+  unsigned prev = m & 1;
+  for (int r = 0; r < count; ++r) {
+    prev = work.bitString[p + r] != prev ? 1u : 0u;
+    m = (m << 1) | prev;
+  }
+  return m;
+}
+
+}  // namespace
+
+DecodeHead DecodeHeadOf(const SearchWork& work, int i, int p, int from) {
+  DecodeHead head;
+  const int k = work.bitCount[i - 1];
+  const int count = from - p;
+  if (count <= 0 || count >= k) return head;
+  const HalvingWalk g = WalkOf(work, i - 1);
+  if (!g.ordered) return head;
+  head.arg = i;
+  head.count = count;
+  head.digits = GrayDigits(work, p, count, 0);
+  // The first `count` additions of IndexedSum, in its order.
+  head.sum = walk_detail::IndexedSumFrom(g, head.digits << (k - count), g.a, k - 1, k - count);
+  return head;
+}
+
+void DecodeBits(SearchWork& work, int i1, int i2, int p, const DecodeHead& head) {
   for (int i = i1 - 1; i < i2; ++i) {
     const int k = work.bitCount[i];
     if (k <= 0) continue;
@@ -120,16 +151,14 @@ void DecodeBits(SearchWork& work, int i1, int i2, int p) {
       p += k;
       continue;
     }
-    // Digit r is bit r of the Gray code when the digit before it is 0,
-    // its inverse when it is 1.
-    unsigned m = 0;
-    unsigned prev = 0;
-    for (int r = 0; r < k; ++r) {
-      prev = work.bitString[p + r] != prev ? 1u : 0u;
-      m = (m << 1) | prev;
+    if (head.arg == i + 1) {
+      const int rest = k - head.count;
+      const unsigned m = GrayDigits(work, p + head.count, rest, head.digits);
+      work.trialPoint[i] = m == 0 ? g.a : walk_detail::IndexedSumFrom(g, m, head.sum, rest - 1);
+    } else {
+      work.trialPoint[i] = WalkSum(g, GrayDigits(work, p, k, 0));
     }
     p += k;
-    work.trialPoint[i] = WalkSum(g, m);
   }
 }
 

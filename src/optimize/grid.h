@@ -24,9 +24,21 @@ void SnapToGrid(SearchWork& work, int n);
 // trialPoint -> bits 1..L of bitString; a coordinate off the grid is coded
 // as the grid value SnapOne would give it.
 void EncodeBits(SearchWork& work, int n);
+// What the bits of argument i before bit `from` fix of its decoding (the
+// window search changes only bits from its window on, many times over).
+struct DecodeHead {
+  int arg = 0;      // i, from 1; 0: nothing fixed
+  int count = 0;    // the bits before `from`
+  unsigned digits = 0;
+  Real sum = 0;     // the decoded sum after their digits
+};
+// p is the first bit of argument i.
+DecodeHead DecodeHeadOf(const SearchWork& work, int i, int p, int from);
+
 // Bits from `p` on -> coordinates i1..i2 of trialPoint; p is the first bit
-// of argument i1.
-void DecodeBits(SearchWork& work, int i1, int i2, int p);
+// of argument i1. A head of argument i1 stands for its first bits, which
+// must be those it was made from.
+void DecodeBits(SearchWork& work, int i1, int i2, int p, const DecodeHead& head = {});
 
 // Inverts pattern d (1 <= d <= 2c - 1) of the window of nominal length c (a
 // power of two) starting at bit p, cut at bit `totalBits`. Level 1 is the

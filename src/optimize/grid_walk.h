@@ -46,11 +46,11 @@ struct WalkEnd {
 
 namespace walk_detail {
 
-// by[1][j] = 2^j and by[0][j] = 0: the term digit j of an index adds is
-// last * by[digit][j], formed without a branch on the digit. inverse[j] =
-// 2^-j. All exact in either real.
+// by[2j + 1] = 2^j and by[2j] = 0: the term digit j of an index adds is
+// last * by[2j + digit], formed without a branch on the digit. inverse[j]
+// = 2^-j. All exact in either real.
 struct Powers {
-  Real by[2][kMaxBitsPerArg];
+  Real by[2 * kMaxBitsPerArg];
   Real inverse[kMaxBitsPerArg + 1];
 };
 
@@ -58,8 +58,8 @@ inline Powers MakePowers() {
   Powers t{};
   Real p = 1;
   for (int j = 0; j < kMaxBitsPerArg; ++j) {
-    t.by[0][j] = 0;
-    t.by[1][j] = p;
+    t.by[2 * j] = 0;
+    t.by[2 * j + 1] = p;
     p = p * 2;
   }
   Real q = 1;
@@ -90,11 +90,13 @@ inline const Real kCloseMargin = TwoTo(12 - std::numeric_limits<Real>::digits);
 // alone except -0, which becomes +0; a sum is -0 only before the first
 // digit 1 (a = -0), and -0 + d = +0 + d, so only V[0] would differ and it
 // is never asked here.
-inline Real IndexedSum(const HalvingWalk& g, unsigned m) {
-  Real c = g.a;
-  for (int j = g.k - 1; j >= 0; --j) c = c + g.last * kPowers.by[(m >> j) & 1][j];
+// Digits `top` down to `bottom` of m, onto the sum c of the digits above.
+inline Real IndexedSumFrom(const HalvingWalk& g, unsigned m, Real c, int top, int bottom = 0) {
+  for (int j = top; j >= bottom; --j) c = c + g.last * kPowers.by[2 * j + ((m >> j) & 1)];
   return c;
 }
+
+inline Real IndexedSum(const HalvingWalk& g, unsigned m) { return IndexedSumFrom(g, m, g.a, g.k - 1); }
 
 // V[m] and V[m + 1] (m + 1 < 2^k) side by side: two independent chains.
 inline void IndexedPair(const HalvingWalk& g, unsigned m, Real& low, Real& high) {
@@ -102,8 +104,8 @@ inline void IndexedPair(const HalvingWalk& g, unsigned m, Real& low, Real& high)
   Real c = g.a;
   Real e = g.a;
   for (int j = g.k - 1; j >= 0; --j) {
-    c = c + g.last * kPowers.by[(m >> j) & 1][j];
-    e = e + g.last * kPowers.by[(n >> j) & 1][j];
+    c = c + g.last * kPowers.by[2 * j + ((m >> j) & 1)];
+    e = e + g.last * kPowers.by[2 * j + ((n >> j) & 1)];
   }
   low = m == 0 ? g.a : c;
   high = e;

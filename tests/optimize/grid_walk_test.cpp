@@ -255,3 +255,36 @@ TEST(GridWalk, DegenerateAndExtremeGridsSnapAsTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A decoding that starts from what the first bits of its first argument
+// fixed gives the bytes of a decoding from scratch, for every cut within
+// the argument, on grids of every form (-0 as lower bound among them).
+TEST(GridWalk, DecodingFromAHeadIsDecodingFromScratch) {
+  const struct {
+    Real a, b;
+  } grids[] = {{-2, 2}, {-0.0L, 3}, {0.1L, 0.7L}, {-4.5L, -4.5L + 1e-15L}};
+  Random random(31);
+  for (const auto& grid : grids) {
+    for (const int k : {2, 7, 15}) {
+      TwoGrids g(grid.a, grid.b, k);
+      for (int t = 0; t < 60; ++t) {
+        for (int b = 1; b <= k + 5; ++b)
+          g.w->bitString[b] = static_cast<std::uint8_t>(t == 0 ? 0 : random.Below(2));
+        optimize::DecodeBits(*g.w, 1, 2, 1);
+        const auto whole = Bytes(g.w->trialPoint[0]);
+        const auto second = Bytes(g.w->trialPoint[1]);
+        for (int from = 2; from <= k; ++from) {
+          const optimize::DecodeHead head = optimize::DecodeHeadOf(*g.w, 1, 1, from);
+          g.w->trialPoint[0] = g.w->trialPoint[1] = 7;
+          optimize::DecodeBits(*g.w, 1, 2, 1, head);
+          ASSERT_EQ(Bytes(g.w->trialPoint[0]), whole) << g.Context(0) << " from " << from;
+          ASSERT_EQ(Bytes(g.w->trialPoint[1]), second) << g.Context(0) << " from " << from;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
