@@ -1,5 +1,8 @@
 #include "optimize/grid.h"
 
+#include <bit>
+#include <cstring>
+
 #include "optimize/grid_walk.h"
 
 namespace optimize {
@@ -162,7 +165,10 @@ void DecodeBits(SearchWork& work, int i1, int i2, int p, const DecodeHead& head)
   }
 }
 
-void FlipPattern(SearchWork& work, int d, int c, int p, int totalBits) {
+namespace {
+
+// Level by level, as the patterns are defined.
+void FlipLevels(SearchWork& work, int d, int c, int p, int totalBits) {
   const int e = p + c - 1 < totalBits ? p + c - 1 : totalBits;
   int w = c;
   int f = 1;
@@ -179,6 +185,50 @@ void FlipPattern(SearchWork& work, int d, int c, int p, int totalBits) {
     if (f >= 2) g *= 2;
     f *= 2;
   } while (w != 0);
+}
+
+unsigned Parity(unsigned x) {
+  x ^= x >> 16;
+  x ^= x >> 8;
+  x ^= x >> 4;
+  x ^= x >> 2;
+  x ^= x >> 1;
+  return x & 1;
+}
+
+}  // namespace
+
+// For c = 2^t and 1 <= d < 2c the levels add up to one rule: offset o of
+// the window is inverted when the digit of weight c differs from the
+// parity of o's bits that the digits below it select (level j >= 2, the
+// digit of weight c / 2^(j-1), inverts the offsets with bit j - 2 set). So
+// a word of eight offsets is inverted by a fixed pattern of its low three
+// bits and one parity of the rest.
+void FlipPattern(SearchWork& work, int d, int c, int p, int totalBits) {
+  if (c <= 0 || (c & (c - 1)) != 0 || d < 1 || d >= 2 * c) {
+    FlipLevels(work, d, c, p, totalBits);
+    return;
+  }
+  const int t = std::countr_zero(static_cast<unsigned>(c));
+  const unsigned whole = (static_cast<unsigned>(d) >> t) & 1;
+  unsigned select = 0;  // o's bits that the digits below weight c select
+  for (int j = 0; j < t; ++j) select |= ((static_cast<unsigned>(d) >> (t - 1 - j)) & 1) << j;
+  const int e = p + c - 1 < totalBits ? p + c - 1 : totalBits;
+  const int length = e - p + 1;
+  std::uint8_t* bits = work.bitString.data() + p;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  std::uint64_t low = 0;
+  for (unsigned s = 0; s < 8; ++s)
+    low |= static_cast<std::uint64_t>(whole ^ Parity(s & select)) << (8 * s);
+  int o = 0;
+  for (; o + 8 <= length; o += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bits + o, 8);
+    word ^= low ^ (Parity(static_cast<unsigned>(o) & select) != 0 ? kOnes : 0);
+    std::memcpy(bits + o, &word, 8);
+  }
+  for (; o < length; ++o)
+    bits[o] ^= static_cast<std::uint8_t>(whole ^ Parity(static_cast<unsigned>(o) & select));
 }
 
 }  // namespace optimize

@@ -233,3 +233,46 @@ TEST(Grid, RememberedSnapsAgreeWithTheLiteralWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The patterns as their levels define them: level 1 the whole window,
+// level 2 every second bit from offset 1, level j >= 3 runs of 2^(j-2)
+// bits from offset 2^(j-2) every 2^(j-1); the digits of d from the one of
+// weight c down select the levels; the window ends at bit `total`.
+std::vector<int> LevelPattern(int d, int c, int p, int total) {
+  std::vector<int> bits(static_cast<std::size_t>(total), 0);
+  int level = 1;
+  for (int weight = c; weight >= 1; weight /= 2, ++level) {
+    if (((d / weight) & 1) == 0) continue;
+    for (int o = 0; o < c && p + o <= total; ++o) {
+      const bool inverted = level == 1 ? true : level == 2 ? o % 2 == 1 : (o >> (level - 2)) & 1;
+      if (inverted) bits[static_cast<std::size_t>(p + o - 1)] ^= 1;
+    }
+  }
+  return bits;
+}
+
+// Windows of every length a bit string can have, at aligned and unaligned
+// starts, whole and cut by the string's end.
+TEST(FlipPattern, EveryWindowInvertsTheBitsItsLevelsSelect) {
+  std::uint64_t seed = 77;
+  for (int c = 1; c <= 2048; c *= 2) {
+    for (const int p : {1, 2, 7, 9, 700}) {
+      for (const int cut : {0, 1, 5, c / 2}) {
+        const int total = p + c - 1 - cut > 1500 ? 1500 : p + c - 1 - cut;
+        if (total < p) continue;
+        for (int t = 0; t < 24; ++t) {
+          seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+          const int d = t < 2 ? (t == 0 ? 1 : 2 * c - 1) : 1 + static_cast<int>((seed >> 33) % (2 * c - 1));
+          Grid g({0, 0}, {1, 1}, {1, 1});
+          g.total = total;
+          optimize::FlipPattern(*g.w, d, c, p, total);
+          ASSERT_EQ(g.Bits(), LevelPattern(d, c, p, total)) << "c=" << c << " d=" << d << " p=" << p;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
