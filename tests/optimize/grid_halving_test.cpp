@@ -7,8 +7,10 @@
 #include <memory>
 #include <type_traits>
 
+#include "optimize/global_search.h"
 #include "optimize/grid.h"
 #include "platform/variant.h"
+#include "search_fixture.h"
 
 namespace {
 
@@ -66,6 +68,49 @@ TEST(GridHalving, GridValuesAreHalvingsOfBPlusHMinusASummedLeftToRight) {
     for (int b = 0; b < c.k; ++b)
       EXPECT_EQ(w->bitString[1 + b], (gray >> (c.k - 1 - b)) & 1)
           << c.k << " " << c.m << " bit " << b;
+  }
+}
+
+struct TopCase {
+  Real a, b;
+  int k;
+  bool above;  // in the reference build the top grid value lies above b
+};
+
+// An extrapolation from the top grid value leaves the box: it is clamped to
+// b and snapped down, onto the top value when that lies at or below b, and
+// one step lower when the halvings' rounding put the top value above b.
+TEST(GridHalving, AMoveClampedToTheUpperBoundLandsOnTheHighestGridValueNotAboveIt) {
+  const Real third = Real(1) / 3;
+  const TopCase cases[] = {{Real(1) / 10, Real(7) / 10, 2, false},
+                           {Real(7) / 10, Real(9) / 10, 3, false},
+                           {third, 2 * third, 3, true},
+                           {-Real(33) / 10, Real(1) / 1000, 4, true},
+                           {0, Real(1) / 10, 2, true}};
+  constexpr bool kReference = !std::is_same_v<platform::Variant, platform::SixByteTraits>;
+  for (const TopCase& c : cases) {
+    optimize_test::Fixture f;
+    f.Problem({c.a, 0}, {c.a, 0}, {c.b, 1}, {c.k, 1});
+    f.host.keepPoints = true;
+    f.host.function = [](const Real*, int) { return Real{5}; };
+    optimize::ComputeGridSteps(*f.work, 2);
+    const Real h = f.work->gridStep[0];
+    const int top = (1 << c.k) - 1;
+    const Real highest = Halved(c.a, c.b + h - c.a, c.k, top);
+    const Real below = Halved(c.a, c.b + h - c.a, c.k, top - 1);
+    if (kReference) {
+      ASSERT_EQ(highest > c.b, c.above) << c.k;
+    }
+    // The iteration went from the value below the top to the top.
+    f.work->bestPoint[0] = highest;
+    f.work->iterStartPoint[0] = below;
+    f.state.bestValue = 1;
+    f.state.iterStartValue = 2;
+    f.state.globality = 4;
+    auto ctx = f.Context();
+    optimize::Extrapolate(ctx);
+    ASSERT_EQ(f.host.points.size(), 1u) << c.k;
+    EXPECT_EQ(f.host.points[0][0], highest > c.b ? below : highest) << c.k;
   }
 }
 
