@@ -17,7 +17,8 @@
 //           sheet's host, nothing in between.
 // The share in evaluations is 1 - core / search; evals / search says the
 // same from the other side (it leaves out what the search and the
-// evaluations cost each other in caches and branch predictors).
+// evaluations cost each other in caches and branch predictors). The time
+// column is the search pass's; the CPU column covers all three.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -271,11 +272,13 @@ void WholeSearch(benchmark::State& bench, void (*model)(Session&), bool global) 
   const int n = s.problem.argCount;
   double search = 1e300, core = 1e300, evals = 1e300;
   for (auto _ : bench) {
-    const double t = RunOnce(s, sheetHost, global, trace, ok);
+    bool searchOk = false, coreOk = false;
+    const double t = RunOnce(s, sheetHost, global, trace, searchOk);
     bench.SetIterationTime(t);
     search = std::min(search, t);
     ProbeHost canned(sheetHost, ProbeHost::Mode::kCanned, points, values);
-    core = std::min(core, RunOnce(s, canned, global, trace, ok));
+    core = std::min(core, RunOnce(s, canned, global, trace, coreOk));
+    ok = ok && searchOk && coreOk;
     const auto start = Clock::now();
     for (std::size_t k = 0; k < values.size(); ++k)
       benchmark::DoNotOptimize(sheetHost.Objective(points.data() + k * n, n));
