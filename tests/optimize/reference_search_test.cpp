@@ -5,6 +5,7 @@
 // bit. A difference of order anywhere in a descent shows as the first point
 // where the two part.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -69,8 +70,8 @@ class Plain {
   std::vector<std::vector<Real>> points;
   std::vector<Report> reports;
   std::vector<MenuAction> actions;
-  int traceMode = 0;  // 0 none, 1 results, 2 steps
-  std::string trace;  // UTF-8, LF line ends
+  int traceMode = 0;   // 0 none, 1 results, 2 steps
+  std::string trace;   // UTF-8, LF line ends
 
   int n = 0;
   Real a[kN + 1]{}, b[kN + 1]{}, x0[kN + 1]{}, h[kN + 1]{};
@@ -201,8 +202,8 @@ class Plain {
     if (global) {
       Line("Параметр глобальности шага поиска = " + Int(g));
       Line("Количество расчетов минимизируемой функции:");
-      Line("oт начала спуска всего = " + Int(evals) +
-           " и до последнего уменьшения = " + Int(lastImprove));
+      Line("oт начала спуска всего = " + Int(evals) + " и до последнего уменьшения = " +
+           Int(lastImprove));
     } else {
       Line("Расчетов функции от начала спуска = " + Int(evals));
     }
@@ -798,135 +799,38 @@ void RunBoth(const Case& c, int traceMode) {
   ASSERT_EQ(f.host.reports.size(), p.reports.size()) << c.name;
   for (std::size_t r = 0; r < p.reports.size(); ++r) {
     const auto& got = f.host.reports[r];
-    const Report mine{static_cast<int>(got.event),
-                      got.evalCount,
-                      got.lastImproveCount,
-                      got.iterCount,
-                      got.globality,
-                      got.startNumber,
-                      got.value,
-                      got.point};
+    const Report mine{static_cast<int>(got.event), got.evalCount, got.lastImproveCount,
+                      got.iterCount, got.globality, got.startNumber, got.value, got.point};
     EXPECT_EQ(mine, p.reports[r]) << c.name << ": report " << r;
   }
   const std::vector<std::string> got = Split(written, "\r\n");
   const std::vector<std::string> want = Split(platform::FromUtf8(p.trace), "\n");
   for (std::size_t l = 0; l < std::min(got.size(), want.size()); ++l)
-    ASSERT_EQ(platform::ToUtf8(got[l]), platform::ToUtf8(want[l]))
-        << c.name << ": trace line " << l + 1;
+    ASSERT_EQ(platform::ToUtf8(got[l]), platform::ToUtf8(want[l])) << c.name << ": trace line " << l + 1;
   EXPECT_EQ(got.size(), want.size()) << c.name;
 }
 
 TEST(ReferenceSearch, EveryPointAndReportAsTheMethodsAreWritten) {
   const Case cases[] = {
-      {"Rosenbrock 2 global, starts 0-3",
-       true,
-       {-2, -2},
-       {-1.2L, 1},
-       {2, 2},
-       {10, 10},
-       0.5L,
-       0,
-       3,
-       optimize_test::Rosenbrock,
-       {}},
-      {"Rosenbrock 2 local, starts 0-2",
-       false,
-       {-2, -2},
-       {-1.2L, 1},
-       {2, 2},
-       {10, 10},
-       0.5L,
-       0,
-       2,
-       optimize_test::Rosenbrock,
-       {}},
-      {"Rastrigin 5 mixed bits global",
-       true,
-       {-3, -2, -5, -1, -4},
-       {1, 1, 1, 0.5L, 2},
-       {4, 3, 5, 1, 4},
-       {1, 3, 5, 7, 10},
-       0.5L,
-       0,
-       4,
-       Rastrigin,
-       {}},
-      {"Rastrigin 7 global, base 11",
-       true,
-       {-3, -3, -3, -3, -3, -3, -3},
-       {1, 2, 1, 2, 1, 2, 1},
-       {3, 3, 3, 3, 3, 3, 3},
-       {6, 4, 2, 8, 5, 3, 6},
-       0.5L,
-       11,
-       14,
-       Rastrigin,
-       {}},
-      {"terraces 4 global: known minima",
-       true,
-       {-2, -2, -2, -2},
-       {1, 1, 1, 1},
-       {2, 2, 2, 2},
-       {4, 4, 4, 4},
-       0.5L,
-       0,
-       14,
-       Terraces,
-       {}},
-      {"terraces 3 local: known minima",
-       false,
-       {-2, -2, -2},
-       {1, 1, 1},
-       {2, 2, 2},
-       {4, 4, 4},
-       1,
-       0,
-       8,
-       Terraces,
-       {}},
-      {"camel global then local",
-       true,
-       {-3, -2},
-       {2, 1},
-       {3, 2},
-       {12, 12},
-       0.1L,
-       0,
-       2,
-       Camel,
+      {"Rosenbrock 2 global, starts 0-3", true, {-2, -2}, {-1.2L, 1}, {2, 2}, {10, 10}, 0.5L, 0, 3,
+       optimize_test::Rosenbrock, {}},
+      {"Rosenbrock 2 local, starts 0-2", false, {-2, -2}, {-1.2L, 1}, {2, 2}, {10, 10}, 0.5L, 0, 2,
+       optimize_test::Rosenbrock, {}},
+      {"Rastrigin 5 mixed bits global", true, {-3, -2, -5, -1, -4}, {1, 1, 1, 0.5L, 2},
+       {4, 3, 5, 1, 4}, {1, 3, 5, 7, 10}, 0.5L, 0, 4, Rastrigin, {}},
+      {"Rastrigin 7 global, base 11", true, {-3, -3, -3, -3, -3, -3, -3}, {1, 2, 1, 2, 1, 2, 1},
+       {3, 3, 3, 3, 3, 3, 3}, {6, 4, 2, 8, 5, 3, 6}, 0.5L, 11, 14, Rastrigin, {}},
+      {"terraces 4 global: known minima", true, {-2, -2, -2, -2}, {1, 1, 1, 1}, {2, 2, 2, 2},
+       {4, 4, 4, 4}, 0.5L, 0, 14, Terraces, {}},
+      {"terraces 3 local: known minima", false, {-2, -2, -2}, {1, 1, 1}, {2, 2, 2}, {4, 4, 4}, 1,
+       0, 8, Terraces, {}},
+      {"camel global then local", true, {-3, -2}, {2, 1}, {3, 2}, {12, 12}, 0.1L, 0, 2, Camel,
        {{3, 4}}},
-      {"camel local then global",
-       false,
-       {-3, -2},
-       {2, 1},
-       {3, 2},
-       {12, 12},
-       0.1L,
-       0,
-       2,
-       Camel,
+      {"camel local then global", false, {-3, -2}, {2, 1}, {3, 2}, {12, 12}, 0.1L, 0, 2, Camel,
        {{2, 3}}},
-      {"local, minimum outside the bounds",
-       false,
-       {-2, -2},
-       {-1.2L, 0},
-       {0.5L, 0.5L},
-       {8, 8},
-       0.01L,
-       0,
-       0,
-       optimize_test::Rosenbrock,
-       {}},
-      {"ended at a result, withdrawn",
-       true,
-       {-3, -2},
-       {2, 1},
-       {3, 2},
-       {9, 9},
-       0.1L,
-       0,
-       3,
-       Camel,
+      {"local, minimum outside the bounds", false, {-2, -2}, {-1.2L, 0}, {0.5L, 0.5L}, {8, 8},
+       0.01L, 0, 0, optimize_test::Rosenbrock, {}},
+      {"ended at a result, withdrawn", true, {-3, -2}, {2, 1}, {3, 2}, {9, 9}, 0.1L, 0, 3, Camel,
        {{1, 6}, {2, 3}}},
   };
   for (const Case& c : cases) RunBoth(c, 2);
