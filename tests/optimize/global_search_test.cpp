@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "optimize/global_search.h"
 #include "optimize/grid.h"
 #include "optimize/search_driver.h"
@@ -101,6 +103,16 @@ TEST(GlobalSearch, WindowSearchOfTwentyBitsShortensTheLastWindow) {
   optimize::WindowSearch(r.ctx, 16);
   EXPECT_EQ(r.state.evalCount, 31 + 7);
   EXPECT_EQ(r.work->pointStore.count, 2);
+  // The last seven patterns invert only bits 17 to 20, the four lowest of
+  // argument 2 (7 = binary 0000000111): each gives another value below 16.
+  std::set<Real> low;
+  for (std::size_t e = 31; e < r.host.points.size(); ++e) {
+    EXPECT_EQ(r.host.points[e][0], 3) << e;
+    EXPECT_LT(r.host.points[e][1], 16) << e;
+    low.insert(r.host.points[e][1]);
+  }
+  EXPECT_EQ(low.size(), 7u);
+  EXPECT_EQ(low.count(7), 0u);
 }
 
 TEST(GlobalSearch, WindowSearchOfOneBitWindowsTriesOnePatternEach) {
@@ -150,6 +162,30 @@ TEST(GlobalSearch, SimplexCombinationsVisitEverySubsetOfTwoOrMore) {
   // Contractions of {1,2}: from (1,1) towards the centroid (5,5), snapped down.
   EXPECT_EQ(r.host.points[1], (std::vector<Real>{7, 7}));
   EXPECT_EQ(r.host.points[2], (std::vector<Real>{4, 4}));
+}
+
+// A reflection worse than the second-worst vertex: when it is no worse than
+// the worst (ties included) it takes the worst's place and both contractions
+// start from it; otherwise they start from the worst vertex itself.
+TEST(GlobalSearch, SimplexStepContractsFromTheVertexNowWorst) {
+  const struct {
+    Real worstValue;
+    Points expected;
+  } cases[] = {{10, {{9, 9}, {3, 3}, {6, 6}}},  // 9 + 1.5 (5 - 9), 9 + 0.75 (5 - 9)
+               {5, {{9, 9}, {3, 3}, {6, 6}}},   // equal to the reflection's value
+               {4, {{9, 9}, {7, 7}, {4, 4}}}};  // 1 + 1.5 (5 - 1), 1 + 0.75 (5 - 1)
+  for (const auto& c : cases) {
+    GlobalRun r({0, 0}, {1, 1}, {1023, 1023}, {10, 10});
+    r.host.function = [](const Real*, int) { return Real{5}; };
+    r.Values(5);
+    auto& t = r.work->simplexTable;
+    t.count = 3;
+    t.point[0][0] = 10, t.point[0][1] = 0, t.value[0] = 1;
+    t.point[1][0] = 0, t.point[1][1] = 10, t.value[1] = 2;
+    t.point[2][0] = 1, t.point[2][1] = 1, t.value[2] = c.worstValue;
+    EXPECT_FALSE(optimize::SimplexStep(r.ctx));
+    EXPECT_EQ(r.host.points, c.expected) << platform::Wide(c.worstValue);
+  }
 }
 
 TEST(GlobalSearch, SimplexCombinationsOfOneOrTwoPoints) {
