@@ -21,7 +21,7 @@ void StorePoint(SearchContext& ctx, Real value) {
     if (!(ps.value[slot] > value)) return;
   }
   ps.value[slot] = value;
-  ps.point[slot] = ctx.work.trialPoint;
+  CopyPoint(ps.point[slot].data(), ctx.work.trialPoint.data(), ctx.state.n);
 }
 
 void CopyBits(std::array<std::uint8_t, kBitCapacity + 1>& to,
@@ -59,8 +59,8 @@ void SimplexMove(SearchContext& ctx, const Point& centroid, Real t) {
   Evaluate(ctx);
 }
 
-void SetWorst(SimplexTable& t, const Point& p, Real value) {
-  t.point[t.count - 1] = p;
+void SetWorst(SimplexTable& t, const Point& p, Real value, int n) {
+  CopyPoint(t.point[t.count - 1].data(), p.data(), n);
   t.value[t.count - 1] = value;
 }
 
@@ -134,11 +134,11 @@ void SimplexCombinations(SearchContext& ctx, int storeCount) {
     int m = 0;
     for (int e = 0; e < storeCount; ++e) {
       if (!(j & (1 << e))) continue;
-      t.point[m] = w.pointStore.point[e];
+      CopyPoint(t.point[m].data(), w.pointStore.point[e].data(), ctx.state.n);
       t.value[m] = w.pointStore.value[e];
       ++m;
     }
-    t.point[m] = w.iterStartPoint;
+    CopyPoint(t.point[m].data(), w.iterStartPoint.data(), ctx.state.n);
     t.value[m] = ctx.state.iterStartValue;
     t.count = m + 1;
     for (int step = 0; step < 5; ++step) {
@@ -166,26 +166,26 @@ bool SimplexStep(SearchContext& ctx) {
   SimplexMove(ctx, centroid, 2.0L);  // reflection of the worst vertex
   if (!Running(ctx)) return st.bestValue < fEntry;
   const Real fs = st.objectiveValue;
-  w.savedPoint = w.trialPoint;
+  CopyPoint(w.savedPoint.data(), w.trialPoint.data(), n);
   if (fs < t.value[0]) {
     SimplexMove(ctx, centroid, 3.0L);  // expansion
     if (!Running(ctx)) return st.bestValue < fEntry;
     if (st.objectiveValue < fs)
-      SetWorst(t, w.trialPoint, st.objectiveValue);
+      SetWorst(t, w.trialPoint, st.objectiveValue, n);
     else
-      SetWorst(t, w.savedPoint, fs);
+      SetWorst(t, w.savedPoint, fs, n);
   } else if (fs <= t.value[m - 2]) {
-    SetWorst(t, w.savedPoint, fs);
+    SetWorst(t, w.savedPoint, fs, n);
   } else {
-    if (t.value[m - 1] >= fs) SetWorst(t, w.savedPoint, fs);
+    if (t.value[m - 1] >= fs) SetWorst(t, w.savedPoint, fs, n);
     SimplexMove(ctx, centroid, 1.5L);  // contraction from the worst vertex now held
     if (!Running(ctx)) return st.bestValue < fEntry;
     if (t.value[m - 1] > st.objectiveValue) {
-      SetWorst(t, w.trialPoint, st.objectiveValue);
+      SetWorst(t, w.trialPoint, st.objectiveValue, n);
     } else {
       SimplexMove(ctx, centroid, 0.75L);
       if (!Running(ctx)) return st.bestValue < fEntry;
-      if (t.value[m - 1] > st.objectiveValue) SetWorst(t, w.trialPoint, st.objectiveValue);
+      if (t.value[m - 1] > st.objectiveValue) SetWorst(t, w.trialPoint, st.objectiveValue, n);
     }
   }
   return st.bestValue < fEntry;
@@ -196,7 +196,7 @@ void Extrapolate(SearchContext& ctx) {
   RunState& st = ctx.state;
   const int n = st.n;
   if (st.bestValue < st.iterStartValue) {
-    w.savedPoint = w.iterStartPoint;
+    CopyPoint(w.savedPoint.data(), w.iterStartPoint.data(), n);
     Real fs = 0;
     do {
       for (int i = 0; i < n; ++i) {
@@ -213,11 +213,11 @@ void Extrapolate(SearchContext& ctx) {
     SimplexTable& t = w.simplexTable;
     t.count = w.pointStore.count;
     for (int e = 0; e < t.count; ++e) {
-      t.point[e] = w.pointStore.point[e];
+      CopyPoint(t.point[e].data(), w.pointStore.point[e].data(), n);
       t.value[e] = w.pointStore.value[e];
     }
     SortSimplex(t, n);
-    if (t.count > 0) w.trialPoint = t.point[0];
+    if (t.count > 0) CopyPoint(w.trialPoint.data(), t.point[0].data(), n);
   }
   if (st.globality == 2) CoordinateSearch(ctx, 4, false);
 }

@@ -9,7 +9,7 @@ bool Improved(const RunState& st) { return st.bestValue < st.iterStartValue; }
 
 void TrialFromBest(SearchContext& ctx) {
   ctx.state.objectiveValue = ctx.state.bestValue;
-  ctx.work.trialPoint = ctx.work.bestPoint;
+  CopyPoint(ctx.work.trialPoint.data(), ctx.work.bestPoint.data(), ctx.state.n);
 }
 
 }  // namespace
