@@ -41,7 +41,10 @@ struct Node {
 };
 
 // Offsets of the forms within each binary code group (see CompiledCode).
-enum Form { kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA, kAH, kAD, kDA, kDC, kCD };
+enum Form {
+  kAM, kAC, kMA, kCA, kMC, kCM, kMM, kCC, kHA, kAH, kAD, kDA, kDC, kCD,
+  kMCToH, kCMToH, kMMToH, kCCToH, kDCToH, kCDToH, kForms
+};
 
 // Whether a double holds the constant exactly (its ten bytes come back
 // from the double), so that loading the double gives the same value. Not
@@ -69,8 +72,33 @@ CompiledCode BinaryCode(int rule, int form) {
 }
 
 bool IsBinary(CompiledCode c) {
-  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowCD;
+  return c >= CompiledCode::kAddAM && c <= CompiledCode::kPowCDToH;
 }
+
+// The operation on two leaves that was just emitted made to leave its
+// result in held, in place of a hold after it; false when `c` is not one.
+bool FuseHold(CompiledCode& c) {
+  const int code = static_cast<int>(c);
+  const int plainStart = static_cast<int>(CompiledCode::kAddAM);
+  const int sqStart = static_cast<int>(CompiledCode::kAddSqAM);
+  int offset = -1;
+  if (code >= plainStart && code < plainStart + 5 * kForms) offset = (code - plainStart) % kForms;
+  if (code >= sqStart && code < sqStart + 5 * kForms) offset = (code - sqStart) % kForms;
+  int to = -1;
+  switch (offset) {
+    case kMC: to = kMCToH; break;
+    case kCM: to = kCMToH; break;
+    case kMM: to = kMMToH; break;
+    case kCC: to = kCCToH; break;
+    case kDC: to = kDCToH; break;
+    case kCD: to = kCDToH; break;
+    default: return false;
+  }
+  c = static_cast<CompiledCode>(code - offset + to);
+  return true;
+}
+static_assert(static_cast<int>(CompiledCode::kSubAM) - static_cast<int>(CompiledCode::kAddAM) ==
+              kForms);
 
 // The code that also squares its result, for a load or a binary operation.
 CompiledCode Squaring(CompiledCode c) {
@@ -80,7 +108,7 @@ CompiledCode Squaring(CompiledCode c) {
       static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM);
   return static_cast<CompiledCode>(static_cast<int>(c) + kDistance);
 }
-static_assert(static_cast<int>(CompiledCode::kPowSqCD) - static_cast<int>(CompiledCode::kPowCD) ==
+static_assert(static_cast<int>(CompiledCode::kPowSqCDToH) - static_cast<int>(CompiledCode::kPowCDToH) ==
               static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM));
 
 // Parked values occupy mem[0, kParkSlots); a value is parked only while a
@@ -448,7 +476,7 @@ class Builder {
       // values and the operation are the same; reading cells is all the
       // operands do, so their order does not matter.
       Emit(r);
-      ops.push_back({CompiledCode::kHold});
+      Hold();
       ++parked_;
       Emit(l);
       --parked_;
@@ -465,10 +493,18 @@ class Builder {
     const int depth = parked_++;
     const bool hold = depth == 0 && !CallsOut(r);
     const auto slot = static_cast<std::uint32_t>(depth == 0 ? kFirstParkSlot : depth - 1);
-    ops.push_back({hold ? CompiledCode::kHold : CompiledCode::kPark, 0, 0, slot});
+    if (hold)
+      Hold();
+    else
+      ops.push_back({CompiledCode::kPark, 0, 0, slot});
     Emit(r);
     --parked_;
     ops.push_back({BinaryCode(n.number, hold ? kHA : kMA), 0, 0, slot});
+  }
+
+  // held = acc, fused into the operation before when it can be.
+  void Hold() {
+    if (ops.empty() || !FuseHold(ops.back().code)) ops.push_back({CompiledCode::kHold});
   }
 
   // The cells of the line, in its order, one after the other in `lines`.

@@ -115,6 +115,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     ++o;       \
     continue;  \
   }
+#define NEXT_HELD() NEXT()
 #define SLOW(name) case CompiledCode::name:
 // Every form of one binary operator: A the running value, M a memory
 // operand, D a constant kept as a double, C a cell operand, H the held
@@ -133,7 +134,13 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   OP(k##NAME##AD) acc = S(F(acc, Real(doubles[o->a]))); NEXT();  \
   OP(k##NAME##DA) acc = S(F(Real(doubles[o->a]), acc)); NEXT();  \
   OP(k##NAME##DC) acc = S(F(Real(doubles[o->a]), cell(o->b))); NEXT(); \
-  OP(k##NAME##CD) acc = S(F(cell(o->a), Real(doubles[o->b]))); NEXT();
+  OP(k##NAME##CD) acc = S(F(cell(o->a), Real(doubles[o->b]))); NEXT(); \
+  OP(k##NAME##MCToH) held = S(F(mem[o->a], cell(o->b))); NEXT_HELD(); \
+  OP(k##NAME##CMToH) held = S(F(cell(o->a), mem[o->b])); NEXT_HELD(); \
+  OP(k##NAME##MMToH) held = S(F(mem[o->a], mem[o->b])); NEXT_HELD(); \
+  OP(k##NAME##CCToH) held = S(F(cell(o->a), cell(o->b))); NEXT_HELD(); \
+  OP(k##NAME##DCToH) held = S(F(Real(doubles[o->a]), cell(o->b))); NEXT_HELD(); \
+  OP(k##NAME##CDToH) held = S(F(cell(o->a), Real(doubles[o->b]))); NEXT_HELD();
   for (;;) {
     for (;;) switch (o->code) {
     OP(kLoadMem) acc = mem[o->a]; NEXT();
@@ -182,6 +189,14 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     // from acc only so that nothing need be kept across the call, and
     // SQR's bound is read again rather than kept.
 #undef NEXT
+#undef NEXT_HELD
+  // A power that leaves its result in held keeps it.
+#define NEXT_HELD()             \
+  {                             \
+    KALDIMO_SQUARE_BOUND_AGAIN; \
+    ++o;                        \
+    continue;                   \
+  }
 #define NEXT()                  \
   {                             \
     held = acc;                 \
@@ -260,6 +275,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   }
 #undef KALDIMO_BINARY_FORMS
 #undef KALDIMO_SQUARE_BOUND_AGAIN
+#undef NEXT_HELD
 #undef SLOW
 #undef OP
 #undef NEXT

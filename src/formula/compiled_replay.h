@@ -41,7 +41,9 @@ namespace formula {
 // floating-point unit, loading an extended real several; up to
 // kDoubleConstants of them, the others are M), C (the value of the cell in
 // slot a or b, read as a reference reads it), H (held) or A (acc); a
-// binary code names its forms left then right. The codes ending in Sq
+// binary code names its forms left then right; one on two leaves ending
+// in ToH leaves its result in held instead of acc (the hold fused in).
+// The codes ending in Sq
 // square their result as SQR does (the SQR that follows the operation
 // fused in): a code of its own rather than a flag, so that no operation
 // tests whether to square. The squaring forms lie in the same order as the
@@ -52,7 +54,8 @@ namespace formula {
 #define KALDIMO_BINARY_CODES(X, OP) \
   X(k##OP##AM) X(k##OP##AC) X(k##OP##MA) X(k##OP##CA) X(k##OP##MC) X(k##OP##CM) \
   X(k##OP##MM) X(k##OP##CC) X(k##OP##HA) X(k##OP##AH) X(k##OP##AD) X(k##OP##DA)      \
-  X(k##OP##DC) X(k##OP##CD)
+  X(k##OP##DC) X(k##OP##CD) X(k##OP##MCToH) X(k##OP##CMToH) X(k##OP##MMToH)           \
+  X(k##OP##CCToH) X(k##OP##DCToH) X(k##OP##CDToH)
 #define KALDIMO_COMPILED_CODES(X)                                                     \
   X(kLoadMem)  /* acc = mem[a] */                                                    \
   X(kLoadCell) /* acc = cell a */                                                    \
