@@ -1,7 +1,8 @@
-// An iteration of the global method that meets a remembered minimum: the
-// check after each of the window search, the simplex combinations and the
-// extrapolation ends the iteration there, with no report and no change of
-// the schedule.
+// Whole iterations of the global method: one that meets a remembered
+// minimum ends at the check after the window search, the simplex
+// combinations or the extrapolation, with no report and no change of the
+// schedule; one that improves nothing searches along the arguments only at
+// G = 8 in phase 2, and smooths from the second iteration on while G <= 8.
 #include <gtest/gtest.h>
 
 #include "optimize/global_search.h"
@@ -71,6 +72,60 @@ TEST(GlobalIteration, ARememberedValueEndsTheIterationAtTheNextCheck) {
     EXPECT_TRUE(f.host.reports.empty()) << "step " << step + 1;
     EXPECT_EQ(f.state.globality, g) << "step " << step + 1;
     EXPECT_EQ(f.state.phase, 1) << "step " << step + 1;
+  }
+}
+
+// A flat function on 20 bits (two 10-bit arguments of whole steps), from
+// (100, 200): nothing improves, so the extrapolation only jumps and the
+// iteration's own moves show in what follows the window search and the
+// combinations.
+struct FlatIteration : Fixture {
+  FlatIteration(int g, int phase, int iterCount) {
+    Problem({0, 0}, {100, 200}, {1023, 1023}, {10, 10});
+    host.function = [](const Real*, int) { return Real{1}; };
+    host.keepPoints = true;
+    optimize::ComputeGridSteps(*work, state.n);
+    state.totalBits = optimize::TotalBitCount(*work, state.n);
+    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
+    state.globality = g;
+    state.phase = phase;
+    state.iterCount = iterCount;
+    work->trialPoint = work->bestPoint = work->iterStartPoint = work->startPoint;
+    state.bestValue = state.iterStartValue = state.objectiveValue = 1;
+  }
+  optimize::SearchContext ctx = Context();
+};
+
+TEST(GlobalIteration, WithoutImprovementTheArgumentSearchRunsAtEightInPhaseTwoOnly) {
+  const struct {
+    int g, phase, iterCount;
+    bool along, smooth;
+  } cases[] = {{8, 2, 2, true, true},
+               {8, 1, 2, false, true},
+               {4, 2, 2, false, true},
+               {16, 2, 2, false, false},
+               {8, 2, 1, true, false}};
+  using Points = std::vector<std::vector<Real>>;
+  for (const auto& c : cases) {
+    FlatIteration moves(c.g, c.phase, c.iterCount);
+    optimize::WindowSearch(moves.ctx, c.g);
+    optimize::SimplexCombinations(moves.ctx, moves.work->pointStore.count);
+    const std::size_t before = moves.host.points.size();
+
+    FlatIteration f(c.g, c.phase, c.iterCount);
+    optimize::GlobalIteration(f.ctx);
+    const Points& p = f.host.points;
+    ASSERT_GE(p.size(), before) << c.g;
+    Points after(p.begin() + static_cast<std::ptrdiff_t>(before), p.end());
+    Points expected;
+    if (c.along)  // steps of 3 then 1 grid units along each argument
+      expected = {{103, 200}, {97, 200},  {101, 200}, {99, 200},
+                  {100, 203}, {100, 197}, {100, 201}, {100, 199}};
+    if (c.smooth) expected.push_back({100, 200});
+    expected.push_back({100, 200});  // the report's uncounted evaluation
+    EXPECT_EQ(after, expected) << "G " << c.g << ", phase " << c.phase << ", iteration "
+                               << c.iterCount;
+    EXPECT_EQ(f.state.searchState, SearchState::kRunning);
   }
 }
 
