@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <type_traits>
 
 #include "optimize/global_search.h"
 #include "optimize/grid.h"
 #include "optimize/search_driver.h"
+#include "platform/variant.h"
 #include "search_fixture.h"
 
 namespace {
@@ -186,6 +189,35 @@ TEST(GlobalSearch, SimplexStepContractsFromTheVertexNowWorst) {
     EXPECT_FALSE(optimize::SimplexStep(r.ctx));
     EXPECT_EQ(r.host.points, c.expected) << platform::Wide(c.worstValue);
   }
+}
+
+// The centroid of the vertices but the worst sums them in their order after
+// the sort by value, then divides. Here 2 (0.1 + 0.3 + 2.6) / 3 is exactly 2
+// so, and a hair below 2 in the table's own order (2.6 first) or with each
+// vertex divided first: the reflection of the worst, at 0, snaps to 2 or 1.
+TEST(GlobalSearch, SimplexStepCentroidSumsTheSortedVerticesThenDivides) {
+  GlobalRun r({0, 0}, {0, 0}, {1023, 1023}, {10, 10});
+  r.host.function = [](const Real*, int) { return Real{5}; };
+  r.Values(5);
+  const Real p = Real(1) / 10, q = Real(3) / 10, s = Real(26) / 10;
+  auto& t = r.work->simplexTable;
+  t.count = 4;
+  const Real coordinate[] = {0, s, p, q}, value[] = {10, 3, 1, 2};
+  for (int v = 0; v < 4; ++v) {
+    t.point[v][0] = coordinate[v];
+    t.point[v][1] = 0;
+    t.value[v] = value[v];
+  }
+  optimize::SimplexStep(r.ctx);
+  ASSERT_FALSE(r.host.points.empty());
+  const auto whole = [](Real x) { return Real(std::floor(platform::Wide(x))); };
+  const Real want = whole(2 * (((p + q) + s) / 3));
+  if constexpr (!std::is_same_v<platform::Variant, platform::SixByteTraits>) {
+    EXPECT_EQ(want, 2);
+    EXPECT_EQ(whole(2 * (((s + p) + q) / 3)), 1);
+    EXPECT_EQ(whole(2 * (p / 3 + q / 3 + s / 3)), 1);
+  }
+  EXPECT_EQ(r.host.points.front(), (std::vector<Real>{want, 0}));
 }
 
 TEST(GlobalSearch, SimplexCombinationsOfOneOrTwoPoints) {
