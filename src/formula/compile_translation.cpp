@@ -108,7 +108,8 @@ CompiledCode Squaring(CompiledCode c) {
       static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM);
   return static_cast<CompiledCode>(static_cast<int>(c) + kDistance);
 }
-static_assert(static_cast<int>(CompiledCode::kPowSqCDToH) - static_cast<int>(CompiledCode::kPowCDToH) ==
+static_assert(static_cast<int>(CompiledCode::kPowSqCDToH) -
+                  static_cast<int>(CompiledCode::kPowCDToH) ==
               static_cast<int>(CompiledCode::kAddSqAM) - static_cast<int>(CompiledCode::kAddAM));
 
 // Parked values occupy mem[0, kParkSlots); a value is parked only while a
@@ -619,8 +620,10 @@ void CompiledReplay::Bind(const ArgumentSlot* args, int count,
         argSlots_[argSlotCount_++] = {static_cast<std::uint32_t>(j), args[i].k};
   // The function cell's store as the last operation (mostly so) ends the
   // run with the objective in acc.
-  for (std::size_t i = 0; i < opCount_; ++i)
-    if (ops_mutable_[i].code == CompiledCode::kStoreEnd) ops_mutable_[i].code = CompiledCode::kStore;
+  for (std::size_t i = 0; i < opCount_; ++i) {
+    CompiledOp& o = ops_mutable_[i];
+    if (o.code == CompiledCode::kStoreEnd) o.code = CompiledCode::kStore;
+  }
   CompiledOp* last = opCount_ >= 2 ? &ops_mutable_[opCount_ - 2] : nullptr;
   if (last != nullptr && last->code == CompiledCode::kStore && functionSlot != nullptr &&
       slots_[last->a] == functionSlot)

@@ -30,9 +30,10 @@ inline Real Pushed(Real v, const EvalFlags& flags) {
 
 }  // namespace
 
-// held is written by a hold before any operation reads it (the code is
-// made so); left uninitialised, it costs no store of its own, which GCC
-// cannot see through the switch.
+// held is written by a hold (or an operation that leaves its result
+// there) before any operation reads it (the code is made so); left
+// uninitialised, it costs no store of its own, which GCC cannot see
+// through the switch.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -87,7 +88,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
 #else
   // The same in one test after the product: a finite value within SQR's
   // bound is exactly one whose rounded square is at most the bound's
-  // rounded square (Build makes sure of it), and an infinite or NaN value
+  // rounded square (see Build), and an infinite or NaN value
   // squares to an infinity or a NaN, which fails the test as it fails the
   // finiteness test; the 0 of either way is the same +0.
   Real top = sqrTop_;

@@ -17,34 +17,66 @@ namespace {
 TEST(CompiledConstant, SameBitsAsThePlainReplay) {
   CompiledAgainstPlain t({
       // a constant and a cell, either side
-      "A1+2", "2-A1", "A1*0.5", "3/A2", "A1^2", "2^A2",
-      "0.5+A2", "A2-0.75", "-3*A1", "A1/-8",
+      "A1+2",
+      "2-A1",
+      "A1*0.5",
+      "3/A2",
+      "A1^2",
+      "2^A2",
+      "0.5+A2",
+      "A2-0.75",
+      "-3*A1",
+      "A1/-8",
       // a constant and the running value, either side
-      "(A1*A2)+2", "2-(A1*A2)", "(A1+A2)*100", "3/(A1-A2)", "(A1+A3)^2", "2^(A1*A2)",
-      "100*(A1-A2)", "(A1-A2)/4",
+      "(A1*A2)+2",
+      "2-(A1*A2)",
+      "(A1+A2)*100",
+      "3/(A1-A2)",
+      "(A1+A3)^2",
+      "2^(A1*A2)",
+      "100*(A1-A2)",
+      "(A1-A2)/4",
       // more digits than a float has, and a power of two
-      "A1*16777217", "SQR(16777217-A2)", "(A1-A2)*16777217", "16777217/(A1+A2)",
+      "A1*16777217",
+      "SQR(16777217-A2)",
+      "(A1-A2)*16777217",
+      "16777217/(A1+A2)",
       "(A1+A3)*0.000030517578125",
       // squared
-      "SQR(A1-1)", "SQR(1-A1)", "SQR(A1*A2-1)", "SQR(100*(A1+A2))", "SQR(A1/4)", "SQR(4/A2)",
-      "SQR(A1^2)", "SQR(2^(A1*A2))", "SQR(A1+0.5)*SQR(0.25*A2)",
+      "SQR(A1-1)",
+      "SQR(1-A1)",
+      "SQR(A1*A2-1)",
+      "SQR(100*(A1+A2))",
+      "SQR(A1/4)",
+      "SQR(4/A2)",
+      "SQR(A1^2)",
+      "SQR(2^(A1*A2))",
+      "SQR(A1+0.5)*SQR(0.25*A2)",
       // constants a double does not hold
-      "A1+0.1", "0.1*A1", "A1*6.28318530717958648", "(A1+A2)*0.1", "SQR(A1-0.3)",
+      "A1+0.1",
+      "0.1*A1",
+      "A1*6.28318530717958648",
+      "(A1+A2)*0.1",
+      "SQR(A1-0.3)",
 #ifdef KALDIMO_REAL48
-      "1E30*A1", "A1-1E-30",
+      "1E30*A1",
+      "A1-1E-30",
 #else
-      "1E4000*A1", "A1-1E-4000", "(A1+A2)*1E-310", "1E-320+A2",
+      "1E4000*A1",
+      "A1-1E-4000",
+      "(A1+A2)*1E-310",
+      "1E-320+A2",
 #endif
   });
   ASSERT_TRUE(t.Compiled());
   const Real big = std::numeric_limits<Real>::max() / 4;
   for (const std::vector<Real>& x : std::vector<std::vector<Real>>{
            {1.5L, 0.25L, 2},
-           {-3, 0, 0},             // divisions by zero, 0 ^ R
-           {big, -0.125L, 7},      // products overflow, beyond SQR's bound
-           {-0.0L, -0.0L, 0},      // zeros of both signs
-           {1, 1, 1},              // 1 - 1 and the like: exact zeros
-           {1E-300L, 3, 5000},     // powers beyond the exponent bound
+           {-3, 0, 0},          // divisions by zero, 0 ^ R
+           {big, -0.125L, 7},   // products overflow, beyond SQR's bound
+           {-0.0L, -0.0L, 0},   // zeros of both signs
+           {1, 1, 1},           // 1 - 1 and the like: exact zeros
+           {1E-300L, 3, 5000},  // powers beyond the exponent bound
            {std::numeric_limits<Real>::quiet_NaN(), std::numeric_limits<Real>::infinity(), 1},
        })
     t.ExpectSameAt(x);

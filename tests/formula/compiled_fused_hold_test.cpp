@@ -16,8 +16,8 @@ namespace {
 std::vector<std::string> Formulas() {
   // A cell and a cell, a constant no double holds and a cell, the reverse,
   // two such constants, a constant a double holds and a cell, the reverse.
-  const char* const pairs[][2] = {{"A2", "A3"},  {"0.1", "A3"}, {"A3", "0.1"},
-                                  {"0.1", "0.3"}, {"2", "A3"},  {"A3", "4"}};
+  const char* const pairs[][2] = {{"A2", "A3"},   {"0.1", "A3"}, {"A3", "0.1"},
+                                  {"0.1", "0.3"}, {"2", "A3"},   {"A3", "4"}};
   std::vector<std::string> out;
   for (const char* op : {"+", "-", "*", "/", "^"})
     for (const auto& [l, r] : pairs) {
@@ -26,9 +26,9 @@ std::vector<std::string> Formulas() {
       leaf += op;
       leaf += r;
       leaf += ")";
-      out.push_back("(A1*A2+A3)+" + leaf);        // held first
-      out.push_back("(A1*A2+A3)-SQR" + leaf);     // held first, squared
-      out.push_back(leaf + "*(A1+A2*A3)");        // held while the right one is computed
+      out.push_back("(A1*A2+A3)+" + leaf);     // held first
+      out.push_back("(A1*A2+A3)-SQR" + leaf);  // held first, squared
+      out.push_back(leaf + "*(A1+A2*A3)");     // held while the right one is computed
     }
   return out;
 }
@@ -42,10 +42,10 @@ TEST(CompiledFusedHold, SameBitsAsThePlainReplay) {
   const Real big = std::numeric_limits<Real>::max() / 4;
   for (const std::vector<Real>& x : std::vector<std::vector<Real>>{
            {1.5L, 0.25L, 2},
-           {1.5L, 0, 0},            // divisions by zero, powers of 0
-           {-3, -0.75L, -2},        // powers of negative bases
-           {big, 3, big},           // overflows, beyond SQR's bound
-           {5000, 1, 5000},         // powers beyond the exponent bound
+           {1.5L, 0, 0},      // divisions by zero, powers of 0
+           {-3, -0.75L, -2},  // powers of negative bases
+           {big, 3, big},     // overflows, beyond SQR's bound
+           {5000, 1, 5000},   // powers beyond the exponent bound
            {-0.0L, -0.0L, -0.0L},
            {std::numeric_limits<Real>::quiet_NaN(), std::numeric_limits<Real>::infinity(), 1},
        })

@@ -17,26 +17,27 @@ TEST(CompiledSquare, SameBitsAsThePlainReplayAtTheBound) {
   // The squared value is A1 in each (A2 = 0 and A3 = 1 at the points
   // below), reached through every form of operand.
   CompiledAgainstPlain t({
-      "SQR(A1)",                          // a cell loaded and squared
-      "SQR(A1-A2)",                       // cell and cell
+      "SQR(A1)",     // a cell loaded and squared
+      "SQR(A1-A2)",  // cell and cell
       "SQR(A1*A3)",
       "SQR(A1/A3)",
       "SQR(A1+A2)",
-      "SQR(A1*A3+A2)",                    // acc and cell
-      "SQR(A2+A1*A3)",                    // cell and acc
-      "SQR(A1*A3*1)",                     // acc and constant
-      "SQR(1*(A1*A3))",                   // constant and acc
-      "SQR(A1*A3*0.1*10)",                // acc and a constant no double holds
-      "SQR(0-A2+A1)",                     // constant and cell, then acc and cell
-      "SQR((A1*A3)-(A2+A2))",             // the held left operand and acc
-      "SQR((A1*A3-A2)+(A2*A3))",          // acc and the right operand held first
-      "SQR(-A1)",                         // a square of its own after the operation
+      "SQR(A1*A3+A2)",            // acc and cell
+      "SQR(A2+A1*A3)",            // cell and acc
+      "SQR(A1*A3*1)",             // acc and constant
+      "SQR(1*(A1*A3))",           // constant and acc
+      "SQR(A1*A3*0.1*10)",        // acc and a constant no double holds
+      "SQR(0-A2+A1)",             // constant and cell, then acc and cell
+      "SQR((A1*A3)-(A2+A2))",     // the held left operand and acc
+      "SQR((A1*A3-A2)+(A2*A3))",  // acc and the right operand held first
+      "SQR(-A1)",                 // a square of its own after the operation
       "SQR(SQR(A1))",
-      "SQR(A1^A3)",                       // a squared power, run with the function calls
-      "SQR(A3*COS(A2)*A1)+SQR(A1-A2)",    // the held value across a function call
+      "SQR(A1^A3)",                     // a squared power, run with the function calls
+      "SQR(A3*COS(A2)*A1)+SQR(A1-A2)",  // the held value across a function call
+  // a constant at the bound (above it, the formula would fail when translated)
 #ifdef KALDIMO_REAL48
-      "SQR(1E18)+A2",                     // a constant at the bound (above it, the
-#else                                     // formula would fail when translated)
+      "SQR(1E18)+A2",
+#else
       "SQR(1E2465)+A2",
 #endif
   });
@@ -50,9 +51,9 @@ TEST(CompiledSquare, SameBitsAsThePlainReplayAtTheBound) {
   // square, which is what makes the test on the square exact.
   EXPECT_GT(above * above, bound * bound);
 #endif
-  for (const Real v : {bound, above, below, -bound, -above, -below,
-                       std::numeric_limits<Real>::max(), inf, -inf,
-                       std::numeric_limits<Real>::quiet_NaN(), Real(1.5L), Real(-0.0L)})
+  for (const Real v :
+       {bound, above, below, -bound, -above, -below, std::numeric_limits<Real>::max(), inf, -inf,
+        std::numeric_limits<Real>::quiet_NaN(), Real(1.5L), Real(-0.0L)})
     t.ExpectSameAt({v, 0, 1});
   // The points do reach both sides of the bound.
   const Real at[] = {bound, 0, 1}, over[] = {above, 0, 1};
