@@ -46,8 +46,9 @@ void SnapOne(SearchWork& work, int i) {
     return;
   }
   // A snapped value snaps to itself: the walk retraces its own path (every
-  // sum it added is not above it, every sum it passed is above it).
-  if (known && x == work.snapOut[i - 1]) return;
+  // sum it added is not above it, every sum it passed is above it). Not a
+  // zero: the other zero compares equal, and the walk gives its own sign.
+  if (known && x != 0 && x == work.snapOut[i - 1]) return;
   flags |= kSnapRemembered;
   work.snapIn[i - 1] = x;
   x = WalkTo(WalkOf(work, i - 1), x).value;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "optimize/grid.h"
+#include "platform/variant.h"
 
 namespace {
 
@@ -228,6 +230,35 @@ TEST(Grid, RememberedSnapsAgreeWithTheLiteralWalk) {
       ASSERT_EQ(grid.w->trialPoint[0], want) << static_cast<double>(platform::Wide(a)) << " t=" << t;
       ASSERT_EQ(LiteralSnap(want, a, b, h, k), want) << "a result snaps to itself";
       last = want;
+    }
+  }
+}
+
+// A zero of either sign compares equal to the other, but the walk gives
+// the sign of its own sums: from a = -0 it ends at -0 for every input below
+// the first sum, and a sum that reaches 0 from below is +0. A remembered
+// result must not hand back the input's zero for the walk's.
+TEST(Grid, RememberedSnapKeepsTheWalksZero) {
+  struct Case {
+    Real a, b;
+    int k;
+    std::vector<Real> inputs;
+  };
+  const Real z = 0, nz = -z;
+  const std::vector<Case> cases = {
+      {nz, 7, 3, {0.5L, z, nz, z}},     // the result -0, asked +0 after
+      {-4, 3, 3, {z, nz, 0.5L, nz}},    // the sum -4 + 4 is +0, asked -0 after
+      {nz, nz, 2, {z, 1, z, nz, -1}},   // equal bounds of -0
+  };
+  for (const Case& c : cases) {
+    Grid grid({c.a}, {c.b}, {c.k});
+    const Real h = grid.w->gridStep[0];
+    for (std::size_t t = 0; t < c.inputs.size(); ++t) {
+      grid.w->trialPoint[0] = c.inputs[t];
+      optimize::SnapOne(*grid.w, 1);
+      const Real want = LiteralSnap(c.inputs[t], c.a, c.b, h, c.k);
+      EXPECT_EQ(std::memcmp(&grid.w->trialPoint[0], &want, platform::Variant::kValueSize), 0)
+          << "a=" << static_cast<double>(platform::Wide(c.a)) << " input " << t;
     }
   }
 }
