@@ -1,5 +1,6 @@
 #include "optimize/grid.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -197,6 +198,16 @@ unsigned Parity(unsigned x) {
   return x & 1;
 }
 
+// Byte s of kLowPatterns[r] is the parity of s & r, for the offsets 0..7.
+constexpr std::array<std::uint64_t, 8> MakeLowPatterns() {
+  std::array<std::uint64_t, 8> table{};
+  for (unsigned r = 0; r < 8; ++r)
+    for (unsigned s = 0; s < 8; ++s)
+      table[r] |= static_cast<std::uint64_t>(std::popcount(s & r) & 1) << (8 * s);
+  return table;
+}
+constexpr std::array<std::uint64_t, 8> kLowPatterns = MakeLowPatterns();
+
 }  // namespace
 
 // For c = 2^t and 1 <= d < 2c the levels add up to one rule: offset o of
@@ -212,15 +223,18 @@ void FlipPattern(SearchWork& work, int d, int c, int p, int totalBits) {
   }
   const int t = std::countr_zero(static_cast<unsigned>(c));
   const unsigned whole = (static_cast<unsigned>(d) >> t) & 1;
-  unsigned select = 0;  // o's bits that the digits below weight c select
-  for (int j = 0; j < t; ++j) select |= ((static_cast<unsigned>(d) >> (t - 1 - j)) & 1) << j;
+  // o's bits that the digits below weight c select: those digits reversed.
+  unsigned select = static_cast<unsigned>(d) & 0xFFFF;
+  select = ((select >> 1) & 0x5555) | ((select & 0x5555) << 1);
+  select = ((select >> 2) & 0x3333) | ((select & 0x3333) << 2);
+  select = ((select >> 4) & 0x0F0F) | ((select & 0x0F0F) << 4);
+  select = ((select >> 8) & 0x00FF) | ((select & 0x00FF) << 8);
+  select = (select >> (16 - t)) & (static_cast<unsigned>(c) - 1);
   const int e = p + c - 1 < totalBits ? p + c - 1 : totalBits;
   const int length = e - p + 1;
   std::uint8_t* bits = work.bitString.data() + p;
   constexpr std::uint64_t kOnes = 0x0101010101010101;
-  std::uint64_t low = 0;
-  for (unsigned s = 0; s < 8; ++s)
-    low |= static_cast<std::uint64_t>(whole ^ Parity(s & select)) << (8 * s);
+  const std::uint64_t low = kLowPatterns[select & 7] ^ (whole != 0 ? kOnes : 0);
   int o = 0;
   for (; o + 8 <= length; o += 8) {
     std::uint64_t word;
@@ -228,8 +242,9 @@ void FlipPattern(SearchWork& work, int d, int c, int p, int totalBits) {
     word ^= low ^ (Parity(static_cast<unsigned>(o) & select) != 0 ? kOnes : 0);
     std::memcpy(bits + o, &word, 8);
   }
-  for (; o < length; ++o)
-    bits[o] ^= static_cast<std::uint8_t>(whole ^ Parity(static_cast<unsigned>(o) & select));
+  if (o == length) return;
+  const std::uint64_t last = low ^ (Parity(static_cast<unsigned>(o) & select) != 0 ? kOnes : 0);
+  for (int b = 0; o + b < length; ++b) bits[o + b] ^= static_cast<std::uint8_t>((last >> (8 * b)) & 1);
 }
 
 }  // namespace optimize
