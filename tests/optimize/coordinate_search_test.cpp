@@ -22,10 +22,7 @@ struct Moves : Fixture {
         Real value) {
     Problem(lo, start, up, k);
     host.keepPoints = true;
-    optimize::ComputeGridSteps(*work, state.n);
-    state.totalBits = optimize::TotalBitCount(*work, state.n);
-    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
-    work->trialPoint = work->startPoint;
+    GridReady();
     work->bestPoint = work->startPoint;
     work->iterStartPoint = work->startPoint;
     state.bestValue = state.iterStartValue = state.objectiveValue = value;

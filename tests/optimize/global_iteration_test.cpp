@@ -22,12 +22,9 @@ struct FirstIteration : Fixture {
   FirstIteration() {
     Problem({-2, -2}, {-0.3125L, -0.96875L}, {2, 2}, {7, 7});
     host.function = optimize_test::Rosenbrock;
-    optimize::ComputeGridSteps(*work, state.n);
-    state.totalBits = optimize::TotalBitCount(*work, state.n);
-    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
+    GridReady();
     state.globality = 2;
     state.iterCount = 1;
-    work->trialPoint = work->startPoint;
     optimize::SnapToGrid(*work, state.n);
     work->bestPoint = work->iterStartPoint = work->trialPoint;
     state.bestValue = state.iterStartValue = state.objectiveValue =
@@ -84,9 +81,7 @@ struct FlatIteration : Fixture {
     Problem({0, 0}, {100, 200}, {1023, 1023}, {10, 10});
     host.function = [](const Real*, int) { return Real{1}; };
     host.keepPoints = true;
-    optimize::ComputeGridSteps(*work, state.n);
-    state.totalBits = optimize::TotalBitCount(*work, state.n);
-    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
+    GridReady();
     state.globality = g;
     state.phase = phase;
     state.iterCount = iterCount;

@@ -25,10 +25,7 @@ struct GlobalRun : Fixture {
   GlobalRun(std::vector<Real> lo, std::vector<Real> start, std::vector<Real> up, std::vector<int> k) {
     Problem(lo, start, up, k);
     host.keepPoints = true;
-    optimize::ComputeGridSteps(*work, state.n);
-    state.totalBits = optimize::TotalBitCount(*work, state.n);
-    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
-    work->trialPoint = work->startPoint;
+    GridReady();
     work->bestPoint = work->startPoint;
     work->iterStartPoint = work->startPoint;
   }

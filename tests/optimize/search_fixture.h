@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "optimize/grid.h"
 #include "optimize/search_context.h"
 #include "platform/heap.h"
 
@@ -63,6 +64,14 @@ struct Fixture {
       work->upperBound[i] = upper[i];
       work->bitCount[i] = static_cast<std::int16_t>(bits[i]);
     }
+  }
+  // The grid steps, the bit count and the pattern span, as the driver sets
+  // them before a descent, and the trial point at the start point.
+  void GridReady() {
+    optimize::ComputeGridSteps(*work, state.n);
+    state.totalBits = optimize::TotalBitCount(*work, state.n);
+    state.patternSpan = optimize::PatternSpanFor(state.totalBits);
+    work->trialPoint = work->startPoint;
   }
   optimize::SearchContext Context(optimize::TraceWriter* trace = nullptr) {
     return optimize::SearchContext{*work, state, host, heap, trace};
