@@ -252,12 +252,10 @@ Layout ReadLayout(Input& in) {
   // argument, a number, a text.
   const std::uint16_t last = static_cast<std::uint16_t>(count - 1);
   std::uint16_t fc = FormulaCol(last), fr = FormulaRow(last);
-  switch ((b >> 3) & 7) {
-    case 4: fc = 3, fr = 1; break;
-    case 5: fc = 1, fr = 2; break;
-    case 6: fc = 2, fr = 1; break;
-    case 7: fc = 2, fr = 2; break;
-    default: break;
+  const std::uint16_t others[4][2] = {{3, 1}, {1, 2}, {2, 1}, {2, 2}};  // C1, A2, B1, B2
+  if (const int pick = (b >> 3) & 7; pick >= 4) {
+    fc = others[pick - 4][0];
+    fr = others[pick - 4][1];
   }
   // The trial point: down A1:A3; or along a row over a number and a
   // formula cell, over an error cell, or down past the used cells.
