@@ -134,8 +134,8 @@ std::string WriteTable(const sheet::Sheet& s) {
   return out;
 }
 
-ReadOutcome CheckTableHeader(platform::ByteSource& in) {
-  std::array<std::uint8_t, 28> head{};
+ReadOutcome CheckTableHeader(platform::ByteSource& in, TableExtent& extent) {
+  std::array<std::uint8_t, 34> head{};
   if (!ReadExactly(in, head.data(), kSignature.size()))
     return in.Failed() ? ReadOutcome::kReadError : ReadOutcome::kNotATable;
   if (!std::equal(kSignature.begin(), kSignature.end(), head.begin(),
@@ -143,10 +143,18 @@ ReadOutcome CheckTableHeader(platform::ByteSource& in) {
     return ReadOutcome::kNotATable;
   if (!ReadExactly(in, head.data() + kSignature.size(), 2)) return ShortRead(in);
   if (head[27] != platform::Variant::kRealSize) return ReadOutcome::kOtherReal;
+  if (!ReadExactly(in, head.data() + 28, 6)) return ShortRead(in);
+  extent.cols = GetU16(&head[28]);
+  extent.rows = GetU16(&head[30]);
+  extent.widthCount = GetU16(&head[32]);
+  // A zero extent is as impossible as one past the sheet.
+  if (extent.cols < 1 || extent.cols > sheet::kCols || extent.rows < 1 || extent.rows > sheet::kRows ||
+      extent.widthCount > sheet::kCols)
+    return ReadOutcome::kHeaderOutOfRange;
   return ReadOutcome::kOk;
 }
 
-ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in) {
+ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const TableExtent& extent) {
   std::uint16_t maxCol = 1;
   std::uint16_t maxRow = 1;
   // Every early end leaves the extent to the cells actually loaded.
@@ -155,17 +163,9 @@ ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in) {
     s.usedRows = maxRow;
     return outcome;
   };
-
-  std::array<std::uint8_t, 6> extent{};
-  if (!ReadExactly(in, extent.data(), extent.size())) return end(ShortRead(in));
-  const std::uint16_t cols = GetU16(&extent[0]);
-  const std::uint16_t rows = GetU16(&extent[2]);
-  const std::uint16_t widthCount = GetU16(&extent[4]);
-  // A zero extent is as impossible as one past the sheet.
-  if (cols < 1 || cols > sheet::kCols || rows < 1 || rows > sheet::kRows || widthCount > sheet::kCols)
-    return end(ReadOutcome::kHeaderOutOfRange);
-  s.usedCols = cols;
-  s.usedRows = rows;
+  s.usedCols = extent.cols;
+  s.usedRows = extent.rows;
+  const std::uint16_t widthCount = extent.widthCount;
 
   std::array<std::uint8_t, sheet::kCols> widths{};
   const std::size_t widthBytes = platform::Variant::kWidthCountIsUsedColumns ? widthCount : sheet::kCols;
@@ -211,19 +211,20 @@ ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in) {
 }
 
 ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in) {
-  const ReadOutcome head = CheckTableHeader(in);
+  TableExtent extent;
+  const ReadOutcome head = CheckTableHeader(in, extent);
   if (head != ReadOutcome::kOk) return head;
   sheet::Reset(s);
-  return ReadTableBody(s, in);
+  return ReadTableBody(s, in, extent);
 }
 
 std::string ReadOutcomeMessage(ReadOutcome outcome) {
   switch (outcome) {
     case ReadOutcome::kOk: return {};
-    case ReadOutcome::kNotATable: return platform::FromUtf8("Это не таблица KALDIMORET - 2.");
+    case ReadOutcome::kNotATable:
+    case ReadOutcome::kHeaderOutOfRange: return platform::FromUtf8("Это не таблица KALDIMORET - 2.");
     case ReadOutcome::kOtherReal:
       return platform::FromUtf8("Вещественные числа были записаны в ином формате.");
-    case ReadOutcome::kHeaderOutOfRange:
     case ReadOutcome::kNoRoom: return platform::FromUtf8("Не хватает памяти для размещения таблицы.");
     case ReadOutcome::kDamaged: return platform::FromUtf8("Файл таблицы поврежден.");
     case ReadOutcome::kReadError: return platform::FromUtf8("Ошибка чтения файла.");

@@ -51,21 +51,30 @@ enum class ReadOutcome {
   kOk,
   kNotATable,   // the signature differs (or the file is shorter than it)
   kOtherReal,   // the real-size byte is not 10
-  kHeaderOutOfRange,  // used extent or width count beyond the sheet: the sheet stays cleared
+  kHeaderOutOfRange,  // used extent or width count beyond the sheet: told as not a table
   kNoRoom,      // an entry outside the sheet, or no heap for a cell
   kDamaged,     // an entry that is cut short, too long, of no known kind, or inconsistent
   kReadError,   // the system reported an error while reading
 };
 
-// Reads and checks the signature, the end-of-text byte and the real size;
-// touches no sheet. kOk when the rest may be read with ReadTableBody.
-ReadOutcome CheckTableHeader(platform::ByteSource& in);
+// The fields of the header after the real size, once they are checked.
+struct TableExtent {
+  std::uint16_t cols = 1;
+  std::uint16_t rows = 1;
+  std::uint16_t widthCount = 0;
+};
+
+// Reads and checks the header up to the column widths: the signature, the
+// end-of-text byte, the real size and the extent; touches no sheet, so a
+// file with a damaged header costs the user nothing. kOk when the rest may
+// be read with ReadTableBody.
+ReadOutcome CheckTableHeader(platform::ByteSource& in, TableExtent& extent);
 
 // Reads the rest of the file into a sheet that has just been cleared. When
-// the header is out of range the sheet stays cleared; when an entry ends
-// the load, the cells before it stay and the used extent becomes the
-// largest column and row loaded (at least 1). Spill marks are kept up.
-ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in);
+// an entry ends the load, the cells before it stay and the used extent
+// becomes the largest column and row loaded (at least 1). Spill marks are
+// kept up.
+ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const TableExtent& extent);
 
 // Both steps on a sheet that is reset in between (when the header passes).
 ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in);

@@ -119,16 +119,16 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
     ui::ShowError(ui, Cp("Не могу открыть файл."));
     return false;
   }
-  const codecs::ReadOutcome head = codecs::CheckTableHeader(in);
+  codecs::TableExtent extent;
+  const codecs::ReadOutcome head = codecs::CheckTableHeader(in, extent);
   if (head != codecs::ReadOutcome::kOk) {
     ui::ShowError(ui, codecs::ReadOutcomeMessage(head));
     return false;
   }
   ui::ShowProgress(ui, Cp("Загрузка..."));
   ClearTable(ui);
-  const codecs::ReadOutcome body = codecs::ReadTableBody(ui.sheet, in);
+  const codecs::ReadOutcome body = codecs::ReadTableBody(ui.sheet, in, extent);
   if (body != codecs::ReadOutcome::kOk) ui::ShowError(ui, codecs::ReadOutcomeMessage(body));
-  if (body == codecs::ReadOutcome::kHeaderOutOfRange) return true;  // the sheet stays cleared
 
   ui::ShowFreeMemory(ui);
   in.Close();

@@ -226,12 +226,13 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
       {"signature differs", WithByte(good, 11, 'r'), ReadOutcome::kNotATable, true, 0},
       {"the other build's reals", WithByte(good, 27, kOtherRealSize), ReadOutcome::kOtherReal, true, 0},
       {"no real-size byte", good.substr(0, 27), ReadOutcome::kDamaged, true, 0},
+      {"header ends before the extent", good.substr(0, 31), ReadOutcome::kDamaged, true, 0},
       {"end-of-text byte is not checked", WithByte(good, 26, 0), ReadOutcome::kOk, false, 2},
-      {"13 columns", WithByte(good, 28, 13), ReadOutcome::kHeaderOutOfRange, false, 0},
-      {"no columns", WithByte(good, 28, 0), ReadOutcome::kHeaderOutOfRange, false, 0},
-      {"a row past the sheet", WithByte(good, 30, kRowPastTheSheet), ReadOutcome::kHeaderOutOfRange, false, 0},
-      {"row count high byte", WithByte(good, 31, 1), ReadOutcome::kHeaderOutOfRange, false, 0},
-      {"13 widths", WithByte(good, 32, 13), ReadOutcome::kHeaderOutOfRange, false, 0},
+      {"13 columns", WithByte(good, 28, 13), ReadOutcome::kHeaderOutOfRange, true, 0},
+      {"no columns", WithByte(good, 28, 0), ReadOutcome::kHeaderOutOfRange, true, 0},
+      {"a row past the sheet", WithByte(good, 30, kRowPastTheSheet), ReadOutcome::kHeaderOutOfRange, true, 0},
+      {"row count high byte", WithByte(good, 31, 1), ReadOutcome::kHeaderOutOfRange, true, 0},
+      {"13 widths", WithByte(good, 32, 13), ReadOutcome::kHeaderOutOfRange, true, 0},
       {"fewer widths counted", Header(2, 2, std::string(12, '\x0C'), 1) + kGoodEntries, ReadOutcome::kOk, false, 2},
       {"more widths counted", Header(2, 2, std::string(12, '\x0C'), 5) + kGoodEntries, ReadOutcome::kOk, false, 2},
       {"entry in column 13", good + Hex({13, 0, 2, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
@@ -323,7 +324,7 @@ TEST_F(TableFileTest, TruncationAtEveryByteKeepsOnlyWholeEntries) {
       ASSERT_NE(s.cells[9][9], nullptr);
       continue;
     }
-    if (n < 28) {
+    if (n < 34) {  // cut before the end of the extent: the sheet is not cleared
       ASSERT_EQ(got, ReadOutcome::kDamaged);
       ASSERT_NE(s.cells[9][9], nullptr);
       continue;
@@ -407,8 +408,11 @@ TEST(TableFileMessages, OutcomesHaveTheirTexts) {
             "Это не таблица KALDIMORET - 2.");
   EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kOtherReal)),
             "Вещественные числа были записаны в ином формате.");
-  for (ReadOutcome o : {ReadOutcome::kNoRoom, ReadOutcome::kHeaderOutOfRange})
-    EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(o)), "Не хватает памяти для размещения таблицы.");
+  // A header out of range is as much no table as a wrong signature.
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kHeaderOutOfRange)),
+            "Это не таблица KALDIMORET - 2.");
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kNoRoom)),
+            "Не хватает памяти для размещения таблицы.");
   EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kDamaged)), "Файл таблицы поврежден.");
   EXPECT_EQ(codecs::ReadOutcomeMessage(ReadOutcome::kOk), "");
 }

@@ -254,7 +254,7 @@ TEST_F(TableCommandsTest, RefusedLoadsShowTheirMessage) {
       {"the other build's reals", std::string(codecs::kSignature) + '\x1A' + other,
        "Вещественные числа были записаны в ином формате.", false},
       {"header out of range", header + std::string("\x0D\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C'),
-       "Не хватает памяти для размещения таблицы.", true},
+       "Это не таблица KALDIMORET - 2.", false},
       {"damaged entry", header + std::string("\x01\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C') +
                             std::string("\x01\x00\x01\x00\x43\x03\x00\x00\x07\x00", 10),
        "Файл таблицы поврежден.", true},
