@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "optimize/search_driver.h"
 #include "platform/heap.h"
+#include "search/search_driver.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ Real Rosenbrock(const Real* x, int n) {
   return sum;
 }
 
-class Host : public optimize::SearchHost {
+class Host : public search::SearchHost {
  public:
   long evaluations = 0;
   Real Objective(const Real* p, int n) override {
     ++evaluations;
     return Rosenbrock(p, n);
   }
-  void ShowReport(const optimize::SearchReport&, optimize::RunState&) override {}
+  void ShowReport(const search::SearchReport&, search::RunState&) override {}
 };
 
 // With `varied`, every search starts from another point (101 in turn): the
@@ -42,8 +42,8 @@ void Search(benchmark::State& bench, bool global, int n, int bits, bool varied =
   for (auto _ : bench) {
     ++round;
     platform::Heap heap;
-    auto work = std::make_unique<optimize::SearchWork>();
-    optimize::RunState state;
+    auto work = std::make_unique<search::SearchWork>();
+    search::RunState state;
     state.n = n;
     state.globalSearch = global;
     state.nmAccuracy = 0.01L;
@@ -54,8 +54,8 @@ void Search(benchmark::State& bench, bool global, int n, int bits, bool varied =
       work->bitCount[i] = static_cast<std::int16_t>(bits);
     }
     Host host;
-    optimize::SearchContext ctx{*work, state, host, heap, nullptr};
-    optimize::RunSearch(ctx);
+    search::SearchContext ctx{*work, state, host, heap, nullptr};
+    search::RunSearch(ctx);
     evaluations += host.evaluations;
   }
   bench.counters["evaluations"] = benchmark::Counter(static_cast<double>(evaluations),

@@ -33,12 +33,12 @@
 
 #include "formula/engine.h"
 #include "optimize/prepare_search.h"
-#include "optimize/search_driver.h"
 #include "optimize/sheet_search_host.h"
-#include "optimize/trace.h"
 #include "platform/headless_console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
+#include "search/search_driver.h"
+#include "search/trace.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/ui.h"
@@ -69,7 +69,7 @@ struct Session {
   QuietHost quiet;
   formula::Engine engine{sheet, heap, quiet};
   optimize::ProblemBinding problem;
-  optimize::SearchWork* work = nullptr;
+  search::SearchWork* work = nullptr;
 
   Session() {
     ui::InitScreenState(ui);
@@ -165,7 +165,7 @@ void ExpFit(Session& s) {
 
 // The sheet's host with every evaluation recorded, or with the recorded
 // values handed back in order instead of evaluating.
-class ProbeHost : public optimize::SearchHost {
+class ProbeHost : public search::SearchHost {
  public:
   enum class Mode { kRecord, kCanned, kCannedChecked };
   ProbeHost(optimize::SheetSearchHost& sheet, Mode mode, std::vector<Real>& points,
@@ -187,10 +187,10 @@ class ProbeHost : public optimize::SearchHost {
         if (!(p[i] == points_[next_ * static_cast<std::size_t>(n) + i])) same_ = false;
     return values_[next_++];
   }
-  void ShowReport(const optimize::SearchReport& r, optimize::RunState& st) override {
+  void ShowReport(const search::SearchReport& r, search::RunState& st) override {
     sheet_.ShowReport(r, st);
   }
-  void ShowIdleReport(const optimize::SearchReport& r, optimize::RunState& st) override {
+  void ShowIdleReport(const search::SearchReport& r, search::RunState& st) override {
     sheet_.ShowIdleReport(r, st);
   }
   // Whether a canned run asked for exactly the recorded points.
@@ -220,7 +220,7 @@ class ScratchTrace {
   // An empty trace file, as the trace question leaves it.
   const std::string& Fresh() {
     std::remove(path_.c_str());
-    optimize::PrepareTraceFile(path_);
+    search::PrepareTraceFile(path_);
     return path_;
   }
 
@@ -232,18 +232,18 @@ class ScratchTrace {
 // One search as the search command runs it after its questions: the
 // problem loaded, a trace with a step record at every progress report.
 // The seconds of RunSearch alone.
-double RunOnce(Session& s, optimize::SearchHost& host, bool global, ScratchTrace& trace, bool& ok) {
+double RunOnce(Session& s, search::SearchHost& host, bool global, ScratchTrace& trace, bool& ok) {
   ok = optimize::LoadProblem(s.ui, s.problem, *s.work);
-  optimize::RunState state;
+  search::RunState state;
   state.n = s.problem.argCount;
   state.nmAccuracy = s.problem.nmAccuracy;
   state.globalSearch = global;
   state.firstStart = global ? 1 : 0;
   state.lastStart = global ? 3 : 0;
-  optimize::TraceWriter writer(optimize::TraceMode::kSteps, trace.Fresh());
-  optimize::SearchContext ctx{*s.work, state, host, s.heap, &writer};
+  search::TraceWriter writer(search::TraceMode::kSteps, trace.Fresh());
+  search::SearchContext ctx{*s.work, state, host, s.heap, &writer};
   const auto start = Clock::now();
-  ok = ok && optimize::RunSearch(ctx) == optimize::SearchResult::kDone;
+  ok = ok && search::RunSearch(ctx) == search::SearchResult::kDone;
   const std::chrono::duration<double> d = Clock::now() - start;
   ok = ok && !writer.WriteFailed();
   return d.count();

@@ -13,21 +13,22 @@ std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 // The file-name editor scrolls, so the proposed name is offered whole, however
 // deep the start directory: a name cut to the line would be another file.
 std::string ProposedTraceName(const files::FileState& files) {
-  std::string name = DefaultTraceName(files.startDirectory, files.tableName);
+  std::string name = search::DefaultTraceName(files.startDirectory, files.tableName);
   if (name.size() <= ui::kMaxFileName) return name;
-  return DefaultTraceName("", files.tableName);
+  return search::DefaultTraceName("", files.tableName);
 }
 
-bool AskTrace(ui::Ui& ui, const files::FileState& files, TraceMode& mode, std::string& name) {
-  mode = TraceMode::kNone;
+bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode,
+              std::string& name) {
+  mode = search::TraceMode::kNone;
   char answer = 0;
   if (!ui::AskYesNo(ui, Cp("Вам нужен вывод трассы счета в файл ?"), answer)) return false;
   if (answer == 'Y') {
     if (!ui::AskYesNo(ui, Cp("Вам нужен вывод трассы счета по шагам методов ?"), answer))
       return false;
-    mode = answer == 'Y' ? TraceMode::kSteps : TraceMode::kResults;
+    mode = answer == 'Y' ? search::TraceMode::kSteps : search::TraceMode::kResults;
   }
-  if (mode == TraceMode::kNone) return true;
+  if (mode == search::TraceMode::kNone) return true;
 
   const std::string proposed = ProposedTraceName(files);
   name = proposed;
@@ -35,12 +36,12 @@ bool AskTrace(ui::Ui& ui, const files::FileState& files, TraceMode& mode, std::s
   if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) return false;
   if (name.empty()) name = proposed;
 
-  switch (PrepareTraceFile(name)) {
-    case TraceOpen::kCreated: return true;
-    case TraceOpen::kCannotOpen:
+  switch (search::PrepareTraceFile(name)) {
+    case search::TraceOpen::kCreated: return true;
+    case search::TraceOpen::kCannotOpen:
       ui::ShowError(ui, Cp("Не могу открыть файл."));
       return false;
-    case TraceOpen::kExisting: break;
+    case search::TraceOpen::kExisting: break;
   }
   return ui::AskYesNo(ui, Cp("Дописать информацию в конец существующего файла ?"), answer) &&
          answer == 'Y';

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/table_commands.h"
-#include "optimize/trace.h"
+#include "search/trace.h"
 #include "ui/ui.h"
 
 namespace optimize {
@@ -15,7 +15,8 @@ namespace optimize {
 // true `mode` says what to write and, unless it is kNone, `name` (CP866)
 // names a file that exists and can be appended to. An empty name falls
 // back to the proposed one.
-bool AskTrace(ui::Ui& ui, const files::FileState& files, TraceMode& mode, std::string& name);
+bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode,
+              std::string& name);
 
 // The name the prompt proposes, fitted to the 79 characters of the line: a
 // start directory too long for it is left out, the name then standing

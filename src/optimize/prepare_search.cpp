@@ -68,11 +68,11 @@ Real ReadCell(const sheet::Sheet& s, commands::CellPos pos) {
 }  // namespace
 
 bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& problem,
-                   SearchWork*& work) {
+                   search::SearchWork*& work) {
   work = nullptr;
   ui::ShowPrompt(ui, Cp("Ждите, осуществляется трансляция."));
   if (!engine.BeginTranslation()) return RefuseForMemory(ui, engine);
-  void* storage = engine.TakeWorkStorage(sizeof(SearchWork));
+  void* storage = engine.TakeWorkStorage(sizeof(search::SearchWork));
   if (storage == nullptr) return RefuseForMemory(ui, engine);
 
   const formula::TranslationResult translated = engine.Translate();
@@ -85,18 +85,18 @@ bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& pr
   }
   if (!engine.ReplayCheck()) return false;
   engine.SetReplayBinding(ReplayBindingOf(problem));
-  work = new (storage) SearchWork;
+  work = new (storage) search::SearchWork;
   return true;
 }
 
-bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, SearchWork& work) {
+bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, search::SearchWork& work) {
   const sheet::Sheet& s = ui.sheet;
   const int n = BlockLength(problem.startBlock);
-  if (n < 2 || n > kMaxArgs || n != problem.argCount || !CellsStillFit(s, problem)) {
+  if (n < 2 || n > search::kMaxArgs || n != problem.argCount || !CellsStillFit(s, problem)) {
     ui::ShowError(ui, Cp("Блоки должны содержать числа или формулы."));
     return false;
   }
-  std::array<Real, kMaxArgs> accuracy{};
+  std::array<Real, search::kMaxArgs> accuracy{};
   for (int i = 1; i <= n; ++i) {
     work.startPoint[i - 1] = ReadCell(s, BlockCell(problem.startBlock, i));
     work.lowerBound[i - 1] = ReadCell(s, BlockCell(problem.lowerBlock, i));

@@ -4,10 +4,12 @@
 // problem's vectors from the bound blocks.
 #include "formula/engine.h"
 #include "optimize/problem_binding.h"
-#include "optimize/search_state.h"
+#include "search/search_state.h"
 #include "ui/ui.h"
 
 namespace optimize {
+
+using platform::Real;
 
 // Shows "Ждите, осуществляется трансляция.", takes the work storage,
 // recalculates, checks every formula and records the translation, replays
@@ -18,7 +20,7 @@ namespace optimize {
 // трансляторе.". The caller releases the translation afterwards in every
 // case (Engine::ReleaseTranslation frees the work storage with it).
 bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& problem,
-                   SearchWork*& work);
+                   search::SearchWork*& work);
 
 // Reads the start point, the bounds and the accuracies from their blocks
 // into `work` and checks them; false after showing the first fault. The
@@ -26,6 +28,6 @@ bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& pr
 // formulas, and no bound, start or accuracy cell may hold a text (trial
 // values written into such cells would corrupt them); an empty bound,
 // start or accuracy position reads as 0, as a formula reads it.
-bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, SearchWork& work);
+bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, search::SearchWork& work);
 
 }  // namespace optimize

@@ -26,7 +26,7 @@ ProblemCheck CheckProblem(int n, const Real* lower, const Real* start, const Rea
     if (!(lower[i] <= start[i] && start[i] <= upper[i])) return ProblemCheck::kBadStart;
   for (int i = 0; i < n; ++i) {
     const Real k = RoundAccuracy(accuracy[i]);
-    if (!(k >= 1 && k <= kMaxBitsPerArg)) return ProblemCheck::kBadAccuracy;
+    if (!(k >= 1 && k <= search::kMaxBitsPerArg)) return ProblemCheck::kBadAccuracy;
     bits[i] = static_cast<std::int16_t>(platform::Wide(k));
   }
   return ProblemCheck::kOk;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "optimize/search_state.h"
+#include "search/search_state.h"
 
 namespace optimize {
+
+using platform::Real;
 
 enum class ProblemCheck {
   kOk,

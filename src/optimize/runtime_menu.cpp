@@ -176,7 +176,7 @@ void NewValuesOfVariables(ui::Ui& ui, const ProblemBinding& problem) {
   }
 }
 
-void RunRuntimeMenu(ui::Ui& ui, const ProblemBinding& problem, RunState& state,
+void RunRuntimeMenu(ui::Ui& ui, const ProblemBinding& problem, search::RunState& state,
                     const ChartView& chart) {
   for (;;) {
     switch (RuntimeMenu(ui)) {
@@ -184,18 +184,18 @@ void RunRuntimeMenu(ui::Ui& ui, const ProblemBinding& problem, RunState& state,
       case kMoveCursorItem: MoveSpreadsheetCursor(ui); break;
       case kViewGraphicItem: ViewGraphic(ui, chart); break;
       case kGlobalSearchItem:
-        state.searchState = SearchState::kRunning;
+        state.searchState = search::SearchState::kRunning;
         state.globalSearch = true;
         return;
       case kLocalSearchItem:
-        state.searchState = SearchState::kRunning;
+        state.searchState = search::SearchState::kRunning;
         state.globalSearch = false;
         return;
       case kNewValuesItem: NewValuesOfVariables(ui, problem); break;
       case kEndOfSearchItem: {
         char answer = 0;
         if (ui::AskYesNo(ui, Cp("Завершить поиск ?"), answer) && answer == 'Y') {
-          state.searchState = SearchState::kEndRequested;
+          state.searchState = search::SearchState::kEndRequested;
           return;
         }
         break;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "optimize/problem_binding.h"
-#include "optimize/search_state.h"
+#include "search/search_state.h"
 #include "ui/ui.h"
 
 namespace optimize {
@@ -33,7 +33,7 @@ int RuntimeMenu(ui::Ui& ui);
 // Runs the menu until an item leaves it (Global search, Local search, End
 // of search answered Y, or Esc); the items that come back to it run in
 // between. May change state.searchState and state.globalSearch only.
-void RunRuntimeMenu(ui::Ui& ui, const ProblemBinding& problem, RunState& state,
+void RunRuntimeMenu(ui::Ui& ui, const ProblemBinding& problem, search::RunState& state,
                     const ChartView& chart);
 
 // The items that come back to the menu, on their own.

@@ -5,10 +5,10 @@
 
 #include "optimize/ask_trace.h"
 #include "optimize/prepare_search.h"
-#include "optimize/search_driver.h"
 #include "optimize/sheet_search_host.h"
-#include "optimize/trace.h"
 #include "platform/cp866.h"
+#include "search/search_driver.h"
+#include "search/trace.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
@@ -21,7 +21,7 @@ constexpr std::uint16_t kHighestStart = 32767;
 std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 // The first and last start numbers; false on Esc.
-bool AskStartNumbers(ui::Ui& ui, RunState& state) {
+bool AskStartNumbers(ui::Ui& ui, search::RunState& state) {
   char answer = 0;
   if (!ui::AskYesNo(ui, Cp("Начать поиск из заданной начальной точки ?"), answer)) return false;
   std::uint16_t first = 0;
@@ -39,24 +39,24 @@ bool AskStartNumbers(ui::Ui& ui, RunState& state) {
 
 }  // namespace
 
-void SearchDriver(SearchSetting& setting, SearchWork& work, bool global) {
+void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global) {
   ui::Ui& ui = setting.ui;
   if (!LoadProblem(ui, setting.problem, work)) return;
-  TraceMode mode = TraceMode::kNone;
+  search::TraceMode mode = search::TraceMode::kNone;
   std::string traceName;
   if (!AskTrace(ui, setting.files, mode, traceName)) return;
-  RunState state;
+  search::RunState state;
   if (!AskStartNumbers(ui, state)) return;
   state.n = setting.problem.argCount;
   state.nmAccuracy = setting.problem.nmAccuracy;
   state.globalSearch = global;
 
-  std::optional<TraceWriter> trace;
-  if (mode != TraceMode::kNone) trace.emplace(mode, traceName);
+  std::optional<search::TraceWriter> trace;
+  if (mode != search::TraceMode::kNone) trace.emplace(mode, traceName);
   SheetSearchHost host(ui, setting.engine, setting.problem, setting.chart);
-  SearchContext ctx{work, state, host, setting.heap, trace ? &*trace : nullptr};
-  const SearchResult result = RunSearch(ctx);
-  if (result == SearchResult::kNoMemory) ui::ShowError(ui, Cp("Мало памяти."));
+  search::SearchContext ctx{work, state, host, setting.heap, trace ? &*trace : nullptr};
+  const search::SearchResult result = search::RunSearch(ctx);
+  if (result == search::SearchResult::kNoMemory) ui::ShowError(ui, Cp("Мало памяти."));
   if (trace && trace->WriteFailed()) ui::ShowError(ui, Cp("Не могу записать файл."));
 }
 
@@ -66,7 +66,7 @@ void SearchCommand(SearchSetting& setting, bool dataBound, bool global) {
     ui::ShowError(ui, Cp("Не указаны данные для оптимизации."));
     return;
   }
-  SearchWork* work = nullptr;
+  search::SearchWork* work = nullptr;
   const bool prepared = PrepareSearch(ui, setting.engine, setting.problem, work);
   ui::ShowFreeMemory(ui);
   if (prepared) SearchDriver(setting, *work, global);

@@ -7,8 +7,8 @@
 #include "formula/engine.h"
 #include "optimize/problem_binding.h"
 #include "optimize/runtime_menu.h"
-#include "optimize/search_state.h"
 #include "platform/heap.h"
+#include "search/search_state.h"
 #include "ui/ui.h"
 
 namespace optimize {
@@ -31,6 +31,6 @@ void SearchCommand(SearchSetting& setting, bool dataBound, bool global);
 // numbers, then the descents. Esc in any question ends it without a
 // search. Ends with "Мало памяти." when the search ran out of memory and
 // with "Не могу записать файл." when the trace lost a record.
-void SearchDriver(SearchSetting& setting, SearchWork& work, bool global);
+void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global);
 
 }  // namespace optimize

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "optimize/trace.h"
+#include "search/trace.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
@@ -13,19 +13,19 @@ Real SheetSearchHost::Objective(const Real* point, int n) {
   return engine_.ReplayRun(point);
 }
 
-void SheetSearchHost::ShowReport(const SearchReport& report, RunState& state) {
+void SheetSearchHost::ShowReport(const search::SearchReport& report, search::RunState& state) {
   const bool keyWaiting = ui_.console.KeyWaiting();
   // A progress report that the terminal would not show now is not drawn at
   // all: the drawing would cost more than the evaluations between reports.
-  const bool shown = report.event != SearchEvent::kProgress || keyWaiting ||
+  const bool shown = report.event != search::SearchEvent::kProgress || keyWaiting ||
                      ui_.console.RefreshDue();
-  if (report.event != SearchEvent::kDescentStart && shown) {
+  if (report.event != search::SearchEvent::kDescentStart && shown) {
     if (screenCurrent_ && !wholeFormulas_)
       RedrawWrittenCells();
     else
       ui::DrawScreen(ui_);
     ui::ShowCellCursor(ui_);
-    ui::ShowPrompt(ui_, StatusLineText(report.objectiveValue, report.evalCount,
+    ui::ShowPrompt(ui_, search::StatusLineText(report.objectiveValue, report.evalCount,
                                        report.lastImproveCount));
     ui_.console.Refresh();
     screenCurrent_ = true;

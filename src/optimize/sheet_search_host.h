@@ -9,12 +9,14 @@
 #include "formula/engine.h"
 #include "optimize/problem_binding.h"
 #include "optimize/runtime_menu.h"
-#include "optimize/search_state.h"
+#include "search/search_state.h"
 #include "ui/ui.h"
 
 namespace optimize {
 
-class SheetSearchHost : public SearchHost {
+using platform::Real;
+
+class SheetSearchHost : public search::SearchHost {
  public:
   // The engine must hold a checked translation bound to `problem`.
   SheetSearchHost(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& problem,
@@ -35,7 +37,7 @@ class SheetSearchHost : public SearchHost {
   // cells and the cells the translation stores into): nothing else on the
   // screen changes between two reports, so the screen ends as a whole
   // redraw would leave it, for a fraction of the drawing.
-  void ShowReport(const SearchReport& report, RunState& state) override;
+  void ShowReport(const search::SearchReport& report, search::RunState& state) override;
 
  private:
   void ListWrittenCells();

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "optimize/search_state.h"
 #include "platform/variant.h"
+#include "search/search_state.h"
 #include "session_fixture.h"
 
 namespace {
@@ -326,7 +326,7 @@ TEST_F(SearchSession, AppendingAskedAndRefusedLeavesTheFileAlone) {
 TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
   // Room for the model and past the search threshold, not for the work
   // storage.
-  options.heap = std::min<std::size_t>(9000, sizeof(optimize::SearchWork));
+  options.heap = std::min<std::size_t>(9000, sizeof(search::SearchWork));
   TypeModel();
   BindModel();
   std::string figureBefore, message;

@@ -16,7 +16,7 @@ namespace {
 namespace key = platform::key;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
-using optimize::TraceMode;
+using search::TraceMode;
 
 // A start directory of its own for each test, removed afterwards.
 class AskTraceTest : public OptimizeTest {

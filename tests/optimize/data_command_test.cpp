@@ -131,7 +131,7 @@ TEST_F(OptimizeTest, LongestArgumentBlockIsAWholeColumn) {
   optimize::ProblemBinding problem;
   ASSERT_TRUE(optimize::DataCommand(ui, problem));
   EXPECT_EQ(problem.argCount, column);
-  optimize::SearchWork* work = nullptr;
+  search::SearchWork* work = nullptr;
   ASSERT_TRUE(optimize::PrepareSearch(ui, engine, problem, work));
   ASSERT_TRUE(optimize::LoadProblem(ui, problem, *work));
   EXPECT_EQ(work->bitCount[column - 1], 1);

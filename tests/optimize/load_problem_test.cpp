@@ -14,7 +14,7 @@ using commands::CellBlock;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
 using optimize::ProblemBinding;
-using optimize::SearchWork;
+using search::SearchWork;
 
 // Arguments in A1:A2; lower bounds in the row B4:C4, start C1:C2, upper
 // D1:D2, accuracies E1:E2; the function in F1.

@@ -17,7 +17,7 @@ using commands::CellPos;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
 using optimize::ProblemBinding;
-using optimize::SearchWork;
+using search::SearchWork;
 
 CellBlock Column(std::uint16_t col, std::uint16_t row1, std::uint16_t row2) {
   return {{col, row1}, {col, row2}};

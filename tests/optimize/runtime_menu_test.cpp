@@ -14,8 +14,8 @@ namespace key = platform::key;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
 using optimize::ProblemBinding;
-using optimize::RunState;
-using optimize::SearchState;
+using search::RunState;
+using search::SearchState;
 
 ProblemBinding ArgumentsAt(std::uint16_t col, std::uint16_t row1, std::uint16_t row2) {
   ProblemBinding p;

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "optimize/local_search.h"
 #include "optimize/prepare_search.h"
 #include "optimize/search_command.h"
 #include "optimize_fixture.h"
+#include "search/local_search.h"
 #include "ui/display.h"
 
 namespace {
@@ -226,7 +226,7 @@ TEST(SearchCommand, LoadProblemRefusalEndsTheCommand) {
 // preparation fails).
 std::size_t HeapUsedWhenPrepared() {
   SearchRig roomy;
-  optimize::SearchWork* work = nullptr;
+  search::SearchWork* work = nullptr;
   if (!optimize::PrepareSearch(roomy.ui, roomy.engine, roomy.problem, work)) return 0;
   const std::size_t used = roomy.heap.Used();
   roomy.engine.ReleaseTranslation();
@@ -238,7 +238,7 @@ std::size_t HeapUsedWhenPrepared() {
 TEST(SearchCommand, NoRoomForTheSimplexEndsTheSearch) {
   const std::size_t prepared = HeapUsedWhenPrepared();
   ASSERT_GT(prepared, 0u);
-  SearchRig rig(prepared + optimize::LocalStorageSize(2) - 1);
+  SearchRig rig(prepared + search::LocalStorageSize(2) - 1);
   const std::size_t used = rig.heap.Used();
   rig.NoTrace();
   rig.Keys({'Y'});
@@ -254,7 +254,7 @@ TEST(SearchCommand, NoRoomForTheSimplexEndsTheSearch) {
 TEST(SearchCommand, JustEnoughHeapSearches) {
   const std::size_t prepared = HeapUsedWhenPrepared();
   ASSERT_GT(prepared, 0u);
-  SearchRig rig(prepared + optimize::LocalStorageSize(2));
+  SearchRig rig(prepared + search::LocalStorageSize(2));
   rig.NoTrace();
   rig.Keys({'Y'});
   rig.Answer({"0"});
