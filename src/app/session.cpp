@@ -11,6 +11,7 @@
 #include "files/recovery.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/text_utils.h"
@@ -20,14 +21,15 @@
 #include "ui/prompts.h"
 
 namespace app {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 namespace key = platform::key;
 
 constexpr int kTitleField = 74;  // each title line is centred in this width
 constexpr int kTitleCol = 3;
-
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 // The attribute the screen is cleared in: light grey on the background of
 // colour entry 25 (black or blue), as a text background of that colour
@@ -60,7 +62,7 @@ void DeleteCurrentCell(Session& s) {
 void ShowRecoveryNotices(Session& s) {
   for (const std::string& path : files::TakeRecoveryNotices(s.options.stateDir)) {
     const std::string cp = platform::FromUtf8(path);
-    ui::ShowError(s.ui, Cp("Несохраненная таблица записана в файл ") + cp);
+    ui::ShowError(s.ui, Message(Msg::kRecoveryWritten) + cp);
     s.files.tableName = cp;
   }
 }
@@ -116,13 +118,13 @@ void Session::RedrawSheet(bool formulasOnly) { ui::RedrawSheet(ui, formulasOnly)
 void ShowTitleScreen(Session& s) {
   platform::TextScreen& screen = s.ui.screen;
   ClearWholeScreen(s);
-  const auto line = [&](int row, const char* utf8, int entry) {
-    screen.Write(row, kTitleCol, Centred(Cp(utf8), kTitleField), s.ui.Colour(entry));
+  const auto line = [&](int row, Msg text, int entry) {
+    screen.Write(row, kTitleCol, Centred(Message(text), kTitleField), s.ui.Colour(entry));
   };
-  line(4, "KALDIMORET - 2", 17);
-  line(6, "Электронная таблица для решения задач оптимизации", 18);
-  line(17, "Версия 2.0  1994", 17);
-  line(22, "Нажмите любую клавишу.", 18);
+  line(4, Msg::kTitleProduct, 17);
+  line(6, Msg::kTitleDescription, 18);
+  line(17, Msg::kTitleVersion, 17);
+  line(22, Msg::kPressAnyKey, 18);
   screen.Frame(1, 2, 80, 24, s.ui.Colour(18));
   screen.PlaceCursor(25, 80);
   ui::GetKey(s.ui);

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 
 namespace charts {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 // The scaled range and exponent of a function series.
@@ -29,11 +32,11 @@ std::string ChartErrorMessage(ChartError error) {
   switch (error) {
     case ChartError::kNone:
     case ChartError::kNoSuchKind: return {};
-    case ChartError::kGraphicsFailed: return platform::FromUtf8("Ошибка открытия графики. ");
-    case ChartError::kTooFewData: return platform::FromUtf8("Мало данных для графика. ");
-    case ChartError::kNoSmoothing: return platform::FromUtf8("Для данных сглаживание не возможно. ");
-    case ChartError::kInvalidData: return platform::FromUtf8("Не доустимые данные для графика. ");
-    case ChartError::kNoMemory: return platform::FromUtf8("Мало памяти.");
+    case ChartError::kGraphicsFailed: return Message(Msg::kChartGraphicsFailed);
+    case ChartError::kTooFewData: return Message(Msg::kChartTooFewData);
+    case ChartError::kNoSmoothing: return Message(Msg::kChartNoSmoothing);
+    case ChartError::kInvalidData: return Message(Msg::kChartInvalidData);
+    case ChartError::kNoMemory: return Message(Msg::kNoMemory);
   }
   return {};
 }

@@ -1,9 +1,12 @@
 #include "charts/series.h"
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/cell_record.h"
 
 namespace charts {
+
+using platform::Message;
+using platform::Msg;
 
 SeriesCheck FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& def, int i, Real* values, int& n) {
   n = 0;
@@ -33,9 +36,9 @@ SeriesCheck FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& def, i
 std::string SeriesMessage(SeriesCheck check) {
   switch (check) {
     case SeriesCheck::kOk: return {};
-    case SeriesCheck::kNotRowOrColumn: return platform::FromUtf8("Задана не строка или столбец. ");
-    case SeriesCheck::kLengthsDiffer: return platform::FromUtf8("Разные длины блоков аргумента и функции. ");
-    case SeriesCheck::kNotNumber: return platform::FromUtf8("Не число или формула в блоке. ");
+    case SeriesCheck::kNotRowOrColumn: return Message(Msg::kSeriesNotRowOrColumn);
+    case SeriesCheck::kLengthsDiffer: return Message(Msg::kSeriesLengthsDiffer);
+    case SeriesCheck::kNotNumber: return Message(Msg::kSeriesNotNumber);
   }
   return {};
 }

@@ -7,10 +7,14 @@
 #include "charts/draw.h"
 #include "charts/series.h"
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace charts {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 using graphics::Canvas;
@@ -195,7 +199,7 @@ bool DrawPreparedChart(ui::Ui& ui, ChartState& state) {
 
 bool ViewGraphic(ui::Ui& ui, ChartState& state) {
   if (DrawPreparedChart(ui, state)) return true;
-  ui::ShowError(ui, platform::FromUtf8("Нет данных для графика. "));
+  ui::ShowError(ui, Message(Msg::kNoChartData));
   return false;
 }
 

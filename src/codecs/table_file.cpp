@@ -5,10 +5,13 @@
 #include <cmath>
 
 #include "codecs/file_real.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/spill.h"
 
 namespace codecs {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 using sheet::CellKind;
@@ -222,12 +225,11 @@ std::string ReadOutcomeMessage(ReadOutcome outcome) {
   switch (outcome) {
     case ReadOutcome::kOk: return {};
     case ReadOutcome::kNotATable:
-    case ReadOutcome::kHeaderOutOfRange: return platform::FromUtf8("Это не таблица KALDIMORET - 2.");
-    case ReadOutcome::kOtherReal:
-      return platform::FromUtf8("Вещественные числа были записаны в ином формате.");
-    case ReadOutcome::kNoRoom: return platform::FromUtf8("Не хватает памяти для размещения таблицы.");
-    case ReadOutcome::kDamaged: return platform::FromUtf8("Файл таблицы поврежден.");
-    case ReadOutcome::kReadError: return platform::FromUtf8("Ошибка чтения файла.");
+    case ReadOutcome::kHeaderOutOfRange: return Message(Msg::kTableNotATable);
+    case ReadOutcome::kOtherReal: return Message(Msg::kTableOtherReal);
+    case ReadOutcome::kNoRoom: return Message(Msg::kTableNoRoom);
+    case ReadOutcome::kDamaged: return Message(Msg::kTableDamaged);
+    case ReadOutcome::kReadError: return Message(Msg::kReadError);
   }
   return {};
 }

@@ -1,14 +1,17 @@
 #include "commands/blank.h"
 
 #include "commands/point.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "ui/display.h"
 
 namespace commands {
 
+using platform::Message;
+using platform::Msg;
+
 void BlankBlock(ui::Ui& ui) {
   CellBlock block;
-  if (!PointBlock(ui, platform::FromUtf8("Удаление блока. "), block)) return;
+  if (!PointBlock(ui, Message(Msg::kBlankBlock), block)) return;
   for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
     for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
       ui::RemoveCell(ui, c, r, true);

@@ -5,22 +5,23 @@
 
 #include "charts/series.h"
 #include "commands/point.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 using charts::ChartKind;
-
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 // Bar and Pie: one series, then the chart.
 void OneSeriesChart(ui::Ui& ui, charts::ChartState& state, ChartKind kind) {
   charts::ChartDefinition& def = state.definition;
   def.kind = ChartKind::kNoChart;
   def.seriesCount = 0;
-  if (!AskSeries(ui, def, Cp("Серия аргумента. "))) return;
+  if (!AskSeries(ui, def, Message(Msg::kChartArgument))) return;
   def.series[1].smooth = 0;
   def.kind = kind;
   charts::ShowChart(ui, state);
@@ -54,17 +55,19 @@ void XYCommand(ui::Ui& ui, charts::ChartState& state) {
   charts::ChartDefinition& def = state.definition;
   def.kind = ChartKind::kNoChart;
   def.seriesCount = 0;
-  if (!AskSeries(ui, def, Cp("Серия аргумента. "))) return;
+  if (!AskSeries(ui, def, Message(Msg::kChartArgument))) return;
   def.series[1].smooth = 0;
   for (;;) {
-    if (!AskSeries(ui, def, Cp("Серия функции. "))) return;
+    if (!AskSeries(ui, def, Message(Msg::kChartFunction))) return;
     charts::ChartSeries& s = def.series[static_cast<std::size_t>(def.seriesCount)];
     s.smooth = 0;
     char answer = 'N';
-    if (!ui::AskYesNo(ui, Cp("Сглаживать график ? "), answer)) return;
+    if (!ui::AskYesNo(ui, Message(Msg::kChartSmooth), answer)) return;
     if (answer == 'Y') s.smooth = 1;
     answer = 'N';
-    if (def.seriesCount < charts::kMaxSeries && !ui::AskYesNo(ui, Cp("Еще один график ? "), answer)) return;
+    if (def.seriesCount < charts::kMaxSeries &&
+        !ui::AskYesNo(ui, Message(Msg::kChartAnother), answer))
+      return;
     if (answer != 'Y') break;
   }
   def.kind = ChartKind::kXYChart;

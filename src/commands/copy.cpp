@@ -5,18 +5,19 @@
 #include "commands/point.h"
 #include "commands/references.h"
 #include "formula/engine.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 constexpr std::uint8_t kAskedReferenceAttr = 0x7F;
-
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 bool Overlap(const CellBlock& a, const CellBlock& b) {
   return a.first.col <= b.last.col && b.first.col <= a.last.col && a.first.row <= b.last.row &&
@@ -25,13 +26,13 @@ bool Overlap(const CellBlock& a, const CellBlock& b) {
 
 // The source block; false when cancelled or, for Ask, not a formula cell.
 bool AskSource(ui::Ui& ui, bool ask, CellBlock& source) {
-  const std::string title = Cp("Откуда копировать. ");
+  const std::string title = Message(Msg::kCopyFrom);
   if (!ask) return PointBlock(ui, title, source);
   CellPos cell;
   if (!PointCell(ui, title, cell)) return false;
   const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, cell.col, cell.row);
   if (rec == nullptr || !rec->IsFormula()) {
-    ui::ShowError(ui, Cp("В режиме Ask блок откуда должен быть клеткой с формулой."));
+    ui::ShowError(ui, Message(Msg::kCopyAskNeedsFormula));
     return false;
   }
   source = {cell, cell};
@@ -43,7 +44,7 @@ char AskAboutReference(ui::Ui& ui, const std::string& text, std::size_t start, s
   ui.screen.Write(3, 1, sheet::PadRight(text, sheet::kMaxCellText), ui.Colour(24));
   ui.screen.Write(3, static_cast<int>(start) + 1, text.substr(start, length), kAskedReferenceAttr);
   char answer = 0;
-  if (!ui::AskYesNo(ui, Cp("Модифицировать координаты этой клетки?"), answer)) return 0;
+  if (!ui::AskYesNo(ui, Message(Msg::kCopyModifyQuestion), answer)) return 0;
   return answer;
 }
 
@@ -82,7 +83,7 @@ CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint
       case MoveOutcome::kCancelled:
         return CellStep::kEnded;
       case MoveOutcome::kTooMany:
-        ui::ShowError(ui, Cp("Слишком много модифицируется координат клеток."));
+        ui::ShowError(ui, Message(Msg::kCopyTooManyReferences));
         return CellStep::kEnded;
       case MoveOutcome::kOutside:
         return CellStep::kFailed;
@@ -102,18 +103,18 @@ CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint
 void CopyCells(ui::Ui& ui, bool ask) {
   CellBlock source, destination;
   if (!AskSource(ui, ask, source)) return;
-  if (!PointBlock(ui, Cp("Куда копировать. "), destination)) return;
+  if (!PointBlock(ui, Message(Msg::kCopyTo), destination)) return;
   const CopyPlan plan = PlanCopy(source, destination);
   // The block a single destination cell grows into counts too: copied onto
   // cells not yet read, a turned block would lose them.
   const bool overlap = Overlap(source, destination) ||
                        (plan.kind != CopyKind::kNone && Overlap(source, plan.destination));
   if (overlap) {
-    ui::ShowError(ui, Cp("Начальный и конечный блоки накладываются друг на друга."));
+    ui::ShowError(ui, Message(Msg::kCopyOverlap));
     return;
   }
   if (plan.kind == CopyKind::kNone) {
-    ui::ShowError(ui, Cp("Заданы не допустимые блоки копирования."));
+    ui::ShowError(ui, Message(Msg::kCopyBadBlocks));
     return;
   }
   CopyAnswers answers;
@@ -128,7 +129,7 @@ void CopyCells(ui::Ui& ui, bool ask) {
           ui::DrawCell(ui, c, r, false, false);  // and must not show what it held
           return;
         case CellStep::kFailed:
-          ui::ShowError(ui, Cp("Клетка не размещена в таблице."));
+          ui::ShowError(ui, Message(Msg::kCopyCellOutside));
           ui.sheet.format[c][r] = static_cast<std::uint8_t>(
               sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));
           ui.sheet.modified = true;

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "commands/address_input.h"
-#include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 namespace key = platform::key;
@@ -218,7 +221,7 @@ bool MoveCursor(ui::Ui& ui, int keyCode) {
 }
 
 void GotoCell(ui::Ui& ui) {
-  ui::ShowPrompt(ui, platform::FromUtf8("Введите координату клетки для прыжка:"));
+  ui::ShowPrompt(ui, Message(Msg::kGotoCell));
   ui::View& v = ui.view;
   if (!AskCellAddress(ui, v.curCol, v.curRow)) return;
   v.leftCol = v.curCol;
@@ -238,7 +241,7 @@ bool AskCellAddress(ui::Ui& ui, std::uint16_t& col, std::uint16_t& row) {
       row = pos->row;
       return true;
     }
-    ui::ShowError(ui, platform::FromUtf8("Это не корректная клетка."));
+    ui::ShowError(ui, Message(Msg::kNotACell));
   }
 }
 

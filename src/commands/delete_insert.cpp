@@ -5,13 +5,16 @@
 #include <string>
 
 #include "formula/engine.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 using sheet::kCols;
@@ -63,7 +66,7 @@ void ShiftAll(ui::Ui& ui, SheetChange change, std::uint16_t index) {
   for (std::uint16_t c = 1; c <= ui.sheet.usedCols; ++c)
     for (std::uint16_t r = 1; r <= ui.sheet.usedRows; ++r)
       if (ShiftReferences(ui, c, r, change, index) == ShiftOutcome::kNoMemory) lost = true;
-  if (lost) ui::ShowError(ui, platform::FromUtf8("Нет памяти для размещения клетки."));
+  if (lost) ui::ShowError(ui, Message(Msg::kNoRoomForCell));
 }
 
 // The cursor column stays on view after the widths changed under it.

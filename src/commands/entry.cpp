@@ -4,13 +4,16 @@
 
 #include "commands/store_cell.h"
 #include "formula/engine.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 constexpr int kEntryMaximum = static_cast<int>(sheet::kMaxCellText);
@@ -68,7 +71,7 @@ void StoreLine(ui::Ui& ui, std::string_view line) {
       ui::RedrawSheet(ui, false);
     }
   } else {
-    ui::ShowError(ui, platform::FromUtf8("Нет памяти для размещения клетки."));
+    ui::ShowError(ui, Message(Msg::kNoRoomForCell));
   }
   // A whole-formula line may have written cells of its blocks even when it
   // did not become a formula; a recalculation redraws only formulas then.

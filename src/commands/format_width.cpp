@@ -1,24 +1,25 @@
 #include "commands/format_width.h"
 
 #include "commands/point.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 constexpr unsigned kMaxDecimals = 8;
 constexpr std::uint16_t kMinWidth = sheet::kMinWidth;
 constexpr std::uint16_t kMaxWidth = sheet::kMaxWidth;
 
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
-
 // One yes/no question; false on Esc.
-bool Ask(ui::Ui& ui, const char* question, bool& yes) {
+bool Ask(ui::Ui& ui, Msg question, bool& yes) {
   char answer = 0;
-  if (!ui::AskYesNo(ui, Cp(question), answer)) return false;
+  if (!ui::AskYesNo(ui, Message(question), answer)) return false;
   yes = answer == 'Y';
   return true;
 }
@@ -35,12 +36,12 @@ std::uint8_t FormatFromAnswers(bool bar, bool right, bool scientific, unsigned d
 
 void SetCellFormat(ui::Ui& ui) {
   CellBlock block;
-  if (!PointBlock(ui, Cp("Форматирование. "), block)) return;
+  if (!PointBlock(ui, Message(Msg::kFormatBlock), block)) return;
   bool bar = false, right = false, scientific = false;
-  if (!Ask(ui, "Вы желаете перед числом иметь символ линии?", bar)) return;
-  if (!Ask(ui, "Вы желаете клетки центрировать справа?", right)) return;
-  if (!Ask(ui, "Вы желаете числа в научном формате?", scientific)) return;
-  ui::ShowPrompt(ui, Cp("До скольки десятичных цифр округлять числа на выводе?"));
+  if (!Ask(ui, Msg::kFormatBar, bar)) return;
+  if (!Ask(ui, Msg::kFormatRight, right)) return;
+  if (!Ask(ui, Msg::kFormatScientific, scientific)) return;
+  ui::ShowPrompt(ui, Message(Msg::kFormatDecimals));
   std::uint16_t decimals = 0;
   if (!ui::AskNumber(ui, 0, kMaxDecimals, decimals)) return;
 
@@ -56,7 +57,7 @@ void SetCellFormat(ui::Ui& ui) {
 
 void SetColumnWidth(ui::Ui& ui, std::uint16_t col) {
   if (col < 1 || col > sheet::kCols) return;
-  ui::ShowPrompt(ui, Cp("Введите новую ширину колонки:"));
+  ui::ShowPrompt(ui, Message(Msg::kFormatWidth));
   std::uint16_t width = 0;
   if (!ui::AskNumber(ui, kMinWidth, kMaxWidth, width)) return;
   ui.sheet.width[col] = static_cast<std::uint8_t>(width);

@@ -3,21 +3,22 @@
 #include <string>
 
 #include "commands/cursor.h"
-#include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "sheet/address.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 namespace key = platform::key;
 
 constexpr int kLineMaximum = 79;
-
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 std::string CurrentAddress(const ui::Ui& ui) {
   return sheet::AddressText(ui.view.curCol, ui.view.curRow);
@@ -53,7 +54,7 @@ PointStep ReadPointKey(ui::Ui& ui, int& keyCode) {
 
 bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
   const std::string prefix(title);
-  ui::ShowPrompt(ui, prefix + Cp("Укажите или введите координату клетки"));
+  ui::ShowPrompt(ui, prefix + Message(Msg::kPointOrTypeCell));
   std::string echo;
   bool typing = false;
   while (!typing) {
@@ -76,11 +77,11 @@ bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
         break;
     }
   }
-  ui::ShowPrompt(ui, prefix + Cp("Вводите координату клетки"));
+  ui::ShowPrompt(ui, prefix + Message(Msg::kPointTypeCell));
   if (!ui::EditLine(ui, echo, "", kLineMaximum) || echo.empty()) return false;
   const auto typed = ParseTypedAddress(echo);
   if (!typed) {
-    ui::ShowError(ui, Cp("Это не корректная клетка."));
+    ui::ShowError(ui, Message(Msg::kNotACell));
     return false;
   }
   cell = *typed;
@@ -90,8 +91,8 @@ bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
 
 bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block) {
   const std::string prefix(title);
-  const std::string firstPrompt = prefix + Cp("Введите координату первой клетки блока:");
-  const std::string secondPrompt = prefix + Cp("Введите координату второй клетки блока:");
+  const std::string firstPrompt = prefix + Message(Msg::kPointFirstCell);
+  const std::string secondPrompt = prefix + Message(Msg::kPointSecondCell);
   ui::ShowPrompt(ui, firstPrompt);
   std::string echo;
   bool typing = false;
@@ -148,11 +149,11 @@ bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block) {
   }
 
   if (typing) {
-    ui::ShowPrompt(ui, prefix + Cp("Введите через двоеточие координаты клетки начала и конца блока:"));
+    ui::ShowPrompt(ui, prefix + Message(Msg::kPointTypeBlock));
     if (!ui::EditLine(ui, echo, "", kLineMaximum) || echo.empty()) return false;
     const auto typed = ParseTypedBlock(echo);
     if (!typed) {
-      ui::ShowError(ui, Cp("Координаты клеток в блоке не допустимы"));
+      ui::ShowError(ui, Message(Msg::kPointBadBlock));
       return false;
     }
     pointed = *typed;

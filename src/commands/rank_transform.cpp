@@ -4,29 +4,30 @@
 
 #include "commands/point.h"
 #include "formula/engine.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace commands {
-namespace {
 
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+using platform::Message;
+using platform::Msg;
+namespace {
 
 bool OneRowOrColumn(const CellBlock& b) {
   return b.first.row == b.last.row || b.first.col == b.last.col;
 }
 
 // Asks for the block of both commands; false when cancelled or refused.
-bool AskLine(ui::Ui& ui, const char* title, CellBlock& block) {
-  if (!PointBlock(ui, Cp(title), block)) return false;
+bool AskLine(ui::Ui& ui, Msg title, CellBlock& block) {
+  if (!PointBlock(ui, Message(title), block)) return false;
   if (OneRowOrColumn(block)) return true;
-  ui::ShowError(ui, Cp("Блок должен соответствовать одному столбцу или строке."));
+  ui::ShowError(ui, Message(Msg::kNotRowOrColumn));
   return false;
 }
 
-void ShowNoMemory(ui::Ui& ui) { ui::ShowError(ui, Cp("Нет памяти для размещения клетки.")); }
+void ShowNoMemory(ui::Ui& ui) { ui::ShowError(ui, Message(Msg::kNoRoomForCell)); }
 
 void Recalculate(ui::Ui& ui) {
   if (ui.engine != nullptr) ui.engine->RecalculateTable();
@@ -58,11 +59,11 @@ bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real 
 
 void FillSeries(ui::Ui& ui) {
   CellBlock block;
-  if (!AskLine(ui, "Ряды чисел в клетках. ", block)) return;
+  if (!AskLine(ui, Msg::kRankBlock, block)) return;
   platform::Real start = 0, step = 0;
-  ui::ShowPrompt(ui, Cp("Введите начальное значение числовой последовательности."));
+  ui::ShowPrompt(ui, Message(Msg::kRankStart));
   if (!ui::AskReal(ui, start)) return;
-  ui::ShowPrompt(ui, Cp("Введите шаг изменения чисел последовательности для операции сложения."));
+  ui::ShowPrompt(ui, Message(Msg::kRankStep));
   if (!ui::AskReal(ui, step)) return;
 
   // A single cell is walked once; a row left to right, a column top down.
@@ -81,11 +82,9 @@ void FillSeries(ui::Ui& ui) {
 
 void FormulasToValues(ui::Ui& ui) {
   CellBlock block;
-  if (!AskLine(ui, "Преобразование формул в их значения. ", block)) return;
+  if (!AskLine(ui, Msg::kTransformBlock, block)) return;
   char answer = 0;
-  if (!ui::AskYesNo(ui, Cp("Действительно надо преобразовать формулы в их значения?"), answer) ||
-      answer != 'Y')
-    return;
+  if (!ui::AskYesNo(ui, Message(Msg::kTransformQuestion), answer) || answer != 'Y') return;
   bool lost = false;
   for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
     for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {

@@ -7,19 +7,20 @@
 #include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/file_io.h"
+#include "platform/messages.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace files {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 // A CSV for twelve columns and 24 or 25 rows of at most 79 characters is far
 // smaller; anything larger is not worth reading into memory.
 constexpr std::size_t kMaxCsvBytes = 1 << 20;
-
-std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
-
 
 // A field as a line typed into the cell: control codes become spaces, at
 // most 79 characters. The no-break space (255) stays: Export writes it as
@@ -60,19 +61,19 @@ bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::str
 }  // namespace
 
 void ImportCommand(ui::Ui& ui, FileState& state) {
-  AskFileName(ui, state, Cp("Импорт таблицы. "), "CSV", state.csvName);
+  AskFileName(ui, state, Message(Msg::kCsvImportTitle), "CSV", state.csvName);
   if (state.csvName.empty()) return;
   std::string bytes;
   const std::string path = platform::ToUtf8(state.csvName);
   switch (platform::ReadWholeFile(path, kMaxCsvBytes, bytes)) {
-    case platform::ReadResult::kCannotOpen: ui::ShowError(ui, Cp("Не могу открыть файл.")); return;
-    case platform::ReadResult::kReadError: ui::ShowError(ui, Cp("Ошибка чтения файла.")); return;
-    case platform::ReadResult::kTooLarge:
-      ui::ShowError(ui, Cp("Файл слишком велик для импорта."));
+    case platform::ReadResult::kCannotOpen:
+      ui::ShowError(ui, Message(Msg::kCannotOpenFile));
       return;
+    case platform::ReadResult::kReadError: ui::ShowError(ui, Message(Msg::kReadError)); return;
+    case platform::ReadResult::kTooLarge: ui::ShowError(ui, Message(Msg::kCsvTooBig)); return;
     case platform::ReadResult::kOk: break;
   }
-  ui::ShowProgress(ui, Cp("Импорт..."));
+  ui::ShowProgress(ui, Message(Msg::kCsvImporting));
   const std::string text = codecs::CsvBytesToCp866(bytes);
   const codecs::CsvRecords records = codecs::ParseCsv(text, codecs::DetectSeparator(text));
 
@@ -104,24 +105,26 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
   ui::RedrawSheet(ui, false);
   ui::ShowFreeMemory(ui);
   ui::ClearProgress(ui);
-  if (noMemory) ui::ShowError(ui, Cp("Нет памяти для размещения клетки."));
-  if (outside) ui::ShowError(ui, Cp("Часть данных не поместилась в таблицу."));
+  if (noMemory) ui::ShowError(ui, Message(Msg::kNoRoomForCell));
+  if (outside) ui::ShowError(ui, Message(Msg::kCsvPartOutside));
 }
 
 void ExportCommand(ui::Ui& ui, FileState& state) {
-  AskFileName(ui, state, Cp("Экспорт таблицы. "), "CSV", state.csvName);
+  AskFileName(ui, state, Message(Msg::kCsvExportTitle), "CSV", state.csvName);
   if (state.csvName.empty()) return;
   const std::string path = platform::ToUtf8(state.csvName);
   if (platform::FileExists(path)) {
     char answer = 0;
-    if (!ui::AskYesNo(ui, Cp("Файл существует.  Желаете ли Вы перезаписать его?"), answer) ||
-        answer != 'Y')
-      return;
+    if (!ui::AskYesNo(ui, Message(Msg::kOverwriteFile), answer) || answer != 'Y') return;
   }
-  ui::ShowProgress(ui, Cp("Экспорт..."));
+  ui::ShowProgress(ui, Message(Msg::kCsvExporting));
   switch (platform::ReplaceFile(path, codecs::WriteCsv(ui.sheet))) {
-    case platform::WriteResult::kCannotCreate: ui::ShowError(ui, Cp("Не могу открыть файл.")); return;
-    case platform::WriteResult::kCannotWrite: ui::ShowError(ui, Cp("Не могу записать файл.")); return;
+    case platform::WriteResult::kCannotCreate:
+      ui::ShowError(ui, Message(Msg::kCannotOpenFile));
+      return;
+    case platform::WriteResult::kCannotWrite:
+      ui::ShowError(ui, Message(Msg::kCannotWriteFile));
+      return;
     case platform::WriteResult::kOk: break;
   }
   ui::ClearProgress(ui);

@@ -4,6 +4,7 @@
 
 #include "commands/point.h"
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/report_file.h"
 #include "sheet/address.h"
 #include "sheet/format.h"
@@ -11,14 +12,15 @@
 #include "ui/prompts.h"
 
 namespace files {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 constexpr std::size_t kRowNumberWidth = 3;
 constexpr std::size_t kFirstPageRows = kPageLines - kTopLines;  // 61
 constexpr char kFormFeed = 12;
 const std::string kLineEnd = "\r\n";
-
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 void PutLine(std::string& out, std::string line) {
   if (line.size() > kMaxReportLine) line.resize(kMaxReportLine);
@@ -54,16 +56,14 @@ bool OpenTarget(ui::Ui& ui, const std::string& name, platform::ReportFile& file)
   if (!printer && platform::IsRegularFile(path)) {
     // A typo of the table's own name must not destroy it without a word.
     char answer = 0;
-    if (!ui::AskYesNo(ui, Cp("Файл существует.  Желаете ли Вы перезаписать его?"), answer) ||
-        answer != 'Y')
-      return false;
+    if (!ui::AskYesNo(ui, Message(Msg::kOverwriteFile), answer) || answer != 'Y') return false;
   }
   if (!file.Open(path, !printer || device.named)) {
-    ui::ShowError(ui, Cp("Не могу открыть файл."));
+    ui::ShowError(ui, Message(Msg::kCannotOpenFile));
     return false;
   }
   if (name == "PRN" && !file.Write("\r")) {
-    ui::ShowError(ui, Cp("Принтер не готов."));
+    ui::ShowError(ui, Message(Msg::kReportPrinterNotReady));
     return false;
   }
   return true;
@@ -72,16 +72,16 @@ bool OpenTarget(ui::Ui& ui, const std::string& name, platform::ReportFile& file)
 // The three questions; false on Esc.
 bool AskSetup(ui::Ui& ui, ReportSetup& setup) {
   char answer = 0;
-  if (!ui::AskYesNo(ui, Cp("Вы желаете печатать в 132 колонках?"), answer)) return false;
+  if (!ui::AskYesNo(ui, Message(Msg::kReportWide), answer)) return false;
   setup.lineWidth = answer == 'Y' ? 132 : 80;
-  if (!ui::AskYesNo(ui, Cp("Печатать рамку?"), answer)) return false;
+  if (!ui::AskYesNo(ui, Message(Msg::kReportFrame), answer)) return false;
   setup.frame = answer == 'Y';
-  if (!ui::AskYesNo(ui, Cp("Выводить всю таблицу?"), answer)) return false;
+  if (!ui::AskYesNo(ui, Message(Msg::kReportWholeTable), answer)) return false;
   if (answer == 'Y') {
     setup.block = {{1, 1}, {ui.sheet.usedCols, ui.sheet.usedRows}};
     return true;
   }
-  return commands::PointBlock(ui, Cp("Блок вывода. "), setup.block);
+  return commands::PointBlock(ui, Message(Msg::kReportBlock), setup.block);
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ std::string ReportText(const sheet::Sheet& s, const ReportSetup& setup) {
 }
 
 void PrintCommand(ui::Ui& ui) {
-  ui::ShowPrompt(ui, Cp("Введите имя файла для вывода в файл или нажмите Enter для вывода на принтер."));
+  ui::ShowPrompt(ui, Message(Msg::kReportFileOrPrinter));
   std::string name;
   if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) return;
   if (name.empty()) name = "PRN";
@@ -158,7 +158,7 @@ void PrintCommand(ui::Ui& ui) {
   if (!AskSetup(ui, setup)) return;  // the file, already opened, stays empty
   setup.block = ExtendOverSpill(ui.sheet, setup.block);
   const bool written = file.Write(ReportText(ui.sheet, setup));
-  if (!file.Close() || !written) ui::ShowError(ui, Cp("Не могу записать файл."));
+  if (!file.Close() || !written) ui::ShowError(ui, Message(Msg::kCannotWriteFile));
 }
 
 }  // namespace files

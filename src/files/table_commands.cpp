@@ -3,17 +3,18 @@
 #include "codecs/table_file.h"
 #include "platform/cp866.h"
 #include "platform/file_io.h"
+#include "platform/messages.h"
 #include "toolkit/pick_list.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace files {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 constexpr std::size_t kMaxName = 79;
-
-std::string Cp(std::string_view utf8) { return platform::FromUtf8(utf8); }
-
 
 }  // namespace
 
@@ -26,7 +27,7 @@ void InitFileState(FileState& state) {
 bool AskSaveTable(ui::Ui& ui) {
   if (!ui.sheet.modified) return false;
   char answer = 0;
-  return ui::AskYesNo(ui, Cp("Сохранить данную таблицу?"), answer) && answer == 'Y';
+  return ui::AskYesNo(ui, Message(Msg::kTableSaveQuestion), answer) && answer == 'Y';
 }
 
 NameParts SplitFileName(std::string_view name) {
@@ -63,7 +64,7 @@ void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,
     if (name.size() > kMaxName) name = "./*." + std::string(extension);
     if (name.size() > kMaxName) name.resize(kMaxName);
   }
-  ui::ShowPrompt(ui, std::string(title) + Cp("Введите имя файла:"));
+  ui::ShowPrompt(ui, std::string(title) + Message(Msg::kEnterFileName));
   // The whole name, however long: a name cut to the line would save or
   // load some other file.
   if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) {
@@ -74,7 +75,7 @@ void AskFileName(ui::Ui& ui, const FileState& state, std::string_view title,
   const NameParts parts = SplitFileName(name);
   if (parts.base != "*" && parts.extension != "*") return;  // a new file
 
-  ui::ShowPrompt(ui, std::string(title) + Cp("Выбирайте имя файла"));
+  ui::ShowPrompt(ui, std::string(title) + Message(Msg::kTableChooseName));
   toolkit::PickWindow window;
   for (int i = 0; i < 6; ++i) window.colours[i] = ui.Colour(i);
   ui::PromptKeys keys(ui);
@@ -87,17 +88,15 @@ bool SaveTable(ui::Ui& ui, std::string_view name) {
   const std::string path = platform::ToUtf8(name);
   if (platform::FileExists(path)) {
     char answer = 0;
-    if (!ui::AskYesNo(ui, Cp("Файл существует.  Желаете ли Вы перезаписать его?"), answer) ||
-        answer != 'Y')
-      return false;
+    if (!ui::AskYesNo(ui, Message(Msg::kOverwriteFile), answer) || answer != 'Y') return false;
   }
-  ui::ShowProgress(ui, Cp("Сохранение..."));
+  ui::ShowProgress(ui, Message(Msg::kTableSaving));
   switch (platform::ReplaceFile(path, codecs::WriteTable(ui.sheet))) {
     case platform::WriteResult::kCannotCreate:
-      ui::ShowError(ui, Cp("Не могу открыть файл."));
+      ui::ShowError(ui, Message(Msg::kCannotOpenFile));
       return false;
     case platform::WriteResult::kCannotWrite:
-      ui::ShowError(ui, Cp("Не могу записать файл."));
+      ui::ShowError(ui, Message(Msg::kCannotWriteFile));
       return false;
     case platform::WriteResult::kOk:
       break;
@@ -116,7 +115,7 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
   if (path.empty()) return false;
   platform::InputFile in;
   if (!in.Open(path)) {
-    ui::ShowError(ui, Cp("Не могу открыть файл."));
+    ui::ShowError(ui, Message(Msg::kCannotOpenFile));
     return false;
   }
   codecs::TableExtent extent;
@@ -125,7 +124,7 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
     ui::ShowError(ui, codecs::ReadOutcomeMessage(head));
     return false;
   }
-  ui::ShowProgress(ui, Cp("Загрузка..."));
+  ui::ShowProgress(ui, Message(Msg::kTableLoading));
   ClearTable(ui);
   const codecs::ReadOutcome body = codecs::ReadTableBody(ui.sheet, in, extent);
   if (body != codecs::ReadOutcome::kOk) ui::ShowError(ui, codecs::ReadOutcomeMessage(body));
@@ -165,7 +164,7 @@ namespace {
 // cancelled or failed keeps the table, so the command must end.
 bool SaveBeforeDiscarding(ui::Ui& ui, FileState& state) {
   if (!AskSaveTable(ui)) return true;
-  AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
+  AskFileName(ui, state, Message(Msg::kTableSaveTitle), "KMR", state.tableName);
   return SaveTable(ui, state.tableName);
 }
 
@@ -173,12 +172,12 @@ bool SaveBeforeDiscarding(ui::Ui& ui, FileState& state) {
 
 void LoadCommand(ui::Ui& ui, FileState& state) {
   if (!SaveBeforeDiscarding(ui, state)) return;
-  AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", state.tableName);
+  AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", state.tableName);
   LoadTable(ui, state.tableName);
 }
 
 void SaveCommand(ui::Ui& ui, FileState& state) {
-  AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", state.tableName);
+  AskFileName(ui, state, Message(Msg::kTableSaveTitle), "KMR", state.tableName);
   SaveTable(ui, state.tableName);
 }
 

@@ -1,8 +1,11 @@
 #include "formula/parser.h"
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 
 namespace formula {
+
+using platform::Message;
+using platform::Msg;
 
 std::uint8_t GotoState(int rule, std::uint8_t from) {
   constexpr std::uint8_t kNone = 0xFF;
@@ -44,7 +47,7 @@ Parser::Parser(sheet::Sheet& s, EngineHost& host, Translation* record, bool& mem
 
 bool Parser::Push(const StackEntry& e) {
   if (stack_.top >= EvalStack::kSize) {
-    host_.ShowError(platform::FromUtf8("Стек интерпретатора переполнен."));
+    host_.ShowError(Message(Msg::kFormulaStackOverflow));
     Fail();
     return false;
   }

@@ -3,9 +3,12 @@
 #include "formula/actions.h"
 #include "formula/engine.h"
 #include "formula/record_value.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 
 namespace formula {
+
+using platform::Message;
+using platform::Msg;
 
 namespace {
 
@@ -68,7 +71,7 @@ bool Engine::Replay(bool check) {
         sheet::CellRecord* rec = sheet::CellAt(sheet_, r.col, r.row);
         if (rec == nullptr || rec->IsText()) break;
         if (check && platform::Abs(e.value - rec->Value()) > kCheckTolerance) {
-          host_.ShowError(platform::FromUtf8("Ошибка в трансляторе."));
+          host_.ShowError(Message(Msg::kFormulaTranslatorError));
           ReleaseTranslation();
           return false;
         }

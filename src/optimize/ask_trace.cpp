@@ -1,14 +1,13 @@
 #include "optimize/ask_trace.h"
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "ui/prompts.h"
 
 namespace optimize {
-namespace {
 
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
-
-}  // namespace
+using platform::Message;
+using platform::Msg;
+namespace {}  // namespace
 
 // The file-name editor scrolls, so the proposed name is offered whole, however
 // deep the start directory: a name cut to the line would be another file.
@@ -22,29 +21,27 @@ bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode
               std::string& name) {
   mode = search::TraceMode::kNone;
   char answer = 0;
-  if (!ui::AskYesNo(ui, Cp("Вам нужен вывод трассы счета в файл ?"), answer)) return false;
+  if (!ui::AskYesNo(ui, Message(Msg::kTraceToFile), answer)) return false;
   if (answer == 'Y') {
-    if (!ui::AskYesNo(ui, Cp("Вам нужен вывод трассы счета по шагам методов ?"), answer))
-      return false;
+    if (!ui::AskYesNo(ui, Message(Msg::kTraceSteps), answer)) return false;
     mode = answer == 'Y' ? search::TraceMode::kSteps : search::TraceMode::kResults;
   }
   if (mode == search::TraceMode::kNone) return true;
 
   const std::string proposed = ProposedTraceName(files);
   name = proposed;
-  ui::ShowPrompt(ui, Cp("Введите имя файла:"));
+  ui::ShowPrompt(ui, Message(Msg::kEnterFileName));
   if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) return false;
   if (name.empty()) name = proposed;
 
   switch (search::PrepareTraceFile(name)) {
     case search::TraceOpen::kCreated: return true;
     case search::TraceOpen::kCannotOpen:
-      ui::ShowError(ui, Cp("Не могу открыть файл."));
+      ui::ShowError(ui, Message(Msg::kCannotOpenFile));
       return false;
     case search::TraceOpen::kExisting: break;
   }
-  return ui::AskYesNo(ui, Cp("Дописать информацию в конец существующего файла ?"), answer) &&
-         answer == 'Y';
+  return ui::AskYesNo(ui, Message(Msg::kTraceAppend), answer) && answer == 'Y';
 }
 
 }  // namespace optimize

@@ -5,35 +5,36 @@
 #include <string>
 
 #include "commands/point.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/prompts.h"
 
 namespace optimize {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 using commands::CellBlock;
 using commands::CellPos;
 
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
-
 // Asks for one block and checks its shape; `wanted` 0 takes any length of
 // 2 or more (the argument block), otherwise the block must have that many.
-bool AskBlock(ui::Ui& ui, const char* title, int wanted, CellBlock& block) {
-  if (!commands::PointBlock(ui, Cp(title), block)) return false;
+bool AskBlock(ui::Ui& ui, Msg title, int wanted, CellBlock& block) {
+  if (!commands::PointBlock(ui, Message(title), block)) return false;
   const bool oneColumn = block.first.col == block.last.col;
   const bool oneRow = block.first.row == block.last.row;
   if (!oneColumn && !oneRow) {
-    ui::ShowError(ui, Cp("Блок должен соответствовать одному столбцу или строке."));
+    ui::ShowError(ui, Message(Msg::kNotRowOrColumn));
     return false;
   }
   const int length = BlockLength(block);
   if (length < 2) {
-    ui::ShowError(ui, Cp("Блок данных должен содержать не менее двух клеток."));
+    ui::ShowError(ui, Message(Msg::kDataTooShort));
     return false;
   }
   if (wanted != 0 && length != wanted) {
-    ui::ShowError(ui, Cp("Блоки должны иметь одинаковую длину."));
+    ui::ShowError(ui, Message(Msg::kDataLengthsDiffer));
     return false;
   }
   return true;
@@ -68,37 +69,36 @@ class Marks {
 
 }  // namespace
 
-const char* CheckBindingCells(const sheet::Sheet& sheet, const ProblemBinding& problem) {
+BindingCellsResult CheckBindingCells(const sheet::Sheet& sheet, const ProblemBinding& problem) {
   Marks marks;
   marks.Visit(sheet, problem.functionCell);
   for (const CellBlock* block : {&problem.argBlock, &problem.lowerBlock, &problem.startBlock,
                                  &problem.upperBlock, &problem.accuracyBlock})
     marks.VisitBlock(sheet, *block);
-  if (marks.overlap) return "Разные блоки данных не должны иметь общих клеток.";
-  if (marks.content) return "Блоки должны содержать числа или формулы.";
-  return nullptr;
+  if (marks.overlap) return BindingCellsResult::kShared;
+  if (marks.content) return BindingCellsResult::kNotNumbers;
+  return BindingCellsResult::kOk;
 }
 
 bool DataCommand(ui::Ui& ui, ProblemBinding& problem) {
-  if (!commands::PointCell(ui, Cp("Значение минимизируемой функции. "), problem.functionCell))
-    return false;
-  if (!AskBlock(ui, "Аргументы минимизируемой функции. ", 0, problem.argBlock)) return false;
+  if (!commands::PointCell(ui, Message(Msg::kDataFunction), problem.functionCell)) return false;
+  if (!AskBlock(ui, Msg::kDataArguments, 0, problem.argBlock)) return false;
   const int n = BlockLength(problem.argBlock);
   problem.argCount = static_cast<std::uint16_t>(n);
-  if (!AskBlock(ui, "Нижняя граница аргум. минимизир. функции. ", n, problem.lowerBlock))
-    return false;
-  if (!AskBlock(ui, "Начальное приближение минимизир. функции. ", n, problem.startBlock))
-    return false;
-  if (!AskBlock(ui, "Верхняя граница аргум. минимиз. функции. ", n, problem.upperBlock))
-    return false;
-  if (!AskBlock(ui, "Параметры точности аргументов. ", n, problem.accuracyBlock)) return false;
-  ui::ShowPrompt(ui, Cp("Введите значение числа точности решения переменных алгоритма Нелдера-Мида."));
+  if (!AskBlock(ui, Msg::kDataLower, n, problem.lowerBlock)) return false;
+  if (!AskBlock(ui, Msg::kDataStart, n, problem.startBlock)) return false;
+  if (!AskBlock(ui, Msg::kDataUpper, n, problem.upperBlock)) return false;
+  if (!AskBlock(ui, Msg::kDataAccuracy, n, problem.accuracyBlock)) return false;
+  ui::ShowPrompt(ui, Message(Msg::kDataNmAccuracy));
   if (!ui::AskReal(ui, problem.nmAccuracy)) return false;
-  if (const char* refusal = CheckBindingCells(ui.sheet, problem)) {
-    ui::ShowError(ui, Cp(refusal));
-    return false;
+  switch (CheckBindingCells(ui.sheet, problem)) {
+    case BindingCellsResult::kOk: return true;
+    case BindingCellsResult::kShared: ui::ShowError(ui, Message(Msg::kDataOverlap)); break;
+    case BindingCellsResult::kNotNumbers:
+      ui::ShowError(ui, Message(Msg::kNumbersOrFormulas));
+      break;
   }
-  return true;
+  return false;
 }
 
 }  // namespace optimize

@@ -13,10 +13,14 @@ namespace optimize {
 // discards an earlier binding. The sheet is left as it was.
 bool DataCommand(ui::Ui& ui, ProblemBinding& problem);
 
+enum class BindingCellsResult {
+  kOk,
+  kShared,      // a number or formula cell in two places (checked first)
+  kNotNumbers,  // a text or empty cell in a block
+};
+
 // The last check of the dialogue, on its own: visits the function cell and
-// the five blocks in order. Null when every cell holds a number or formula
-// and none is shared; otherwise the CP866 message to refuse with (a shared
-// number or formula cell takes precedence over a text or empty one).
-const char* CheckBindingCells(const sheet::Sheet& sheet, const ProblemBinding& problem);
+// the five blocks in order.
+BindingCellsResult CheckBindingCells(const sheet::Sheet& sheet, const ProblemBinding& problem);
 
 }  // namespace optimize

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "optimize/problem_check.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
 namespace optimize {
-namespace {
 
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
+using platform::Message;
+using platform::Msg;
+namespace {
 
 bool RefuseForMemory(ui::Ui& ui, formula::Engine& engine) {
   ui::ShowFreeMemory(ui);
-  ui::ShowError(ui, Cp("Мало памяти."));
+  ui::ShowError(ui, Message(Msg::kNoMemory));
   engine.ReleaseTranslation();
   ui::ShowFreeMemory(ui);
   return false;
@@ -70,7 +71,7 @@ Real ReadCell(const sheet::Sheet& s, commands::CellPos pos) {
 bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& problem,
                    search::SearchWork*& work) {
   work = nullptr;
-  ui::ShowPrompt(ui, Cp("Ждите, осуществляется трансляция."));
+  ui::ShowPrompt(ui, Message(Msg::kSearchTranslating));
   if (!engine.BeginTranslation()) return RefuseForMemory(ui, engine);
   void* storage = engine.TakeWorkStorage(sizeof(search::SearchWork));
   if (storage == nullptr) return RefuseForMemory(ui, engine);
@@ -93,7 +94,7 @@ bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, search::SearchWork& 
   const sheet::Sheet& s = ui.sheet;
   const int n = BlockLength(problem.startBlock);
   if (n < 2 || n > search::kMaxArgs || n != problem.argCount || !CellsStillFit(s, problem)) {
-    ui::ShowError(ui, Cp("Блоки должны содержать числа или формулы."));
+    ui::ShowError(ui, Message(Msg::kNumbersOrFormulas));
     return false;
   }
   std::array<Real, search::kMaxArgs> accuracy{};

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 
 namespace optimize {
+
+using platform::Message;
+using platform::Msg;
 
 Real RoundAccuracy(Real value) {
   // Exact in extended precision, and the whole number found is a value of
@@ -35,12 +38,9 @@ ProblemCheck CheckProblem(int n, const Real* lower, const Real* start, const Rea
 std::string ProblemCheckMessage(ProblemCheck check) {
   switch (check) {
     case ProblemCheck::kOk: return {};
-    case ProblemCheck::kBadBounds:
-      return platform::FromUtf8("Ошибочны значения векторов границ области поиска.");
-    case ProblemCheck::kBadStart:
-      return platform::FromUtf8("Ошибочно значение вектора начальной точки поиска.");
-    case ProblemCheck::kBadAccuracy:
-      return platform::FromUtf8("Ошибочны значение вектора параметров дискретности.");
+    case ProblemCheck::kBadBounds: return Message(Msg::kSearchBadBounds);
+    case ProblemCheck::kBadStart: return Message(Msg::kSearchBadStart);
+    case ProblemCheck::kBadAccuracy: return Message(Msg::kSearchBadAccuracy);
   }
   return {};
 }

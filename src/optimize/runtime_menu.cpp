@@ -9,12 +9,16 @@
 #include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "toolkit/menu.h"
 #include "ui/display.h"
 #include "ui/help.h"
 #include "ui/prompts.h"
 
 namespace optimize {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 namespace key = platform::key;
@@ -41,8 +45,6 @@ const std::array<Item, 6> kItems{{
      "Ввод новых значений в клетки с переменными поиска (подсказка) с клавиатуры"},
     {kEndOfSearchItem, "End of search", "Досрочное завершение поиска по требованию пользователя"},
 }};
-
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
 
 bool LeavesCellMode(int k) { return k == key::kSlash || k == key::kF10; }
 
@@ -97,7 +99,7 @@ void EnterArgument(ui::Ui& ui, int k) {
   std::string line(1, static_cast<char>(k));
   if (!ui::EditCellLine(ui, line, "", kEntryMaximum) || line.empty()) return;
   if (!IsPlainNumber(ui, line)) {
-    ui::ShowError(ui, Cp("Введено не вещественное число."));
+    ui::ShowError(ui, Message(Msg::kNotAReal));
     return;
   }
   commands::StoreLine(ui, line);
@@ -115,7 +117,8 @@ int RuntimeMenu(ui::Ui& ui) {
   menu.AddList(kMenuCol, kMenuRow, toolkit::MenuOrientation::kVertical, toolkit::kPullDownFrame,
                "");
   menu.SetWidth(kMenuWidth);
-  for (const Item& item : kItems) menu.AddItem(item.name, item.code, 1, item.code, Cp(item.help));
+  for (const Item& item : kItems)
+    menu.AddItem(item.name, item.code, 1, item.code, platform::FromUtf8(item.help));
   menu.CloseList();
   menu.Reset();
   int code = 0;
@@ -147,7 +150,7 @@ void MoveSpreadsheetCursor(ui::Ui& ui) {
 
 void ViewGraphic(ui::Ui& ui, const ChartView& chart) {
   if (chart && chart(ui)) return;
-  ui::ShowError(ui, Cp("Нет данных для графика. "));
+  ui::ShowError(ui, Message(Msg::kNoChartData));
 }
 
 void NewValuesOfVariables(ui::Ui& ui, const ProblemBinding& problem) {
@@ -194,7 +197,7 @@ void RunRuntimeMenu(ui::Ui& ui, const ProblemBinding& problem, search::RunState&
       case kNewValuesItem: NewValuesOfVariables(ui, problem); break;
       case kEndOfSearchItem: {
         char answer = 0;
-        if (ui::AskYesNo(ui, Cp("Завершить поиск ?"), answer) && answer == 'Y') {
+        if (ui::AskYesNo(ui, Message(Msg::kSearchEndQuestion), answer) && answer == 'Y') {
           state.searchState = search::SearchState::kEndRequested;
           return;
         }

@@ -1,5 +1,7 @@
 #include "platform/terminal_ncurses.h"
 
+#include "platform/messages.h"
+
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
@@ -248,8 +250,9 @@ void TerminalConsole::DrawScreen() {
 
 void TerminalConsole::DrawTooSmall() {
   werase(stdscr);
-  std::u32string text = U"Увеличьте окно терминала до 80x25";
-  std::wstring wide(text.begin(), text.end());
+  std::wstring wide;
+  for (const char c : Message(Msg::kTerminalTooSmall))
+    wide.push_back(static_cast<wchar_t>(Cp866ToUnicode(static_cast<std::uint8_t>(c))));
   if (static_cast<int>(wide.size()) > COLS) wide.resize(COLS > 0 ? COLS : 0);
   mvwaddnwstr(stdscr, 0, 0, wide.c_str(), static_cast<int>(wide.size()));
 }

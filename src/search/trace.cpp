@@ -6,54 +6,18 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 
 namespace search {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 constexpr int kTraceWidth = 15;
 constexpr int kStatusWidth = 12;
 constexpr int kPointsPerLine = 4;
-
-// The record texts, converted to CP866 once.
-struct TraceTexts {
-  std::string globalTitle = platform::FromUtf8("Поиск глобального экстремума");
-  std::string globalStart = platform::FromUtf8("Начало спуска из конкретной начальной"
-                                               " точки номер = ");
-  std::string globalData = platform::FromUtf8("при следующих данных:");
-  std::string argCount = platform::FromUtf8("Число переменных минимизируемой"
-                                            " функции = ");
-  std::string globalColumns1 = platform::FromUtf8("НОМЕР       НИЖНЯЯ           НАЧАЛЬ"
-                                                  "НАЯ        ВЕРХНЯЯ      ДИСКРЕ-");
-  // The T's of "TНОСTЬ" are Latin letters.
-  std::string globalColumns2 = platform::FromUtf8(" П/П        ГРАНИЦА          ТОЧКА"
-                                                  "           ГРАНИЦА      TНОСTЬ");
-  std::string localTitle = platform::FromUtf8("Поиск локального экстремума");
-  std::string localStart = platform::FromUtf8("Начало спуска из начальной точки"
-                                              " при следующих данных:");
-  std::string localColumns1 = platform::FromUtf8("НОМЕР       НАЧАЛЬНАЯ      АБСОЛЮТНАЯ");
-  // The T of "ПОГРЕШНОСTЬ" is a Latin letter.
-  std::string localColumns2 = platform::FromUtf8(" П/П        ТОЧКА          ПОГРЕШНОСTЬ");
-  std::string globalResult = platform::FromUtf8("Глобальным поиском");
-  std::string localResult = platform::FromUtf8("Локальным  поиском");
-  std::string newMinimum = platform::FromUtf8(" найден новый минимум:");
-  std::string knownMinimum = platform::FromUtf8(" найден уже известный минимум:");
-  std::string searchEnd = platform::FromUtf8("Поиск из заданных начальных точек завершен");
-  std::string globality = platform::FromUtf8("Параметр глобальности шага поиска = ");
-  std::string evalTitle = platform::FromUtf8("Количество расчетов минимизируемой"
-                                             " функции:");
-  // The o of "oт" is a Latin letter.
-  std::string evalTotal = platform::FromUtf8("oт начала спуска всего = ");
-  std::string evalLast = platform::FromUtf8(" и до последнего уменьшения = ");
-  std::string localEvals = platform::FromUtf8("Расчетов функции от начала спуска = ");
-  std::string value = platform::FromUtf8("Значение минимизируемой функции = ");
-  std::string variables = platform::FromUtf8(" при переменных:");
-};
-
-const TraceTexts& Texts() {
-  static const TraceTexts texts;
-  return texts;
-}
 
 void PadLeft(std::string& out, std::size_t length, int width) {
   if (width > 0 && length < static_cast<std::size_t>(width))
@@ -99,14 +63,11 @@ void AppendInt(std::string& out, long long value, int width) {
 }
 
 std::string StatusLineText(Real value, std::int32_t evalCount, std::int32_t lastImproveCount) {
-  static const std::string function = platform::FromUtf8("Функция= ");
-  static const std::string total = platform::FromUtf8(" Вычисл. функции всего= ");
-  static const std::string improved = platform::FromUtf8(" и до улучш.= ");
-  std::string line = function;
+  std::string line = Message(Msg::kStatusFunction);
   AppendReal(line, value, kStatusWidth);
-  line += total;
+  line += Message(Msg::kStatusTotal);
   AppendInt(line, evalCount, 8);
-  line += improved;
+  line += Message(Msg::kStatusImproved);
   AppendInt(line, lastImproveCount, 8);
   return line;
 }
@@ -133,9 +94,9 @@ TraceOpen PrepareTraceFile(std::string_view name) {
 TraceWriter::TraceWriter(TraceMode mode, std::string_view name)
     : mode_(mode), path_(platform::ToUtf8(name)) {
   line_.reserve(128);
-  // The record texts are converted now, before the search, not at its
+  // The message table is converted now, before the search, not at its
   // first record.
-  if (mode_ != TraceMode::kNone) Texts();
+  if (mode_ != TraceMode::kNone) Message(Msg::kTraceGlobalTitle);
 }
 
 void TraceWriter::Open() {
@@ -156,22 +117,21 @@ void TraceWriter::Close() {
 }
 
 void TraceWriter::Header(const SearchReport& r, const SearchWork& w, const RunState& st) {
-  const TraceTexts& t = Texts();
   if (st.globalSearch) {
-    Line(t.globalTitle);
-    line_ = t.globalStart;
+    Line(Message(Msg::kTraceGlobalTitle));
+    line_ = Message(Msg::kTraceGlobalStart);
     AppendInt(line_, r.startNumber);
     Line(line_);
-    Line(t.globalData);
+    Line(Message(Msg::kTraceGlobalData));
   } else {
-    Line(t.localTitle);
-    Line(t.localStart);
+    Line(Message(Msg::kTraceLocalTitle));
+    Line(Message(Msg::kTraceLocalStart));
   }
-  line_ = t.argCount;
+  line_ = Message(Msg::kTraceArgCount);
   AppendInt(line_, r.n);
   Line(line_);
-  Line(st.globalSearch ? t.globalColumns1 : t.localColumns1);
-  Line(st.globalSearch ? t.globalColumns2 : t.localColumns2);
+  Line(Message(st.globalSearch ? Msg::kTraceGlobalColumns1 : Msg::kTraceLocalColumns1));
+  Line(Message(st.globalSearch ? Msg::kTraceGlobalColumns2 : Msg::kTraceLocalColumns2));
   for (int i = 0; i < r.n; ++i) {
     line_.assign(1, ' ');
     AppendInt(line_, i + 1, 6);
@@ -194,26 +154,25 @@ void TraceWriter::Header(const SearchReport& r, const SearchWork& w, const RunSt
 }
 
 void TraceWriter::StepRecord(const SearchReport& r, const RunState& st) {
-  const TraceTexts& t = Texts();
   Line("");
   if (st.globalSearch) {
-    line_ = t.globality;
+    line_ = Message(Msg::kTraceGlobality);
     AppendInt(line_, r.globality);
     Line(line_);
-    Line(t.evalTitle);
-    line_ = t.evalTotal;
+    Line(Message(Msg::kTraceEvalTitle));
+    line_ = Message(Msg::kTraceEvalTotal);
     AppendInt(line_, r.evalCount);
-    line_ += t.evalLast;
+    line_ += Message(Msg::kTraceEvalLast);
     AppendInt(line_, r.lastImproveCount);
     Line(line_);
   } else {
-    line_ = t.localEvals;
+    line_ = Message(Msg::kTraceLocalEvals);
     AppendInt(line_, r.evalCount);
     Line(line_);
   }
-  line_ = t.value;
+  line_ = Message(Msg::kTraceValue);
   AppendReal(line_, r.objectiveValue, kTraceWidth);
-  line_ += t.variables;
+  line_ += Message(Msg::kTraceVariables);
   Line(line_);
   line_.clear();
   for (int i = 0; i < r.n; ++i) {
@@ -228,7 +187,6 @@ void TraceWriter::StepRecord(const SearchReport& r, const RunState& st) {
 }
 
 void TraceWriter::Record(const SearchReport& r, const SearchWork& w, const RunState& st) {
-  const TraceTexts& t = Texts();
   switch (r.event) {
     case SearchEvent::kDescentStart:
       if (mode_ == TraceMode::kNone) return;
@@ -245,8 +203,9 @@ void TraceWriter::Record(const SearchReport& r, const SearchWork& w, const RunSt
     case SearchEvent::kKnownMinimum:
       if (mode_ == TraceMode::kNone) return;
       Line("");
-      line_ = st.globalSearch ? t.globalResult : t.localResult;
-      line_ += r.event == SearchEvent::kNewMinimum ? t.newMinimum : t.knownMinimum;
+      line_ = Message(st.globalSearch ? Msg::kTraceGlobalResult : Msg::kTraceLocalResult);
+      line_ += Message(r.event == SearchEvent::kNewMinimum ? Msg::kTraceNewMinimum
+                                                           : Msg::kTraceKnownMinimum);
       Line(line_);
       StepRecord(r, st);
       Close();
@@ -255,7 +214,7 @@ void TraceWriter::Record(const SearchReport& r, const SearchWork& w, const RunSt
       if (mode_ == TraceMode::kNone) return;
       Open();
       Line("");
-      Line(t.searchEnd);
+      Line(Message(Msg::kTraceSearchEnd));
       Close();
       return;
   }

@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/text_utils.h"
 
 namespace sheet {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 const std::string& ErrorText() {
-  static const std::string text = platform::FromUtf8("ОШИБКА");
+  static const std::string text = Message(Msg::kCellError);
   return text;
 }
 

@@ -6,8 +6,12 @@
 
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 
 namespace toolkit {
+
+using platform::Message;
+using platform::Msg;
 
 namespace key = platform::key;
 using platform::FromUtf8;
@@ -55,7 +59,7 @@ std::vector<ViewLine> Layout(const HelpFile& file, const HelpTopic& topic) {
   for (const std::string& l : topic.lines) lines.push_back({l});
   if (topic.seeAlso.empty()) return lines;
   lines.push_back({});
-  lines.push_back({std::string(1, kHelpEmphasis) + FromUtf8("См. также:") + kHelpEmphasis});
+  lines.push_back({std::string(1, kHelpEmphasis) + Message(Msg::kHelpSeeAlso) + kHelpEmphasis});
   for (std::size_t i = 0; i < topic.seeAlso.size(); ++i) {
     const HelpTopic* t = file.Find(topic.seeAlso[i]);
     std::string text = "  " + Number(topic.seeAlso[i], 3) + "  ";
@@ -115,8 +119,7 @@ struct TopicState {
 
 void DrawTopic(TextScreen& screen, const Geometry& g, const HelpWindow& w,
                const std::vector<ViewLine>& lines, const TopicState& s) {
-  DrawFrame(screen, g, w, s.topic->title,
-            FromUtf8("Esc-выход  F1-список тем  Tab-ссылка  Backspace-назад"));
+  DrawFrame(screen, g, w, s.topic->title, Message(Msg::kHelpViewerKeys));
   for (int i = 0; i < g.Rows(); ++i) {
     const int n = s.top + i;
     if (n >= static_cast<int>(lines.size())) break;
@@ -165,7 +168,7 @@ const HelpTopic* ChooseTopic(TextScreen& screen, platform::KeySource& keys, cons
     const int selRow = selected / cols;
     if (selRow < firstRow) firstRow = selRow;
     if (selRow >= firstRow + g.Rows()) firstRow = selRow - g.Rows() + 1;
-    DrawFrame(screen, g, w, FromUtf8("Темы помощи"), FromUtf8("Enter-показать тему  Esc-назад"));
+    DrawFrame(screen, g, w, Message(Msg::kHelpTopicsTitle), Message(Msg::kHelpTopicsKeys));
     for (int r = 0; r < g.Rows(); ++r) {
       for (int c = 0; c < cols; ++c) {
         const int i = (firstRow + r) * cols + c;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "formula/engine.h"
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "sheet/address.h"
 #include "sheet/format.h"
 #include "sheet/text_utils.h"
@@ -12,6 +12,9 @@
 #include "ui/display.h"
 
 namespace ui {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 // Screen row 1: where the status fields start.
@@ -23,24 +26,24 @@ constexpr int kIndicatorA = 56;  // FormDisplay, pseudographic input
 constexpr int kIndicatorB = 70;  // AutoCalc, insert/replace
 constexpr int kIndicatorField = 24;
 
-std::string Cp(const char* utf8) { return platform::FromUtf8(utf8); }
-
 void IndicatorA(Ui& ui, bool formDisplay) {
-  ui.screen.Write(1, kIndicatorA, formDisplay ? Cp("Формулы") : sheet::Spaces(7), ui.Colour(15));
+  ui.screen.Write(1, kIndicatorA, formDisplay ? Message(Msg::kScreenFormulas) : sheet::Spaces(7),
+                  ui.Colour(15));
 }
 
 void IndicatorB(Ui& ui, bool autoCalc) {
-  ui.screen.Write(1, kIndicatorB, autoCalc ? Cp("АвтоРасчет") : sheet::Spaces(10), ui.Colour(14));
+  ui.screen.Write(1, kIndicatorB, autoCalc ? Message(Msg::kScreenAutoCalc) : sheet::Spaces(10),
+                  ui.Colour(14));
 }
 
-const char* KindName(const sheet::CellRecord* rec) {
-  if (rec == nullptr) return "Пусто";
+Msg KindName(const sheet::CellRecord* rec) {
+  if (rec == nullptr) return Msg::kScreenEmpty;
   switch (rec->Kind()) {
-    case sheet::CellKind::kText: return "Текст";
-    case sheet::CellKind::kNumber: return "Значение";
-    case sheet::CellKind::kFormula: return "Формула";
+    case sheet::CellKind::kText: return Msg::kScreenText;
+    case sheet::CellKind::kNumber: return Msg::kScreenValue;
+    case sheet::CellKind::kFormula: return Msg::kScreenFormula;
   }
-  return "Значение";
+  return Msg::kScreenValue;
 }
 
 }  // namespace
@@ -60,9 +63,8 @@ void ChooseVideoMode(Ui& ui) { FillColours(ui.colours, ui.console.HasColour()); 
 void DrawScreen(Ui& ui) {
   LayoutFromLeft(ui);
   RowsFromTop(ui);
-  ui.screen.Write(1, kMemoryLabelCol, Cp("Остаток памяти:"), ui.Colour(16));
-  ShowKeyLine(ui, Cp("F1-помощь,  Клавиши: перемещения клеточного курсора, горячие,  / или "
-                     "F10-меню"));
+  ui.screen.Write(1, kMemoryLabelCol, Message(Msg::kScreenMemoryLabel), ui.Colour(16));
+  ShowKeyLine(ui, Message(Msg::kScreenKeyLine));
   IndicatorA(ui, ui.sheet.formDisplay);
   IndicatorB(ui, ui.sheet.autoCalc);
   ShowFreeMemory(ui);
@@ -76,8 +78,8 @@ void ShowCellInfo(Ui& ui) {
   // while the sheet shows values, and the value while it shows formulas.
   const sheet::DisplayText contents =
       sheet::CellDisplayText(ui.sheet, col, row, false, !ui.sheet.formDisplay);
-  const std::string info = sheet::AddressText(col, row) + " " +
-                           platform::FromUtf8(KindName(sheet::CellAt(ui.sheet, col, row)));
+  const std::string info =
+      sheet::AddressText(col, row) + " " + Message(KindName(sheet::CellAt(ui.sheet, col, row)));
   ui.screen.Write(1, kInfoCol, sheet::PadRight(info, kInfoWidth), ui.Colour(22));
   ui.screen.Write(2, 1, sheet::PadRight(contents.text, platform::TextScreen::kCols), ui.Colour(23));
 }
@@ -109,8 +111,11 @@ void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing) {
     IndicatorB(ui, ui.sheet.autoCalc);
     return;
   }
-  ui.screen.Write(1, kIndicatorA, pseudo ? Cp("Псевдографика") : sheet::Spaces(13), ui.Colour(15));
-  ui.screen.Write(1, kIndicatorB, insert ? Cp("Вставка") : Cp("Замена "), ui.Colour(14));
+  ui.screen.Write(1, kIndicatorA, pseudo ? Message(Msg::kScreenPseudographic) : sheet::Spaces(13),
+                  ui.Colour(15));
+  ui.screen.Write(1, kIndicatorB,
+                  insert ? Message(Msg::kScreenInsert) : Message(Msg::kScreenReplace),
+                  ui.Colour(14));
 }
 
 void ShowKeyLine(Ui& ui, std::string_view text) {

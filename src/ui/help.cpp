@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "toolkit/help_file.h"
 #include "toolkit/help_viewer.h"
@@ -11,19 +11,19 @@
 
 namespace ui {
 
+using platform::Message;
+using platform::Msg;
+
 std::string HelpOpenMessage(int result, std::string_view baseName) {
   const std::string file = std::string(baseName) + ".HLP";
   switch (result) {
     case toolkit::kHelpNotFound:
-      return platform::FromUtf8("Файл ") + file + platform::FromUtf8(" не найден");
-    case toolkit::kHelpTruncated:
-      return platform::FromUtf8("Нет конца файла ") + file;
+      return Message(Msg::kHelpFile) + file + Message(Msg::kHelpNotFound);
+    case toolkit::kHelpTruncated: return Message(Msg::kHelpNoEnd) + file;
     case toolkit::kHelpBadFormat:
-      return platform::FromUtf8("Файл ") + file + platform::FromUtf8(" имеет не верный формат");
-    case toolkit::kHelpNoMemory:
-      return platform::FromUtf8("Не хватает памяти для помощи");
-    default:
-      return platform::FromUtf8("Ошибка инициализации помощи ");
+      return Message(Msg::kHelpFile) + file + Message(Msg::kHelpBadFormat);
+    case toolkit::kHelpNoMemory: return Message(Msg::kHelpNoMemory);
+    default: return Message(Msg::kHelpInitFailed);
   }
 }
 
@@ -53,7 +53,7 @@ void ShowHelpTopic(Ui& ui, int topic) {
   if (ui.helpFile && toolkit::ShowHelp(ui.screen, ui.console, *ui.helpFile, topic, window)) return;
   std::string number = std::to_string(topic);
   if (number.size() < 6) number.insert(0, 6 - number.size(), ' ');
-  ShowError(ui, platform::FromUtf8("Отсутствует тема Help номер ") + number);
+  ShowError(ui, Message(Msg::kHelpNoTopic) + number);
 }
 
 }  // namespace ui

@@ -1,13 +1,17 @@
 // The prompt line, the error window and the questions built on the editor.
+#include "ui/prompts.h"
+
 #include <charconv>
 #include <string>
 
-#include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "ui/display.h"
-#include "ui/prompts.h"
 
 namespace ui {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 namespace key = platform::key;
@@ -87,8 +91,7 @@ void ShowPrompt(Ui& ui, std::string_view text) {
 
 void ShowError(Ui& ui, std::string_view text) {
   ui.console.Bell();
-  const std::string message =
-      std::string(text) + "  " + platform::FromUtf8("Нажмите любую клавишу.");
+  const std::string message = std::string(text) + "  " + Message(Msg::kPressAnyKey);
   ui.screen.Write(kMessageRow, 1, message, ui.Colour(7));
   const int after = static_cast<int>(message.size()) + 1;
   ui.screen.PlaceCursor(kMessageRow, after > platform::TextScreen::kCols
@@ -121,8 +124,8 @@ bool AskYesNo(Ui& ui, std::string_view question, char& answer) {
 }
 
 bool AskNumber(Ui& ui, std::uint16_t low, std::uint16_t high, std::uint16_t& number) {
-  const std::string complaint = platform::FromUtf8("Вы должны ввести число от ") +
-                                std::to_string(low) + " to " + std::to_string(high) + ".";
+  const std::string complaint =
+      Message(Msg::kNumberRangeFrom) + std::to_string(low) + " to " + std::to_string(high) + ".";
   std::string line;
   for (;;) {
     if (!EditLine(ui, line, "1234567890", 4)) return false;
@@ -140,7 +143,7 @@ bool AskReal(Ui& ui, platform::Real& value) {
   for (;;) {
     if (!EditLine(ui, line, "1234567890-+.eE", 10)) return false;
     if (ParseReal(line, value)) return true;
-    ShowError(ui, platform::FromUtf8("Введено не вещественное число."));
+    ShowError(ui, Message(Msg::kNotAReal));
   }
 }
 

@@ -1,0 +1,218 @@
+#pragma once
+// The system's texts, by name. Every message, prompt, title and trace word
+// the program shows or writes lives in the table behind Message(), grouped
+// by where it appears; code and tests name them, so a text is written once.
+// The table sits at the bottom of the layers so that every layer can show
+// its own words without reaching up; whoever shows an error is still the
+// command (the layers below return results).
+//
+// Texts are kept in UTF-8 in messages.cpp and converted to CP866 once, the
+// first time any of them is asked for. Menu items and their help lines stay
+// in the rows of their menus (the command table, the run-time menu).
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class Msg {
+  // ---- Shared: the error window and row 3, shown by several commands ----
+  kPressAnyKey,        // after every error message, and on the title screen
+  kNoMemory,           // search, its preparation, charts
+  kNoRoomForCell,      // entry, Rank, Transform, Delete/Insert, CSV import
+  kCannotOpenFile,     // Load, Save, Print, Import, Export, trace file
+  kCannotWriteFile,    // Save, Print, Export, trace records lost
+  kReadError,          // Load, Import
+  kOverwriteFile,      // Save, Print, Export
+  kEnterFileName,      // file name prompts, trace file
+  kNotAReal,           // number prompts, the run-time menu's new values
+  kNotACell,           // Goto, cell addresses typed at a point prompt
+  kNotRowOrColumn,     // Data, Rank
+  kNumbersOrFormulas,  // Data, search preparation
+  kNoChartData,        // Show, the run-time menu's View graphic
+
+  // ---- Screen: row 1 indicators, row 2 cell kinds, row 25 key line ----
+  kScreenMemoryLabel,
+  kScreenFormulas,
+  kScreenAutoCalc,
+  kScreenPseudographic,
+  kScreenInsert,
+  kScreenReplace,
+  kScreenEmpty,
+  kScreenText,
+  kScreenValue,
+  kScreenFormula,
+  kScreenKeyLine,
+
+  // ---- Title screen and start-up ----
+  kTitleProduct,
+  kTitleDescription,
+  kTitleVersion,
+  kRecoveryWritten,  // followed by the path of the kept table
+
+  // ---- The terminal itself, outside the text screen ----
+  kTerminalTooSmall,
+
+  // ---- Cells ----
+  kCellError,  // a formula whose value failed
+
+  // ---- Number prompts ----
+  kNumberRangeFrom,  // "from low to high." around the bounds
+
+  // ---- Help: opening the file, topics, the viewer ----
+  kHelpFile,  // "File NAME ..." before the name
+  kHelpNotFound,
+  kHelpNoEnd,
+  kHelpBadFormat,
+  kHelpNoMemory,
+  kHelpInitFailed,
+  kHelpNoTopic,  // followed by the topic number
+  kHelpSeeAlso,
+  kHelpViewerKeys,
+  kHelpTopicsTitle,
+  kHelpTopicsKeys,
+
+  // ---- Formula engine (the error window) ----
+  kFormulaStackOverflow,
+  kFormulaTranslatorError,
+
+  // ---- Table files: Load's complaints about a file ----
+  kTableNotATable,
+  kTableOtherReal,
+  kTableNoRoom,
+  kTableDamaged,
+
+  // ---- Load, Save, Clear, Quit ----
+  kTableSaveQuestion,
+  kTableChooseName,
+  kTableSaving,
+  kTableLoading,
+  kTableSaveTitle,
+  kTableLoadTitle,
+
+  // ---- Import and Export (CSV) ----
+  kCsvImportTitle,
+  kCsvTooBig,
+  kCsvImporting,
+  kCsvPartOutside,
+  kCsvExportTitle,
+  kCsvExporting,
+
+  // ---- Print ----
+  kReportPrinterNotReady,
+  kReportWide,
+  kReportFrame,
+  kReportWholeTable,
+  kReportBlock,
+  kReportFileOrPrinter,
+
+  // ---- Point prompts and Goto ----
+  kPointOrTypeCell,
+  kPointTypeCell,
+  kPointFirstCell,
+  kPointSecondCell,
+  kPointTypeBlock,
+  kPointBadBlock,
+  kGotoCell,
+
+  // ---- Blank, Copy, Rank, Transform ----
+  kBlankBlock,
+  kCopyFrom,
+  kCopyAskNeedsFormula,
+  kCopyModifyQuestion,
+  kCopyTooManyReferences,
+  kCopyTo,
+  kCopyOverlap,
+  kCopyBadBlocks,
+  kCopyCellOutside,
+  kRankBlock,
+  kRankStart,
+  kRankStep,
+  kTransformBlock,
+  kTransformQuestion,
+
+  // ---- Format: Cell and Width ----
+  kFormatBlock,
+  kFormatBar,
+  kFormatRight,
+  kFormatScientific,
+  kFormatDecimals,
+  kFormatWidth,
+
+  // ---- View: chart commands and chart errors ----
+  kChartArgument,
+  kChartFunction,
+  kChartSmooth,
+  kChartAnother,
+  kChartGraphicsFailed,
+  kChartTooFewData,
+  kChartNoSmoothing,
+  kChartInvalidData,
+  kSeriesNotRowOrColumn,
+  kSeriesLengthsDiffer,
+  kSeriesNotNumber,
+
+  // ---- Optimization: Data ----
+  kDataFunction,
+  kDataArguments,
+  kDataLower,
+  kDataStart,
+  kDataUpper,
+  kDataAccuracy,
+  kDataNmAccuracy,
+  kDataTooShort,
+  kDataLengthsDiffer,
+  kDataOverlap,
+
+  // ---- Optimization: the search's questions and messages ----
+  kSearchNoData,
+  kSearchFromStart,
+  kSearchSeed,
+  kSearchStarts,
+  kSearchTranslating,
+  kSearchBadBounds,
+  kSearchBadStart,
+  kSearchBadAccuracy,
+  kSearchEndQuestion,
+  kTraceToFile,
+  kTraceSteps,
+  kTraceAppend,
+
+  // ---- Row 2 during a search ----
+  kStatusFunction,
+  kStatusTotal,
+  kStatusImproved,
+
+  // ---- The trace file's records ----
+  kTraceGlobalTitle,
+  kTraceGlobalStart,
+  kTraceGlobalData,
+  kTraceArgCount,
+  kTraceGlobalColumns1,
+  kTraceGlobalColumns2,
+  kTraceLocalTitle,
+  kTraceLocalStart,
+  kTraceLocalColumns1,
+  kTraceLocalColumns2,
+  kTraceGlobalResult,
+  kTraceLocalResult,
+  kTraceNewMinimum,
+  kTraceKnownMinimum,
+  kTraceSearchEnd,
+  kTraceGlobality,
+  kTraceEvalTitle,
+  kTraceEvalTotal,
+  kTraceEvalLast,
+  kTraceLocalEvals,
+  kTraceValue,
+  kTraceVariables,
+
+  kCount
+};
+
+// The text in CP866, as the screen, the files and the trace hold it.
+const std::string& Message(Msg id);
+// The same text as written in the table (UTF-8), for the terminal's own
+// words and for tests that read screens as UTF-8.
+std::string_view MessageUtf8(Msg id);
+
+}  // namespace platform
