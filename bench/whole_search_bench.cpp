@@ -84,11 +84,11 @@ struct Session {
   void Formula(std::uint16_t col, std::uint16_t row, const std::string& text) {
     sheet::CreateFormulaCell(sheet, col, row, text, 0);
   }
-  void Bind(std::uint16_t argCol, int n, std::uint16_t blockCol, commands::CellPos function,
+  void Bind(std::uint16_t argCol, int n, std::uint16_t blockCol, sheet::CellPos function,
             Real lower, const std::vector<Real>& start, Real upper, int bits) {
     const auto last = static_cast<std::uint16_t>(n);
     const auto column = [&](std::uint16_t col) {
-      return commands::CellBlock{{col, 1}, {col, last}};
+      return sheet::CellBlock{{col, 1}, {col, last}};
     };
     for (std::uint16_t r = 1; r <= last; ++r) {
       Number(blockCol, r, lower);

@@ -16,7 +16,7 @@ unsigned LetterValue(char c) {
 
 }  // namespace
 
-std::optional<CellPos> ParseTypedAddress(std::string_view text) {
+std::optional<sheet::CellPos> ParseTypedAddress(std::string_view text) {
   if (text.empty()) return std::nullopt;
   unsigned col = LetterValue(text[0]);
   if (col == 0) return std::nullopt;
@@ -35,19 +35,19 @@ std::optional<CellPos> ParseTypedAddress(std::string_view text) {
     row = std::min<unsigned long>(row * 10 + static_cast<unsigned>(c - '0'), 100000UL);
   }
   if (col > sheet::kCols || row < 1 || row > sheet::kRows) return std::nullopt;
-  return CellPos{static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)};
+  return sheet::CellPos{static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row)};
 }
 
-std::optional<CellBlock> ParseTypedBlock(std::string_view text) {
+std::optional<sheet::CellBlock> ParseTypedBlock(std::string_view text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   const auto first = ParseTypedAddress(text.substr(0, colon));
   const auto last = ParseTypedAddress(text.substr(colon + 1));
   if (!first || !last) return std::nullopt;
-  return CellBlock{*first, *last};
+  return sheet::CellBlock{*first, *last};
 }
 
-CellBlock Normalise(CellBlock block) {
+sheet::CellBlock Normalise(sheet::CellBlock block) {
   if (block.first.col > block.last.col) std::swap(block.first.col, block.last.col);
   if (block.first.row > block.last.row) std::swap(block.first.row, block.last.row);
   return block;

@@ -10,7 +10,7 @@ using platform::Message;
 using platform::Msg;
 
 void BlankBlock(ui::Ui& ui) {
-  CellBlock block;
+  sheet::CellBlock block;
   if (!PointBlock(ui, Message(Msg::kBlankBlock), block)) return;
   for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
     for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {

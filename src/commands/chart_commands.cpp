@@ -30,7 +30,7 @@ void OneSeriesChart(ui::Ui& ui, charts::ChartState& state, ChartKind kind) {
 }  // namespace
 
 bool AskSeries(ui::Ui& ui, charts::ChartDefinition& def, std::string_view title) {
-  CellBlock block;
+  sheet::CellBlock block;
   if (!PointBlock(ui, title, block)) return false;
   if (def.seriesCount >= charts::kMaxSeries) return false;
   ++def.seriesCount;

@@ -19,16 +19,16 @@ namespace {
 
 constexpr std::uint8_t kAskedReferenceAttr = 0x7F;
 
-bool Overlap(const CellBlock& a, const CellBlock& b) {
+bool Overlap(const sheet::CellBlock& a, const sheet::CellBlock& b) {
   return a.first.col <= b.last.col && b.first.col <= a.last.col && a.first.row <= b.last.row &&
          b.first.row <= a.last.row;
 }
 
 // The source block; false when cancelled or, for Ask, not a formula cell.
-bool AskSource(ui::Ui& ui, bool ask, CellBlock& source) {
+bool AskSource(ui::Ui& ui, bool ask, sheet::CellBlock& source) {
   const std::string title = Message(Msg::kCopyFrom);
   if (!ask) return PointBlock(ui, title, source);
-  CellPos cell;
+  sheet::CellPos cell;
   if (!PointCell(ui, title, cell)) return false;
   const sheet::CellRecord* rec = sheet::CellAt(ui.sheet, cell.col, cell.row);
   if (rec == nullptr || !rec->IsFormula()) {
@@ -60,7 +60,7 @@ CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint
                  CopyAnswers* answers) {
   sheet::Sheet& s = ui.sheet;
   ui::RemoveCell(ui, dcol, drow, true);
-  const CellPos from = SourceOf(plan, dcol, drow);
+  const sheet::CellPos from = SourceOf(plan, dcol, drow);
   std::uint8_t& format = s.format[dcol][drow];
   format = static_cast<std::uint8_t>((s.format[from.col][from.row] & ~sheet::kSpillBit) |
                                      (format & sheet::kSpillBit));
@@ -101,7 +101,7 @@ CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint
 }  // namespace
 
 void CopyCells(ui::Ui& ui, bool ask) {
-  CellBlock source, destination;
+  sheet::CellBlock source, destination;
   if (!AskSource(ui, ask, source)) return;
   if (!PointBlock(ui, Message(Msg::kCopyTo), destination)) return;
   const CopyPlan plan = PlanCopy(source, destination);
@@ -118,7 +118,7 @@ void CopyCells(ui::Ui& ui, bool ask) {
     return;
   }
   CopyAnswers answers;
-  const CellBlock& d = plan.destination;
+  const sheet::CellBlock& d = plan.destination;
   for (std::uint16_t r = d.first.row; r <= d.last.row; ++r)
     for (std::uint16_t c = d.first.col; c <= d.last.col; ++c) {
       switch (CopyOne(ui, plan, c, r, ask ? &answers : nullptr)) {

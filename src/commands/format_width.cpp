@@ -35,7 +35,7 @@ std::uint8_t FormatFromAnswers(bool bar, bool right, bool scientific, unsigned d
 }
 
 void SetCellFormat(ui::Ui& ui) {
-  CellBlock block;
+  sheet::CellBlock block;
   if (!PointBlock(ui, Message(Msg::kFormatBlock), block)) return;
   bool bar = false, right = false, scientific = false;
   if (!Ask(ui, Msg::kFormatBar, bar)) return;

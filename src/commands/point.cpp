@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/address_input.h"
 #include "commands/cursor.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -52,7 +53,7 @@ PointStep ReadPointKey(ui::Ui& ui, int& keyCode) {
 
 }  // namespace
 
-bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
+bool PointCell(ui::Ui& ui, std::string_view title, sheet::CellPos& cell) {
   const std::string prefix(title);
   ui::ShowPrompt(ui, prefix + Message(Msg::kPointOrTypeCell));
   std::string echo;
@@ -68,7 +69,7 @@ bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
         return false;
       case PointStep::kEnter:
         echo += CurrentAddress(ui);
-        cell = CellPos{ui.view.curCol, ui.view.curRow};
+        cell = sheet::CellPos{ui.view.curCol, ui.view.curRow};
         ClearEchoLine(ui);
         return true;
       case PointStep::kTyped:
@@ -89,14 +90,14 @@ bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell) {
   return true;
 }
 
-bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block) {
+bool PointBlock(ui::Ui& ui, std::string_view title, sheet::CellBlock& block) {
   const std::string prefix(title);
   const std::string firstPrompt = prefix + Message(Msg::kPointFirstCell);
   const std::string secondPrompt = prefix + Message(Msg::kPointSecondCell);
   ui::ShowPrompt(ui, firstPrompt);
   std::string echo;
   bool typing = false;
-  CellBlock pointed;
+  sheet::CellBlock pointed;
 
   for (bool done = false; !done;) {
     ShowEcho(ui, echo, 6, CurrentAddress(ui) + ":");
@@ -111,7 +112,7 @@ bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block) {
         return false;
       case PointStep::kEnter:
         echo += CurrentAddress(ui) + ":";
-        pointed.first = CellPos{ui.view.curCol, ui.view.curRow};
+        pointed.first = sheet::CellPos{ui.view.curCol, ui.view.curRow};
         done = true;
         break;
       case PointStep::kTyped:
@@ -135,7 +136,7 @@ bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block) {
       case PointStep::kEsc:
         return false;
       case PointStep::kEnter:
-        pointed.last = CellPos{ui.view.curCol, ui.view.curRow};
+        pointed.last = sheet::CellPos{ui.view.curCol, ui.view.curRow};
         done = true;
         break;
       case PointStep::kTyped:

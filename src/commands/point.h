@@ -5,13 +5,13 @@
 // in ". " (CP866). Pointing moves the real cell cursor.
 #include <string_view>
 
-#include "commands/address_input.h"
+#include "sheet/cell_pos.h"
 #include "ui/ui.h"
 
 namespace commands {
 
-bool PointCell(ui::Ui& ui, std::string_view title, CellPos& cell);
+bool PointCell(ui::Ui& ui, std::string_view title, sheet::CellPos& cell);
 // The block comes back normalised (first corner upper left).
-bool PointBlock(ui::Ui& ui, std::string_view title, CellBlock& block);
+bool PointBlock(ui::Ui& ui, std::string_view title, sheet::CellBlock& block);
 
 }  // namespace commands

@@ -15,12 +15,12 @@ using platform::Message;
 using platform::Msg;
 namespace {
 
-bool OneRowOrColumn(const CellBlock& b) {
+bool OneRowOrColumn(const sheet::CellBlock& b) {
   return b.first.row == b.last.row || b.first.col == b.last.col;
 }
 
 // Asks for the block of both commands; false when cancelled or refused.
-bool AskLine(ui::Ui& ui, Msg title, CellBlock& block) {
+bool AskLine(ui::Ui& ui, Msg title, sheet::CellBlock& block) {
   if (!PointBlock(ui, Message(title), block)) return false;
   if (OneRowOrColumn(block)) return true;
   ui::ShowError(ui, Message(Msg::kNotRowOrColumn));
@@ -58,7 +58,7 @@ bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real 
 }
 
 void FillSeries(ui::Ui& ui) {
-  CellBlock block;
+  sheet::CellBlock block;
   if (!AskLine(ui, Msg::kRankBlock, block)) return;
   platform::Real start = 0, step = 0;
   ui::ShowPrompt(ui, Message(Msg::kRankStart));
@@ -81,7 +81,7 @@ void FillSeries(ui::Ui& ui) {
 }
 
 void FormulasToValues(ui::Ui& ui) {
-  CellBlock block;
+  sheet::CellBlock block;
   if (!AskLine(ui, Msg::kTransformBlock, block)) return;
   char answer = 0;
   if (!ui::AskYesNo(ui, Message(Msg::kTransformQuestion), answer) || answer != 'Y') return;

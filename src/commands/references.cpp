@@ -53,9 +53,9 @@ ShiftedText ShiftText(std::string_view given, SheetChange change, std::uint16_t 
   return out;
 }
 
-CopyPlan PlanCopy(const CellBlock& source, const CellBlock& destination) {
+CopyPlan PlanCopy(const sheet::CellBlock& source, const sheet::CellBlock& destination) {
   CopyPlan plan{CopyKind::kNone, source, destination};
-  CellBlock& d = plan.destination;
+  sheet::CellBlock& d = plan.destination;
   const int w = source.last.col - source.first.col;
   const int h = source.last.row - source.first.row;
   const bool single = w == 0 && h == 0;
@@ -88,7 +88,7 @@ CopyPlan PlanCopy(const CellBlock& source, const CellBlock& destination) {
   return plan;
 }
 
-CellPos SourceOf(const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow) {
+sheet::CellPos SourceOf(const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow) {
   const int c1 = plan.source.first.col, r1 = plan.source.first.row;
   const int dc = dcol - plan.destination.first.col, dr = drow - plan.destination.first.row;
   int col = c1, row = r1;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/address_input.h"
+#include "sheet/cell_pos.h"
 
 namespace commands {
 
@@ -45,17 +45,17 @@ enum class CopyKind {
 
 struct CopyPlan {
   CopyKind kind = CopyKind::kNone;
-  CellBlock source;
-  CellBlock destination;  // extended to the source's size for a single destination cell
+  sheet::CellBlock source;
+  sheet::CellBlock destination;  // extended to the source's size for a single destination cell
 };
 
 // Decides the kind from the two (normalised) blocks by the tests in their
 // order, a later one that holds replacing an earlier result. A destination
 // extended past L or the last row makes no copy at all.
-CopyPlan PlanCopy(const CellBlock& source, const CellBlock& destination);
+CopyPlan PlanCopy(const sheet::CellBlock& source, const sheet::CellBlock& destination);
 
 // The source cell copied into destination cell (dcol, drow).
-CellPos SourceOf(const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow);
+sheet::CellPos SourceOf(const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow);
 
 // Where a reference to (col, row) in the formula copied into (dcol, drow)
 // points afterwards; may lie outside the sheet (0 or past L or the last row).

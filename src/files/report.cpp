@@ -86,7 +86,7 @@ bool AskSetup(ui::Ui& ui, ReportSetup& setup) {
 
 }  // namespace
 
-commands::CellBlock ExtendOverSpill(const sheet::Sheet& s, commands::CellBlock block) {
+sheet::CellBlock ExtendOverSpill(const sheet::Sheet& s, sheet::CellBlock block) {
   std::uint16_t last = block.last.col;
   for (std::uint16_t r = block.first.row; r <= block.last.row; ++r)
     for (std::uint16_t c = block.last.col; c <= sheet::kCols; ++c)
@@ -134,7 +134,7 @@ std::string StripPages(std::size_t rows, bool frame, const std::string& columnLi
 }
 
 std::string ReportText(const sheet::Sheet& s, const ReportSetup& setup) {
-  const commands::CellBlock& b = setup.block;
+  const sheet::CellBlock& b = setup.block;
   std::string out;
   const std::size_t rows = b.last.row - b.first.row + 1;
   for (std::uint16_t first = b.first.col; first <= b.last.col;) {

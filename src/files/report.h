@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "commands/address_input.h"
+#include "sheet/cell_pos.h"
 #include "sheet/sheet.h"
 #include "ui/ui.h"
 
@@ -21,12 +21,12 @@ constexpr std::size_t kMaxReportLine = 132;
 struct ReportSetup {
   unsigned lineWidth = 80;  // 80 or 132
   bool frame = false;       // row numbers on the first strip, column letters on top
-  commands::CellBlock block;
+  sheet::CellBlock block;
 };
 
 // The block widened to the right over the columns its rows' spilled texts
 // reach: the last column that carries a spill mark in a row of the block.
-commands::CellBlock ExtendOverSpill(const sheet::Sheet& s, commands::CellBlock block);
+sheet::CellBlock ExtendOverSpill(const sheet::Sheet& s, sheet::CellBlock block);
 
 // The last column of the strip that starts at `first`: as many whole
 // columns as the line width holds (less 3 for the row numbers when it is

@@ -217,8 +217,8 @@ class Builder {
     return v;
   }
   Block BlockOf(int first, int last) const {
-    const CellRef& a = t_.References()[nodes_[first].index];
-    const CellRef& b = t_.References()[nodes_[last].index];
+    const sheet::CellPos& a = t_.References()[nodes_[first].index];
+    const sheet::CellPos& b = t_.References()[nodes_[last].index];
     return Block{a.col, a.row, b.col, b.row};
   }
 
@@ -316,7 +316,7 @@ class Builder {
     return index;
   }
   std::uint32_t SlotOf(std::uint32_t ref) {
-    const CellRef& r = t_.References()[ref];
+    const sheet::CellPos& r = t_.References()[ref];
     return SlotAt(r.col, r.row);
   }
 

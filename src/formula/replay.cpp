@@ -26,7 +26,7 @@ bool Engine::Replay(bool check) {
   ActionContext ctx{sheet_, flags, false, workspace_.get()};
   const std::vector<Instruction>& code = translation_.Instructions();
   const Real* constants = translation_.Constants().data();
-  const CellRef* refs = translation_.References().data();
+  const sheet::CellPos* refs = translation_.References().data();
   const std::uint16_t* functions = translation_.Functions().data();
   for (const Instruction& in : code) {
     if (in.position < 1 || in.position > EvalStack::kSize) continue;
@@ -67,7 +67,7 @@ bool Engine::Replay(bool check) {
         break;
       }
       case Opcode::kStore: {
-        const CellRef& r = refs[in.operand];
+        const sheet::CellPos& r = refs[in.operand];
         sheet::CellRecord* rec = sheet::CellAt(sheet_, r.col, r.row);
         if (rec == nullptr || rec->IsText()) break;
         if (check && platform::Abs(e.value - rec->Value()) > kCheckTolerance) {

@@ -33,7 +33,7 @@ bool Translation::Intern(std::uint16_t col, std::uint16_t row, std::uint32_t& in
     }
   if (!Account(kReferenceElementSize)) return false;
   index = static_cast<std::uint32_t>(references_.size());
-  references_.push_back({row, col});
+  references_.push_back({col, row});
   return true;
 }
 
@@ -110,7 +110,7 @@ std::vector<std::string> Translation::Listing() const {
       }
       case Opcode::kPutReference:
       case Opcode::kStore: {
-        const CellRef& r = references_[in.operand];
+        const sheet::CellPos& r = references_[in.operand];
         line += " " + sheet::AddressText(r.col, r.row);
         break;
       }

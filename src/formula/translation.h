@@ -17,6 +17,7 @@
 #include "platform/heap.h"
 #include "platform/real.h"
 #include "platform/variant.h"
+#include "sheet/cell_pos.h"
 
 namespace formula {
 
@@ -55,11 +56,6 @@ constexpr std::size_t kReferenceElementSize = 2 + 2 + 4;
 constexpr std::size_t kFunctionElementSize = 2 + 4;
 constexpr std::size_t kInstructionElementSize = 2 + 2 + 4 + 4;
 
-struct CellRef {
-  std::uint16_t row = 0;
-  std::uint16_t col = 0;
-};
-
 struct Instruction {
   Opcode op = Opcode::kAdd;
   std::uint16_t position = 0;  // evaluation stack position, 1 = the bottom entry
@@ -90,7 +86,7 @@ class Translation {
 
   const std::vector<Instruction>& Instructions() const { return instructions_; }
   const std::vector<Real>& Constants() const { return constants_; }
-  const std::vector<CellRef>& References() const { return references_; }
+  const std::vector<sheet::CellPos>& References() const { return references_; }
   const std::vector<std::uint16_t>& Functions() const { return functions_; }
 
   // One line per instruction, "code position [operand]": a constant as
@@ -107,7 +103,7 @@ class Translation {
 
   platform::Heap& heap_;
   std::vector<Real> constants_;
-  std::vector<CellRef> references_;
+  std::vector<sheet::CellPos> references_;
   std::vector<std::uint16_t> functions_;
   std::vector<Instruction> instructions_;
   // The heap blocks that account for the elements above, with their sizes.

@@ -15,8 +15,8 @@ using platform::Message;
 using platform::Msg;
 namespace {
 
-using commands::CellBlock;
-using commands::CellPos;
+using sheet::CellBlock;
+using sheet::CellPos;
 
 // Asks for one block and checks its shape; `wanted` 0 takes any length of
 // 2 or more (the argument block), otherwise the block must have that many.

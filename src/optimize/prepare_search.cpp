@@ -36,12 +36,12 @@ void ShowFailedFormula(ui::Ui& ui, std::uint16_t col, std::uint16_t row) {
   ui::RedrawSheet(ui, false);
 }
 
-bool HoldsValue(const sheet::Sheet& s, commands::CellPos pos) {
+bool HoldsValue(const sheet::Sheet& s, sheet::CellPos pos) {
   const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
   return rec != nullptr && !rec->IsText();
 }
 
-bool HoldsText(const sheet::Sheet& s, commands::CellPos pos) {
+bool HoldsText(const sheet::Sheet& s, sheet::CellPos pos) {
   const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
   return rec != nullptr && rec->IsText();
 }
@@ -53,7 +53,7 @@ bool CellsStillFit(const sheet::Sheet& s, const ProblemBinding& problem) {
   if (!HoldsValue(s, problem.functionCell)) return false;
   for (int i = 1; i <= n; ++i) {
     if (!HoldsValue(s, BlockCell(problem.argBlock, i))) return false;
-    for (const commands::CellBlock* block :
+    for (const sheet::CellBlock* block :
          {&problem.lowerBlock, &problem.startBlock, &problem.upperBlock, &problem.accuracyBlock})
       if (HoldsText(s, BlockCell(*block, i))) return false;
   }
@@ -61,7 +61,7 @@ bool CellsStillFit(const sheet::Sheet& s, const ProblemBinding& problem) {
 }
 
 // A number or formula cell's value; an empty position gives 0.
-Real ReadCell(const sheet::Sheet& s, commands::CellPos pos) {
+Real ReadCell(const sheet::Sheet& s, sheet::CellPos pos) {
   const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
   return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
 }

@@ -2,7 +2,7 @@
 
 namespace optimize {
 
-int BlockLength(const commands::CellBlock& block) {
+int BlockLength(const sheet::CellBlock& block) {
   const bool oneColumn = block.first.col == block.last.col;
   const bool oneRow = block.first.row == block.last.row;
   if (oneColumn && oneRow) return 0;
@@ -11,7 +11,7 @@ int BlockLength(const commands::CellBlock& block) {
   return 0;
 }
 
-commands::CellPos BlockCell(const commands::CellBlock& block, int i) {
+sheet::CellPos BlockCell(const sheet::CellBlock& block, int i) {
   const auto k = static_cast<std::uint16_t>(i - 1);
   if (block.first.col == block.last.col)
     return {block.first.col, static_cast<std::uint16_t>(block.first.row + k)};

@@ -5,9 +5,9 @@
 // the user may edit bounds and start values between searches.
 #include <cstdint>
 
-#include "commands/address_input.h"
 #include "formula/engine.h"
 #include "platform/real.h"
+#include "sheet/cell_pos.h"
 
 namespace optimize {
 
@@ -18,21 +18,21 @@ namespace optimize {
 // is its i-th cell from the top or from the left. After a refused Data the
 // fields may hold a partial new binding; the flag is false then.
 struct ProblemBinding {
-  commands::CellPos functionCell;
-  commands::CellBlock argBlock;
-  commands::CellBlock lowerBlock;
-  commands::CellBlock startBlock;
-  commands::CellBlock upperBlock;
-  commands::CellBlock accuracyBlock;
+  sheet::CellPos functionCell;
+  sheet::CellBlock argBlock;
+  sheet::CellBlock lowerBlock;
+  sheet::CellBlock startBlock;
+  sheet::CellBlock upperBlock;
+  sheet::CellBlock accuracyBlock;
   std::uint16_t argCount = 0;
   platform::Real nmAccuracy = 0;
 };
 
 // Cells of a block that is one column or one row (a single cell counts 0);
 // 0 as well for a block spanning several columns and rows.
-int BlockLength(const commands::CellBlock& block);
+int BlockLength(const sheet::CellBlock& block);
 // The i-th cell (from 1) of a one-column or one-row block.
-commands::CellPos BlockCell(const commands::CellBlock& block, int i);
+sheet::CellPos BlockCell(const sheet::CellBlock& block, int i);
 // What the engine's replay needs: the argument block and the function cell.
 formula::ReplayBinding ReplayBindingOf(const ProblemBinding& problem);
 

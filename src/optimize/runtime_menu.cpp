@@ -105,7 +105,7 @@ void EnterArgument(ui::Ui& ui, int k) {
   commands::StoreLine(ui, line);
 }
 
-void ClampIntoBlock(ui::View& v, const commands::CellBlock& block) {
+void ClampIntoBlock(ui::View& v, const sheet::CellBlock& block) {
   v.curCol = std::clamp(v.curCol, block.first.col, block.last.col);
   v.curRow = std::clamp(v.curRow, block.first.row, block.last.row);
 }

@@ -42,11 +42,11 @@ void SheetSearchHost::ListWrittenCells() {
     if (in.op >= formula::Opcode::kTransm && in.op <= formula::Opcode::kWhole6)
       wholeFormulas_ = true;
     if (in.op != formula::Opcode::kStore) continue;
-    const formula::CellRef& ref = t.References()[in.operand];
+    const sheet::CellPos& ref = t.References()[in.operand];
     written_.emplace_back(ref.col, ref.row);
   }
   for (int i = 1; i <= problem_.argCount; ++i) {
-    const commands::CellPos cell = BlockCell(problem_.argBlock, i);
+    const sheet::CellPos cell = BlockCell(problem_.argBlock, i);
     written_.emplace_back(cell.col, cell.row);
   }
   std::sort(written_.begin(), written_.end());

@@ -9,8 +9,8 @@
 
 namespace {
 
-using commands::CellBlock;
-using commands::CellPos;
+using sheet::CellBlock;
+using sheet::CellPos;
 
 // The last row's number and the one past it, as typed.
 const std::string kLast = std::to_string(sheet::kRows);

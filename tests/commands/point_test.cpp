@@ -10,8 +10,8 @@
 namespace {
 
 namespace key = platform::key;
-using commands::CellBlock;
-using commands::CellPos;
+using sheet::CellBlock;
+using sheet::CellPos;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
 using kaldimo_test::At;

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "commands/address_input.h"
+#include "sheet/cell_pos.h"
 #include "sheet/sheet.h"
 
 namespace {
 
-using commands::CellBlock;
+using sheet::CellBlock;
 using commands::CopyKind;
 using commands::SheetChange;
 

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RowCase>& p) { return std::string(p.param.name); });
 
 TEST(SixByteAddress, Row25IsTheLastOne) {
-  EXPECT_EQ(commands::ParseTypedAddress("L25"), (commands::CellPos{12, 25}));
+  EXPECT_EQ(commands::ParseTypedAddress("L25"), (sheet::CellPos{12, 25}));
   EXPECT_EQ(commands::ParseTypedAddress("A26"), std::nullopt);
 }
 

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReportTest, SpillExtendsTheBlock) {
   ASSERT_TRUE(sheet::CreateTextCell(sheet, 1, 1, "abcdefghijklmnopqrstuvwxyz0123"));
   sheet::SpillText(sheet, 1, 1, {});
-  const commands::CellBlock block = files::ExtendOverSpill(sheet, {{1, 1}, {1, 1}});
+  const sheet::CellBlock block = files::ExtendOverSpill(sheet, {{1, 1}, {1, 1}});
   EXPECT_EQ(block.last.col, 3);
   EXPECT_EQ(files::ReportText(sheet, {80, false, block}), Golden("report_spill.txt"));
   // A spill in a row outside the block does not widen it.

@@ -10,7 +10,7 @@
 namespace {
 
 namespace key = platform::key;
-using commands::CellBlock;
+using sheet::CellBlock;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
 using optimize::ProblemBinding;

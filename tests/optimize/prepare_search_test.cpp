@@ -12,8 +12,8 @@
 namespace {
 
 namespace key = platform::key;
-using commands::CellBlock;
-using commands::CellPos;
+using sheet::CellBlock;
+using sheet::CellPos;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
 using optimize::ProblemBinding;
