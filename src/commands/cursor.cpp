@@ -8,6 +8,7 @@
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/screen_layout.h"
 
 namespace commands {
 
@@ -19,10 +20,10 @@ namespace key = platform::key;
 
 // The sheet area that moves when the view scrolls, and the attribute the
 // uncovered part is cleared in before it is redrawn.
-constexpr int kAreaLeft = 4;
-constexpr int kAreaTop = 5;
-constexpr int kAreaRight = 80;
-constexpr int kAreaBottom = 24;
+constexpr int kAreaLeft = ui::layout::kFirstCellCol;
+constexpr int kAreaTop = ui::layout::kFirstSheetRow;
+constexpr int kAreaRight = ui::layout::kScreenCols;
+constexpr int kAreaBottom = ui::layout::kLastSheetRow;
 constexpr std::uint8_t kScrollAttr = 0x0F;
 
 constexpr int kScrollLeft = 0;

@@ -10,6 +10,7 @@
 #include "sheet/text_utils.h"
 #include "ui/colours.h"
 #include "ui/display.h"
+#include "ui/screen_layout.h"
 
 namespace ui {
 
@@ -17,23 +18,27 @@ using platform::Message;
 using platform::Msg;
 namespace {
 
-// Screen row 1: where the status fields start.
-constexpr int kInfoCol = 1;
-constexpr int kInfoWidth = 15;
-constexpr int kMemoryLabelCol = 26;
-constexpr int kMemoryCol = 43;
-constexpr int kIndicatorA = 56;  // FormDisplay, pseudographic input
-constexpr int kIndicatorB = 70;  // AutoCalc, insert/replace
-constexpr int kIndicatorField = 24;
+using layout::kContentsRow;
+using layout::kIndicatorA;
+using layout::kIndicatorB;
+using layout::kIndicatorField;
+using layout::kInfoCol;
+using layout::kInfoWidth;
+using layout::kKeyLineRow;
+using layout::kMemoryCol;
+using layout::kMemoryLabelCol;
+using layout::kMessageRow;
+using layout::kScreenCols;
+using layout::kStatusRow;
 
 void IndicatorA(Ui& ui, bool formDisplay) {
-  ui.screen.Write(1, kIndicatorA, formDisplay ? Message(Msg::kScreenFormulas) : sheet::Spaces(7),
-                  ui.Colour(15));
+  ui.screen.Write(kStatusRow, kIndicatorA,
+                  formDisplay ? Message(Msg::kScreenFormulas) : sheet::Spaces(7), ui.Colour(15));
 }
 
 void IndicatorB(Ui& ui, bool autoCalc) {
-  ui.screen.Write(1, kIndicatorB, autoCalc ? Message(Msg::kScreenAutoCalc) : sheet::Spaces(10),
-                  ui.Colour(14));
+  ui.screen.Write(kStatusRow, kIndicatorB,
+                  autoCalc ? Message(Msg::kScreenAutoCalc) : sheet::Spaces(10), ui.Colour(14));
 }
 
 Msg KindName(const sheet::CellRecord* rec) {
@@ -53,7 +58,7 @@ void InitScreenState(Ui& ui) {
   ui.cursors.saved = ui.screen.CursorShape();
   ui.cursors.hidden = platform::kCursorHidden;
   SetCursorShape(ui, ui.cursors.hidden);
-  ui.view.visibleRows = 20;
+  ui.view.visibleRows = layout::kViewRows;
   ui.cursors.edit = ui.colours.colourMode ? 0x0607 : 0x0B0C;
   ui.cursors.insert = ui.colours.colourMode ? 0x0507 : 0x090C;
 }
@@ -63,7 +68,7 @@ void ChooseVideoMode(Ui& ui) { FillColours(ui.colours, ui.console.HasColour()); 
 void DrawScreen(Ui& ui) {
   LayoutFromLeft(ui);
   RowsFromTop(ui);
-  ui.screen.Write(1, kMemoryLabelCol, Message(Msg::kScreenMemoryLabel), ui.Colour(16));
+  ui.screen.Write(kStatusRow, kMemoryLabelCol, Message(Msg::kScreenMemoryLabel), ui.Colour(16));
   ShowKeyLine(ui, Message(Msg::kScreenKeyLine));
   IndicatorA(ui, ui.sheet.formDisplay);
   IndicatorB(ui, ui.sheet.autoCalc);
@@ -80,8 +85,8 @@ void ShowCellInfo(Ui& ui) {
       sheet::CellDisplayText(ui.sheet, col, row, false, !ui.sheet.formDisplay);
   const std::string info =
       sheet::AddressText(col, row) + " " + Message(KindName(sheet::CellAt(ui.sheet, col, row)));
-  ui.screen.Write(1, kInfoCol, sheet::PadRight(info, kInfoWidth), ui.Colour(22));
-  ui.screen.Write(2, 1, sheet::PadRight(contents.text, platform::TextScreen::kCols), ui.Colour(23));
+  ui.screen.Write(kStatusRow, kInfoCol, sheet::PadRight(info, kInfoWidth), ui.Colour(22));
+  ui.screen.Write(kContentsRow, 1, sheet::PadRight(contents.text, kScreenCols), ui.Colour(23));
 }
 
 void ShowFreeMemory(Ui& ui) {
@@ -90,7 +95,7 @@ void ShowFreeMemory(Ui& ui) {
   // Right-aligned in the widest field it has had, so no stale digit stays.
   if (figure.size() < ui.freeMemoryWidth) figure.insert(0, ui.freeMemoryWidth - figure.size(), ' ');
   ui.freeMemoryWidth = figure.size();
-  ui.screen.Write(1, kMemoryCol, figure, ui.Colour(21));
+  ui.screen.Write(kStatusRow, kMemoryCol, figure, ui.Colour(21));
 }
 
 void ShowAutoCalc(Ui& ui, bool on) {
@@ -105,28 +110,29 @@ void ShowFormDisplay(Ui& ui, bool on) {
 }
 
 void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing) {
-  ui.screen.Write(1, kIndicatorA, sheet::Spaces(kIndicatorField), ui.Colour(14));
+  ui.screen.Write(kStatusRow, kIndicatorA, sheet::Spaces(kIndicatorField), ui.Colour(14));
   if (!editing) {
     IndicatorA(ui, ui.sheet.formDisplay);
     IndicatorB(ui, ui.sheet.autoCalc);
     return;
   }
-  ui.screen.Write(1, kIndicatorA, pseudo ? Message(Msg::kScreenPseudographic) : sheet::Spaces(13),
-                  ui.Colour(15));
-  ui.screen.Write(1, kIndicatorB,
+  ui.screen.Write(kStatusRow, kIndicatorA,
+                  pseudo ? Message(Msg::kScreenPseudographic) : sheet::Spaces(13), ui.Colour(15));
+  ui.screen.Write(kStatusRow, kIndicatorB,
                   insert ? Message(Msg::kScreenInsert) : Message(Msg::kScreenReplace),
                   ui.Colour(14));
 }
 
 void ShowKeyLine(Ui& ui, std::string_view text) {
-  constexpr int kCols = platform::TextScreen::kCols;
-  ui.screen.Write(25, 1, sheet::Spaces(kCols), ui.Colour(18));
+  ui.screen.Write(kKeyLineRow, 1, sheet::Spaces(kScreenCols), ui.Colour(18));
   const int length = static_cast<int>(text.size());
-  const int col = (kCols - length) / 2;
-  ui.screen.Write(25, col < 1 ? 1 : col, text, ui.Colour(18));
+  const int col = (kScreenCols - length) / 2;
+  ui.screen.Write(kKeyLineRow, col < 1 ? 1 : col, text, ui.Colour(18));
 }
 
-void ClearMessageLine(Ui& ui) { ui.screen.Clear(1, 3, platform::TextScreen::kCols, 3, ui.Colour(6)); }
+void ClearMessageLine(Ui& ui) {
+  ui.screen.Clear(1, kMessageRow, kScreenCols, kMessageRow, ui.Colour(6));
+}
 
 void SetCursorShape(Ui& ui, std::uint16_t shape) { ui.screen.SetCursorShape(shape); }
 
@@ -137,12 +143,12 @@ void SetEditCursor(Ui& ui, bool insert) {
 }
 
 void ShowProgress(Ui& ui, std::string_view text) {
-  ui.screen.Write(3, 1, text, ui.Colour(18));
-  ui.screen.PlaceCursor(3, static_cast<int>(text.size()) + 1);
+  ui.screen.Write(kMessageRow, 1, text, ui.Colour(18));
+  ui.screen.PlaceCursor(kMessageRow, static_cast<int>(text.size()) + 1);
 }
 
 void ClearProgress(Ui& ui) {
-  ui.screen.Clear(1, 3, platform::TextScreen::kCols, 3, ui.Colour(24));
+  ui.screen.Clear(1, kMessageRow, kScreenCols, kMessageRow, ui.Colour(24));
 }
 
 }  // namespace ui

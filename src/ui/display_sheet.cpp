@@ -7,16 +7,17 @@
 #include "sheet/spill.h"
 #include "sheet/text_utils.h"
 #include "ui/display.h"
+#include "ui/screen_layout.h"
 
 namespace ui {
 namespace {
 
-constexpr int kHeaderRow = 4;
-// Screen rows 5-24 hold the 20 sheet rows on view, whatever the row count.
-constexpr int kFirstSheetRow = 5;
-constexpr int kLastSheetRow = 24;
-constexpr int kFirstCellCol = 4;
-constexpr int kScreenCols = platform::TextScreen::kCols;
+using layout::kFirstCellCol;
+using layout::kFirstSheetRow;
+using layout::kHeaderRow;
+using layout::kLastSheetRow;
+using layout::kRowNumberWidth;
+using layout::kScreenCols;
 
 sheet::RedrawCell Redrawer(Ui& ui, bool redraw) {
   if (!redraw) return {};
@@ -40,8 +41,9 @@ void DrawColumnHeaders(Ui& ui) {
 void DrawRowNumbers(Ui& ui) {
   const std::uint8_t attr = ui.Colour(11);
   for (int r = kFirstSheetRow; r <= kLastSheetRow; ++r)
-    ui.screen.Write(r, 1, sheet::PadRight(std::to_string(ui.view.topRow + r - kFirstSheetRow), 3),
-                    attr);
+    ui.screen.Write(
+        r, 1, sheet::PadRight(std::to_string(ui.view.topRow + r - kFirstSheetRow), kRowNumberWidth),
+        attr);
 }
 
 void LayoutFromLeft(Ui& ui) {
@@ -118,7 +120,7 @@ void MarkHeaders(Ui& ui, std::uint16_t col, std::uint16_t row, bool on) {
   if (col >= ui.view.leftCol && col <= ui.view.rightCol)
     ui.screen.SetAttr(kHeaderRow, ScreenCol(ui, col), ui.sheet.width[col], attr);
   if (row >= ui.view.topRow && row <= ui.view.bottomRow)
-    ui.screen.SetAttr(ScreenRow(ui, row), 1, 3, attr);
+    ui.screen.SetAttr(ScreenRow(ui, row), 1, kRowNumberWidth, attr);
 }
 
 void RedrawColumn(Ui& ui, std::uint16_t col, bool formulasOnly) {

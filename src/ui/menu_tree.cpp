@@ -6,22 +6,21 @@
 #include "platform/keys.h"
 #include "toolkit/menu.h"
 #include "ui/help.h"
+#include "ui/screen_layout.h"
 
 namespace ui {
 namespace {
 
-constexpr int kBarRow = 2;
-constexpr int kPullDownRow = 3;
 // The bar's frame is six blanks (code 255): it has no visible frame.
 constexpr toolkit::MenuFrame kBlankFrame{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 void BuildTree(toolkit::Menu& menu, std::span<const MenuEntry> entries) {
-  menu.AddList(1, kBarRow, toolkit::MenuOrientation::kHorizontal, kBlankFrame, "");
+  menu.AddList(1, layout::kMenuBarRow, toolkit::MenuOrientation::kHorizontal, kBlankFrame, "");
   for (const MenuEntry& bar : entries) {
     if (bar.parent != kOnBar) continue;
     menu.AddItem(bar.name, bar.place, bar.hot, bar.code, platform::FromUtf8(bar.help));
     if (bar.listCol == 0) continue;
-    menu.AddList(bar.listCol, kPullDownRow, toolkit::MenuOrientation::kVertical,
+    menu.AddList(bar.listCol, layout::kPullDownRow, toolkit::MenuOrientation::kVertical,
                  toolkit::kPullDownFrame, bar.name);
     if (bar.listWidth > 0) menu.SetWidth(bar.listWidth);
     for (const MenuEntry& item : entries)

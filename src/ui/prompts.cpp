@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "ui/display.h"
+#include "ui/screen_layout.h"
 
 namespace ui {
 
@@ -16,8 +17,8 @@ namespace {
 
 namespace key = platform::key;
 
-constexpr int kPromptRow = 2;
-constexpr int kMessageRow = 3;
+using layout::kMessageRow;
+using layout::kPromptRow;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

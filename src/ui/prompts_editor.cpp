@@ -6,13 +6,14 @@
 #include "ui/display.h"
 #include "ui/help.h"
 #include "ui/prompts.h"
+#include "ui/screen_layout.h"
 
 namespace ui {
 namespace {
 
 namespace key = platform::key;
 
-constexpr int kEditRow = 3;
+using layout::kEditRow;
 constexpr std::size_t kLineLimit = 79;  // a cell holds at most 79 characters
 
 // Pseudographic input: the nine keys Q W E / A S D / Z X C draw the
