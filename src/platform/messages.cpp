@@ -239,6 +239,6 @@ const std::array<std::string, kCount>& Converted() {
 
 const std::string& Message(Msg id) { return Converted()[static_cast<std::size_t>(id)]; }
 
-std::string_view MessageUtf8(Msg id) { return kRows[static_cast<std::size_t>(id)].utf8; }
+const char* MessageUtf8(Msg id) { return kRows[static_cast<std::size_t>(id)].utf8; }
 
 }  // namespace platform

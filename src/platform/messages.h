@@ -10,7 +10,6 @@
 // first time any of them is asked for. Menu items and their help lines stay
 // in the rows of their menus (the command table, the run-time menu).
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -213,6 +212,6 @@ enum class Msg {
 const std::string& Message(Msg id);
 // The same text as written in the table (UTF-8), for the terminal's own
 // words and for tests that read screens as UTF-8.
-std::string_view MessageUtf8(Msg id);
+const char* MessageUtf8(Msg id);
 
 }  // namespace platform

@@ -37,6 +37,7 @@
 #include "platform/file_io.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "platform/text_screen.h"
 #include "sheet/address.h"
 #include "sheet/integrity.h"
@@ -46,6 +47,9 @@
 #include "ui/ui.h"
 
 namespace kaldimo_test {
+
+using platform::Message;
+using platform::Msg;
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,7 +121,7 @@ class GuardedConsole : public platform::HeadlessConsole {
 
   const platform::TextScreen& screen_;
   const std::string replaceQuestion_ = platform::FromUtf8("Файл существует.");
-  const std::string namePrompt_ = platform::FromUtf8("Введите имя файла:");
+  const std::string namePrompt_ = Message(Msg::kEnterFileName);
   const std::string reportPrompt_ = platform::FromUtf8("Введите имя файла для вывода");
 };
 

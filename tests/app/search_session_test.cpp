@@ -2,6 +2,7 @@
 // Data, a search command with its questions, and the run-time menu driven
 // by keys that wait (or, behind {Idle}, do not) at the search's reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,14 +10,17 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "search/search_state.h"
 #include "session_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::SessionTest;
@@ -118,11 +122,11 @@ TEST_F(SearchSession, LocalSearchFindsTheMinimumAndWritesItsTrace) {
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(lines[2], "Поиск локального экстремума");
-  EXPECT_EQ(lines[3], "Начало спуска из начальной точки при следующих данных:");
+  EXPECT_EQ(lines[2], MessageUtf8(Msg::kTraceLocalTitle));
+  EXPECT_EQ(lines[3], MessageUtf8(Msg::kTraceLocalStart));
   EXPECT_EQ(lines[4], "Число переменных минимизируемой функции = 2");
   EXPECT_EQ(Count(lines, "Локальным  поиском найден новый минимум:"), 1);
-  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+  EXPECT_EQ(lines.back(), MessageUtf8(Msg::kTraceSearchEnd));
   EXPECT_EQ(console.Bells(), 0);
 }
 
@@ -137,11 +141,11 @@ TEST_F(SearchSession, GlobalSearchFindsTheGridPointNearestTheMinimum) {
   EXPECT_NEAR(Shown(1, 2), -1, 0.01);
   const std::vector<std::string> lines = TraceLines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], "Поиск глобального экстремума");
+  EXPECT_EQ(lines[2], MessageUtf8(Msg::kTraceGlobalTitle));
   EXPECT_EQ(lines[3], "Начало спуска из конкретной начальной точки номер = 0");
   EXPECT_EQ(Count(lines, "Глобальным поиском найден новый минимум:"), 1);
-  EXPECT_GT(Count(lines, "Количество расчетов минимизируемой функции:"), 1);  // step records
-  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+  EXPECT_GT(Count(lines, MessageUtf8(Msg::kTraceEvalTitle)), 1);  // step records
+  EXPECT_EQ(lines.back(), MessageUtf8(Msg::kTraceSearchEnd));
 }
 
 TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
@@ -161,7 +165,7 @@ TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
             Pad("Функция=  " + value + " Вычисл. функции всего=        0 и до улучш.=        0     ", 80));
   const std::vector<std::string> lines = TraceLines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], "Поиск глобального экстремума");
+  EXPECT_EQ(lines[2], MessageUtf8(Msg::kTraceGlobalTitle));
   EXPECT_EQ(Count(lines, "Локальным  поиском найден новый минимум:"), 1);
   EXPECT_NEAR(Shown(1, 1), 3, 0.01);
 }
@@ -176,9 +180,10 @@ TEST_F(SearchSession, EndOfSearchAnsweredNoThenYesEndsAfterTheFirstDescent) {
   Run();
   EXPECT_EQ(question, Pad("Завершить поиск ? ", 80));
   const std::vector<std::string> lines = TraceLines();
-  EXPECT_EQ(Count(lines, "Поиск глобального экстремума"), 1);  // start numbers 1 to 5 never ran
+  EXPECT_EQ(Count(lines, MessageUtf8(Msg::kTraceGlobalTitle)),
+            1);  // start numbers 1 to 5 never ran
   EXPECT_EQ(Count(lines, "Глобальным поиском найден новый минимум:"), 1);
-  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+  EXPECT_EQ(lines.back(), MessageUtf8(Msg::kTraceSearchEnd));
 }
 
 // End of search at the first descent's start, then Global search in the
@@ -190,8 +195,8 @@ TEST_F(SearchSession, MethodChoiceAtTheResultWithdrawsTheEnd) {
   Keys({'E', 'Y', 'G', kIdle});
   Run();
   const std::vector<std::string> lines = TraceLines();
-  EXPECT_EQ(Count(lines, "Поиск глобального экстремума"), 4);
-  EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+  EXPECT_EQ(Count(lines, MessageUtf8(Msg::kTraceGlobalTitle)), 4);
+  EXPECT_EQ(lines.back(), MessageUtf8(Msg::kTraceSearchEnd));
 }
 
 TEST_F(SearchSession, NewValuesAreClampedIntoTheArgumentsAndTakeNumbersOnly) {

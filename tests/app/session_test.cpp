@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "session_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::SessionTest;
@@ -32,12 +36,12 @@ TEST_F(SessionTest, TitleScreen) {
   EXPECT_EQ(Row(1), std::string(80, ' '));
   EXPECT_EQ(Row(2), "╒" + Repeat("═", 78) + "╕");
   EXPECT_EQ(Row(3), inside);
-  EXPECT_EQ(Row(4), TitleRow("KALDIMORET - 2"));
+  EXPECT_EQ(Row(4), TitleRow(MessageUtf8(Msg::kTitleProduct)));
   EXPECT_EQ(Row(5), inside);
-  EXPECT_EQ(Row(6), TitleRow("Электронная таблица для решения задач оптимизации"));
+  EXPECT_EQ(Row(6), TitleRow(MessageUtf8(Msg::kTitleDescription)));
   EXPECT_EQ(Row(16), inside);
-  EXPECT_EQ(Row(17), TitleRow("Версия 2.0  1994"));
-  EXPECT_EQ(Row(22), TitleRow("Нажмите любую клавишу."));
+  EXPECT_EQ(Row(17), TitleRow(MessageUtf8(Msg::kTitleVersion)));
+  EXPECT_EQ(Row(22), TitleRow(MessageUtf8(Msg::kPressAnyKey)));
   EXPECT_EQ(Row(24), "╘" + Repeat("═", 78) + "╛");
   EXPECT_EQ(Row(25), std::string(80, ' '));
 
@@ -66,8 +70,8 @@ TEST_F(SessionTest, MonochromeTitleClearsOnBlack) {
 TEST_F(SessionTest, SheetScreenAfterStart) {
   Keys({'x'});  // any key leaves the title screen
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Row(1), Pad("A1 Пусто", 25) + "Остаток памяти:" + "  400000" + std::string(21, ' ') +
-                        "АвтоРасчет ");
+  EXPECT_EQ(Row(1), Pad("A1 Пусто", 25) + MessageUtf8(Msg::kScreenMemoryLabel) + "  400000" +
+                        std::string(21, ' ') + "АвтоРасчет ");
   EXPECT_EQ(Row(2), std::string(80, ' '));
   EXPECT_EQ(Row(3), std::string(80, ' '));
   std::string headers = "   ";
@@ -77,7 +81,7 @@ TEST_F(SessionTest, SheetScreenAfterStart) {
   EXPECT_EQ(Row(5), "1  " + std::string(77, ' '));
   EXPECT_EQ(Row(24), "20 " + std::string(77, ' '));
   // 77 characters centred: (80 - 77) div 2 puts them at column 1.
-  EXPECT_EQ(Row(25), Pad("F1-помощь,  Клавиши: перемещения клеточного курсора, горячие,  / или F10-меню", 80));
+  EXPECT_EQ(Row(25), Pad(MessageUtf8(Msg::kScreenKeyLine), 80));
   // The cell cursor on A1 with its column header and row number.
   EXPECT_EQ(Attr(5, 4), Colour(12));
   EXPECT_EQ(Attr(5, 15), Colour(12));
@@ -209,7 +213,7 @@ TEST_F(SessionTest, FormDisplayShowsFormulasInTheSheet) {
   Keys({key::kEnter, '/', 'S', 'F'});
   Run();
   EXPECT_EQ(Text(5, 4, 12), "        A1*3");  // in the cell's own alignment
-  EXPECT_EQ(Text(1, 56, 7), "Формулы");
+  EXPECT_EQ(Text(1, 56, 7), MessageUtf8(Msg::kScreenFormulas));
   EXPECT_EQ(Row(2), Pad("0.00000000", 80));
 }
 
@@ -408,9 +412,10 @@ TEST_F(RecoverySessionTest, AHangUpKeepsTheUnsavedTableAndTheNextStartTellsOfItO
   c2.Push({'x', ' ', '/', 'S', 'L', key::kEnter});
   app::RunSession(options, s2, c2);
   ASSERT_EQ(row3.size(), 6u);
-  const std::string message = "Несохраненная таблица записана в файл " + kept[0];
+  const std::string message = MessageUtf8(Msg::kRecoveryWritten) + kept[0];
   EXPECT_EQ(row3[1].substr(0, message.size()), message.substr(0, row3[1].size())) << row3[1];
-  EXPECT_EQ(row3[1].rfind("Несохраненная таблица записана в файл " + options.stateDir.substr(0, 10), 0), 0u);
+  EXPECT_EQ(row3[1].rfind(MessageUtf8(Msg::kRecoveryWritten) + options.stateDir.substr(0, 10), 0),
+            0u);
   EXPECT_EQ(platform::ToUtf8(s2.Text(5, 4, 12)), "      42.000");  // loaded
 
   // And only once.

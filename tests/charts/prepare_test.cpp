@@ -9,10 +9,14 @@
 
 #include "platform/cp866.h"
 #include "platform/heap.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "support/real_check.h"
 
 namespace charts {
+
+using platform::MessageUtf8;
+using platform::Msg;
 namespace {
 
 using kaldimo_test::AsDouble;
@@ -224,11 +228,16 @@ TEST(ChartPrepare, SmoothedSeriesTakesItsRangeFromTheSmoothedPoints) {
 }
 
 TEST(ChartPrepare, ErrorMessages) {
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kGraphicsFailed)), "Ошибка открытия графики. ");
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kTooFewData)), "Мало данных для графика. ");
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kNoSmoothing)), "Для данных сглаживание не возможно. ");
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kInvalidData)), "Не доустимые данные для графика. ");
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kNoMemory)), "Мало памяти.");
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kGraphicsFailed)),
+            MessageUtf8(Msg::kChartGraphicsFailed));
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kTooFewData)),
+            MessageUtf8(Msg::kChartTooFewData));
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kNoSmoothing)),
+            MessageUtf8(Msg::kChartNoSmoothing));
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kInvalidData)),
+            MessageUtf8(Msg::kChartInvalidData));
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kNoMemory)),
+            MessageUtf8(Msg::kNoMemory));
   EXPECT_TRUE(ChartErrorMessage(ChartError::kNoSuchKind).empty());
   EXPECT_TRUE(ChartErrorMessage(ChartError::kNone).empty());
 }

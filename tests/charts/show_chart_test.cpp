@@ -9,10 +9,14 @@
 
 #include "charts/prepare.h"
 #include "graphics/png_file.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/ui_fixture.h"
 
 namespace charts {
+
+using platform::MessageUtf8;
+using platform::Msg;
 namespace {
 
 using kaldimo_test::UiRig;
@@ -76,7 +80,7 @@ TEST(ShowChart, ViewGraphicWithoutAChartSaysSo) {
   r.console.onRead = [&](int) { message = r.Row(3); };
   r.console.Push('x');
   EXPECT_FALSE(ViewGraphic(r.ui, r.state));
-  EXPECT_EQ(message.rfind("Нет данных для графика. ", 0), 0u);
+  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kNoChartData), 0), 0u);
 }
 
 TEST(ShowChart, BarChartGolden) {
@@ -152,7 +156,7 @@ TEST(ShowChart, AnEmptiedCellIsReportedAndNothingIsShown) {
   sheet::FreeCell(r.sheet, 1, 2);
   const std::string message = r.Show();
   EXPECT_EQ(r.Output().Frames(), 0);
-  EXPECT_EQ(message.rfind("Не число или формула в блоке. ", 0), 0u);
+  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kSeriesNotNumber), 0), 0u);
   EXPECT_EQ(r.state.definition.kind, ChartKind::kBarChart);  // still defined
 }
 
@@ -165,12 +169,27 @@ TEST(ShowChart, ErrorsOfTheData) {
     const char* message;
   };
   const Case cases[] = {
-      {"two-cell argument", ChartKind::kXYChart, {{1, 2}, {3, 4}}, {false}, "Мало данных для графика. "},
-      {"three points smoothed", ChartKind::kXYChart, {{1, 2, 3}, {3, 4, 1}}, {true}, "Не доустимые данные для графика. "},
-      {"first argument above second", ChartKind::kXYChart, {{2, 1, 3, 4}, {3, 4, 1, 2}}, {true},
-       "Для данных сглаживание не возможно. "},
-      {"equal function values", ChartKind::kXYChart, {{1, 2, 3}, {4, 4, 4}}, {false}, "Не доустимые данные для графика. "},
-      {"pie of zeros", ChartKind::kPieChart, {{0, 0, 0}}, {}, "Не доустимые данные для графика. "},
+      {"two-cell argument",
+       ChartKind::kXYChart,
+       {{1, 2}, {3, 4}},
+       {false},
+       MessageUtf8(Msg::kChartTooFewData)},
+      {"three points smoothed",
+       ChartKind::kXYChart,
+       {{1, 2, 3}, {3, 4, 1}},
+       {true},
+       MessageUtf8(Msg::kChartInvalidData)},
+      {"first argument above second",
+       ChartKind::kXYChart,
+       {{2, 1, 3, 4}, {3, 4, 1, 2}},
+       {true},
+       MessageUtf8(Msg::kChartNoSmoothing)},
+      {"equal function values",
+       ChartKind::kXYChart,
+       {{1, 2, 3}, {4, 4, 4}},
+       {false},
+       MessageUtf8(Msg::kChartInvalidData)},
+      {"pie of zeros", ChartKind::kPieChart, {{0, 0, 0}}, {}, MessageUtf8(Msg::kChartInvalidData)},
   };
   for (const Case& k : cases) {
     ChartRig r;
@@ -208,7 +227,7 @@ TEST(ShowChart, HeapTooSmallForTheBuffers) {
   const std::size_t before = r.heap.Used();
   const std::string message = r.Show();
   EXPECT_EQ(r.state.lastError, ChartError::kNoMemory);
-  EXPECT_EQ(message.rfind("Мало памяти.", 0), 0u);
+  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kNoMemory), 0), 0u);
   EXPECT_EQ(r.heap.Used(), before);
   EXPECT_EQ(r.Output().Frames(), 0);
 }
@@ -227,7 +246,7 @@ TEST(ShowChart, ChartDirectoryThatCannotBeWrittenIsAGraphicsError) {
   ShowChart(r.ui, r.state);
   EXPECT_EQ(first.rfind("Graphics error: /nonexistent/charts: ", 0), 0u) << first;
   EXPECT_EQ(r.state.lastError, ChartError::kGraphicsFailed);
-  EXPECT_EQ(message.rfind("Ошибка открытия графики. ", 0), 0u);
+  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kChartGraphicsFailed), 0), 0u);
 }
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include "codecs/file_real.h"
 #include "platform/cp866.h"
 #include "platform/heap.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using codecs::ReadOutcome;
 using sheet::Sheet;
@@ -405,15 +409,16 @@ TEST_F(TableFileTest, AReadErrorIsAFailedLoadNotAStop) {
 
 TEST(TableFileMessages, OutcomesHaveTheirTexts) {
   EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kNotATable)),
-            "Это не таблица KALDIMORET - 2.");
+            MessageUtf8(Msg::kTableNotATable));
   EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kOtherReal)),
-            "Вещественные числа были записаны в ином формате.");
+            MessageUtf8(Msg::kTableOtherReal));
   // A header out of range is as much no table as a wrong signature.
   EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kHeaderOutOfRange)),
-            "Это не таблица KALDIMORET - 2.");
+            MessageUtf8(Msg::kTableNotATable));
   EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kNoRoom)),
-            "Не хватает памяти для размещения таблицы.");
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kDamaged)), "Файл таблицы поврежден.");
+            MessageUtf8(Msg::kTableNoRoom));
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kDamaged)),
+            MessageUtf8(Msg::kTableDamaged));
   EXPECT_EQ(codecs::ReadOutcomeMessage(ReadOutcome::kOk), "");
 }
 

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "commands/commands_fixture.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 
 namespace kaldimo_test {
+
+using platform::MessageUtf8;
+using platform::Msg;
 namespace {
 
 namespace key = platform::key;
@@ -51,7 +55,7 @@ TEST_F(ChartCommandsTest, BarAsksForTheArgumentSeriesAndDraws) {
   Block("a1:a3");
   Keys({'x'});  // ends the chart
   commands::BarCommand(ui, state);
-  EXPECT_TRUE(Shown(rows2, "Серия аргумента. "));
+  EXPECT_TRUE(Shown(rows2, MessageUtf8(Msg::kChartArgument)));
   EXPECT_EQ(state.definition.kind, ChartKind::kBarChart);
   EXPECT_EQ(state.definition.seriesCount, 1);
   EXPECT_EQ(state.definition.series[1].lastRow, 3);
@@ -66,12 +70,13 @@ TEST_F(ChartCommandsTest, SeriesChecks) {
     const char* message;
   };
   const Case cases[] = {
-      {"a1:a1", nullptr, "Задана не строка или столбец. "},
-      {"a1:b2", nullptr, "Задана не строка или столбец. "},
-      {"a1:a4", nullptr, "Не число или формула в блоке. "},  // a4 is empty
-      {"a1:c1", nullptr, "Не число или формула в блоке. "},  // c1 holds a text
-      {"a1:a3", "b1:d1", "Разные длины блоков аргумента и функции. "},  // a row against a column, 3 cells each
-      {"a1:a3", "b1:b2", "Разные длины блоков аргумента и функции. "},
+      {"a1:a1", nullptr, MessageUtf8(Msg::kSeriesNotRowOrColumn)},
+      {"a1:b2", nullptr, MessageUtf8(Msg::kSeriesNotRowOrColumn)},
+      {"a1:a4", nullptr, MessageUtf8(Msg::kSeriesNotNumber)},  // a4 is empty
+      {"a1:c1", nullptr, MessageUtf8(Msg::kSeriesNotNumber)},  // c1 holds a text
+      {"a1:a3", "b1:d1",
+       MessageUtf8(Msg::kSeriesLengthsDiffer)},  // a row against a column, 3 cells each
+      {"a1:a3", "b1:b2", MessageUtf8(Msg::kSeriesLengthsDiffer)},
   };
   for (const Case& k : cases) {
     rows3.clear();
@@ -124,7 +129,9 @@ TEST_F(ChartCommandsTest, XYWithThreeFunctionSeriesAsksNoMore) {
   Keys({'x'});
   int anotherAsked = 0;
   console.onRead = [&](int) {
-    if (Row(2).rfind("Еще один график ? ", 0) == 0 || Row(3).rfind("Еще один график ? ", 0) == 0) ++anotherAsked;
+    if (Row(2).rfind(MessageUtf8(Msg::kChartAnother), 0) == 0 ||
+        Row(3).rfind(MessageUtf8(Msg::kChartAnother), 0) == 0)
+      ++anotherAsked;
   };
   commands::XYCommand(ui, state);
   EXPECT_EQ(anotherAsked, 2);
@@ -154,7 +161,7 @@ TEST_F(ChartCommandsTest, CancelledStepsLeaveNoChart) {
   console.onRead = [&](int) { message = Row(3); };
   Keys({'x'});
   commands::ShowCommand(ui, state);
-  EXPECT_EQ(message.rfind("Нет данных для графика. ", 0), 0u);
+  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kNoChartData), 0), 0u);
   EXPECT_EQ(Frames(), 1);
 }
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "commands_fixture.h"
+#include "platform/messages.h"
 #include "sheet/address.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::At;
@@ -198,8 +202,7 @@ TEST_F(CommandsTest, CopyOverlappingBlocksIsRefused) {
   Type("A1:A5");
   Keys({key::kEnter, key::kF9});
   commands::CopyCells(ui, false);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)),
-            "Начальный и конечный блоки накладываются друг на друга.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)), MessageUtf8(Msg::kCopyOverlap));
   EXPECT_EQ(heap.Used(), sheet::CellRecord::NumberSize());
 }
 
@@ -214,8 +217,7 @@ TEST_F(CommandsTest, CopyOntoACellWhoseBlockOverlapsIsRefused) {
   Type("B1:B1");
   Keys({key::kEnter, key::kF9});
   commands::CopyCells(ui, false);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)),
-            "Начальный и конечный блоки накладываются друг на друга.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)), MessageUtf8(Msg::kCopyOverlap));
   EXPECT_EQ(Holds(*this, "B2"), "#2");
   EXPECT_EQ(Holds(*this, "B1"), "");
   EXPECT_FALSE(sheet.modified);
@@ -233,7 +235,7 @@ TEST_P(CopyRefused, ShapesThatFitNoKind) {
   rig.Type(GetParam().second);
   rig.Keys({key::kEnter, key::kF9});
   commands::CopyCells(rig.ui, false);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 39)), "Заданы не допустимые блоки копирования.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 39)), MessageUtf8(Msg::kCopyBadBlocks));
   EXPECT_EQ(rig.heap.Used(), 3 * sheet::CellRecord::NumberSize());
   EXPECT_FALSE(rig.sheet.modified);
 }
@@ -259,7 +261,7 @@ TEST_F(CommandsTest, CopyStopsAtAReferenceMovedOffTheSheet) {
   Type("B1:B1");
   Keys({key::kEnter, key::kF9});
   commands::CopyCells(ui, false);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), "Клетка не размещена в таблице.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), MessageUtf8(Msg::kCopyCellOutside));
   EXPECT_EQ(Holds(*this, "B1"), "#1");
   EXPECT_EQ(Holds(*this, "B2"), "");
   EXPECT_EQ(sheet.format[2][2], sheet::kDefaultFormat);
@@ -346,7 +348,7 @@ TEST_F(CommandsTest, AskMarksTheReferenceInQuestion) {
   ASSERT_GE(attrs.size(), 2u);
   EXPECT_EQ(attrs[attrs.size() - 2], std::make_pair(std::uint8_t{0x7F}, Colour(24)));
   EXPECT_EQ(attrs[attrs.size() - 1], std::make_pair(Colour(24), std::uint8_t{0x7F}));
-  EXPECT_EQ(platform::ToUtf8(question.substr(0, 38)), "Модифицировать координаты этой клетки?");
+  EXPECT_EQ(platform::ToUtf8(question.substr(0, 38)), MessageUtf8(Msg::kCopyModifyQuestion));
   EXPECT_EQ(Holds(*this, "B1"), "=C1+D1");
 }
 
@@ -357,8 +359,7 @@ TEST_F(CommandsTest, AskRefusesASourceThatIsNoFormula) {
   Type("A1");
   Keys({key::kEnter, key::kF9});
   commands::CopyCells(ui, true);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 56)),
-            "В режиме Ask блок откуда должен быть клеткой с формулой.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 56)), MessageUtf8(Msg::kCopyAskNeedsFormula));
   EXPECT_EQ(console.Pending(), 0u);
 }
 
@@ -397,7 +398,7 @@ TEST_F(CommandsTest, AskWithMoreThan30ReferencesEnds) {
   Type(std::string(31, 'N'));
   Keys({key::kF9});
   commands::CopyCells(ui, true);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 46)), "Слишком много модифицируется координат клеток.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 46)), MessageUtf8(Msg::kCopyTooManyReferences));
   EXPECT_EQ(Holds(*this, "A2"), "");
   EXPECT_EQ(Text(6, 4, 12), std::string(12, ' '));
   EXPECT_EQ(console.Pending(), 0u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands_fixture.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
@@ -13,6 +14,9 @@
 #include "support/real_check.h"
 
 namespace {
+
+using platform::Message;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
@@ -117,7 +121,7 @@ TEST_F(CommandsTest, InsStartsAnEmptyEntryInReplaceMode) {
   Type("12");
   Keys({key::kEnter});
   commands::EnterCell(ui, key::kIns);
-  EXPECT_EQ(indicator.substr(69, 7), Cp("Замена "));
+  EXPECT_EQ(indicator.substr(69, 7), Message(Msg::kScreenReplace));
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->Value(), 12);  // no Ins character in front of it

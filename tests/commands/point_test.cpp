@@ -6,8 +6,13 @@
 
 #include "commands/cursor.h"
 #include "commands_fixture.h"
+#include "platform/messages.h"
 
 namespace {
+
+using platform::Message;
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using sheet::CellBlock;
@@ -18,7 +23,7 @@ using kaldimo_test::At;
 using kaldimo_test::kLastRow;
 using kaldimo_test::kLastTopRow;
 
-const std::string kTitle = CommandsRig::Cp("Удаление блока. ");
+const std::string kTitle = Message(Msg::kBlankBlock);
 
 // Records screen row 3 (CP866) just before each key is read.
 struct RowRecorder {
@@ -40,7 +45,7 @@ TEST_F(CommandsTest, GotoAcceptsLowerCaseAndPutsTheTargetTopLeft) {
   // Row 7 at the top would run past the last row: the view is pulled back.
   EXPECT_EQ(ui.view.topRow, kLastTopRow);
   EXPECT_EQ(ui.view.bottomRow, kLastRow);
-  EXPECT_EQ(Row(2), Pad("Введите координату клетки для прыжка:", 80));
+  EXPECT_EQ(Row(2), Pad(MessageUtf8(Msg::kGotoCell), 80));
 }
 
 TEST_F(CommandsTest, GotoNearTheLastColumnKeepsTheViewFull) {
@@ -221,7 +226,7 @@ TEST_F(CommandsTest, PointBlockWithoutColonIsRefused) {
   Keys({key::kEnter, key::kF9});
   CellBlock block;
   EXPECT_FALSE(commands::PointBlock(ui, kTitle, block));
-  EXPECT_EQ(message.substr(0, 38), Cp("Координаты клеток в блоке не допустимы"));
+  EXPECT_EQ(message.substr(0, 38), Message(Msg::kPointBadBlock));
   EXPECT_EQ(console.Bells(), 1);
 }
 
@@ -241,7 +246,7 @@ TEST_F(CommandsTest, PointBlockGotoInsideRestoresThePrompt) {
   ASSERT_TRUE(commands::PointBlock(ui, kTitle, block));
   EXPECT_EQ(block, (CellBlock{{3, 9}, {3, 9}}));
   ASSERT_EQ(rec.rows.size(), 6u);
-  EXPECT_EQ(platform::ToUtf8(rec.rows[1]), Pad("Введите координату клетки для прыжка:", 80));
+  EXPECT_EQ(platform::ToUtf8(rec.rows[1]), Pad(MessageUtf8(Msg::kGotoCell), 80));
   EXPECT_EQ(platform::ToUtf8(rec.rows[4]),
             Pad("Удаление блока. Введите координату первой клетки блока:", 80));
 }

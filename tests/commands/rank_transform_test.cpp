@@ -7,11 +7,15 @@
 
 #include "commands/blank.h"
 #include "commands_fixture.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
@@ -104,7 +108,7 @@ TEST_F(CommandsTest, RankPastTheRealRangeMarksTheCells) {
     EXPECT_TRUE(rec->ErrorMark());
     EXPECT_EQ(rec->Value(), 0);
   }
-  EXPECT_EQ(Text(6, 4, 12), Pad("ОШИБКА", 12));
+  EXPECT_EQ(Text(6, 4, 12), Pad(MessageUtf8(Msg::kCellError), 12));
 }
 
 TEST_F(CommandsTest, RankOverSeveralRowsAndColumnsIsRefused) {
@@ -113,8 +117,7 @@ TEST_F(CommandsTest, RankOverSeveralRowsAndColumnsIsRefused) {
   Type("A1:B2");
   Keys({key::kEnter, key::kF9});
   commands::FillSeries(ui);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 54)),
-            "Блок должен соответствовать одному столбцу или строке.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 54)), MessageUtf8(Msg::kNotRowOrColumn));
   EXPECT_EQ(heap.Used(), 0u);
   EXPECT_FALSE(sheet.modified);
 }
@@ -140,7 +143,7 @@ TEST_F(CommandsTest, RankEmptyStepIsAskedAgain) {
   Type("2");
   Keys({key::kEnter});
   commands::FillSeries(ui);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), "Введено не вещественное число.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), MessageUtf8(Msg::kNotAReal));
   EXPECT_EQ(sheet::CellAt(sheet, 1, 2)->Value(), 3);
 }
 
@@ -159,7 +162,7 @@ TEST(RankMemory, CellsWithoutRoomStayAsTheyWereWithOneMessage) {
   rig.Keys({key::kEnter, key::kF9});
   commands::FillSeries(rig.ui);
   EXPECT_EQ(rig.console.Bells(), 1);
-  EXPECT_EQ(platform::ToUtf8(message.substr(0, 33)), "Нет памяти для размещения клетки.");
+  EXPECT_EQ(platform::ToUtf8(message.substr(0, 33)), MessageUtf8(Msg::kNoRoomForCell));
   EXPECT_EQ(sheet::CellAt(rig.sheet, 1, 2)->Value(), 2);
   ASSERT_NE(sheet::CellAt(rig.sheet, 1, 3), nullptr);
   EXPECT_EQ(sheet::CellAt(rig.sheet, 1, 3)->Text(), "ab");

@@ -5,9 +5,13 @@
 
 #include "codecs/csv.h"
 #include "files_fixture.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::FilesTest;
 namespace key = platform::key;
@@ -73,7 +77,8 @@ TEST_F(CsvCommandsTest, FieldsOutsideTheSheetAreSkippedAndReportedOnce) {
   Keys({key::kEnter, ' '});
   files::ImportCommand(ui, state);
   int messages = 0;
-  for (const auto& r : reads) messages += r.row3.find("Часть данных не поместилась в таблицу.") != std::string::npos;
+  for (const auto& r : reads)
+    messages += r.row3.find(MessageUtf8(Msg::kCsvPartOutside)) != std::string::npos;
   EXPECT_EQ(messages, 1);
   EXPECT_EQ(sheet.cells[11][23]->Value(), 1);
   EXPECT_EQ(sheet.cells[12][23]->Value(), 2);
@@ -87,7 +92,7 @@ TEST_F(CsvCommandsTest, ImportOfAMissingFileCannotOpen) {
   state.csvName = CpPath("none.csv");
   Keys({key::kEnter, ' '});
   files::ImportCommand(ui, state);
-  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotOpenFile)));
   EXPECT_FALSE(sheet.modified);
 }
 
@@ -175,7 +180,7 @@ TEST_F(CsvCommandsTest, ExportAsksBeforeReplacingAFile) {
   Keys({key::kEnter, 'n'});
   files::ExportCommand(ui, state);
   EXPECT_EQ(Slurp(Path("out.csv")), "old");
-  EXPECT_TRUE(SawPrompt("Файл существует.  Желаете ли Вы перезаписать его?"));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kOverwriteFile)));
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::FilesTest;
 namespace key = platform::key;
@@ -174,10 +178,10 @@ TEST_F(ReportTest, EnterPrintsToThePrinterAfterACarriageReturn) {
   Keys({key::kEnter});
   Print("NNY");
   EXPECT_EQ(Slurp(Path("printer")), "\r" + Golden("report_frame_off.txt"));
-  EXPECT_TRUE(SawPrompt("Введите имя файла для вывода в файл или нажмите Enter для вывода на принтер."));
-  EXPECT_TRUE(SawPrompt("Вы желаете печатать в 132 колонках?"));
-  EXPECT_TRUE(SawPrompt("Печатать рамку?"));
-  EXPECT_TRUE(SawPrompt("Выводить всю таблицу?"));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kReportFileOrPrinter)));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kReportWide)));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kReportFrame)));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kReportWholeTable)));
   EXPECT_EQ(console.Pending(), 0u);
 }
 
@@ -195,8 +199,8 @@ TEST_F(ReportTest, APrinterThatRefusesTheCarriageReturnIsNotReady) {
   SetPrinter("/dev/full");
   Keys({key::kEnter, key::kF9});
   Print("");
-  EXPECT_TRUE(SawMessage("Принтер не готов."));
-  EXPECT_FALSE(SawPrompt("Вы желаете печатать в 132 колонках?"));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kReportPrinterNotReady)));
+  EXPECT_FALSE(SawPrompt(MessageUtf8(Msg::kReportWide)));
 }
 
 // Without a printer attached the report goes nowhere: the system's device
@@ -211,8 +215,8 @@ TEST_F(ReportTest, ASystemPrinterThatIsNotThereCannotBeOpened) {
   const bool made = ::stat("/dev/lp0", &st) == 0;
   if (made && S_ISREG(st.st_mode)) ::unlink("/dev/lp0");  // only what the report made up
   EXPECT_FALSE(made);
-  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
-  EXPECT_FALSE(SawPrompt("Вы желаете печатать в 132 колонках?"));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotOpenFile)));
+  EXPECT_FALSE(SawPrompt(MessageUtf8(Msg::kReportWide)));
 }
 
 TEST_F(ReportTest, ABlockToAFile) {
@@ -226,7 +230,7 @@ TEST_F(ReportTest, ABlockToAFile) {
   const std::string text = Slurp(Path("out.txt"));
   EXPECT_NE(text.find("       Name       1.500\r\n"), std::string::npos);
   EXPECT_EQ(text.find("2.25"), std::string::npos);
-  EXPECT_TRUE(SawPrompt("Блок вывода. "));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kReportBlock)));
 }
 
 TEST_F(ReportTest, AnExistingFileIsReplacedOnlyAfterAYes) {
@@ -237,7 +241,7 @@ TEST_F(ReportTest, AnExistingFileIsReplacedOnlyAfterAYes) {
   Keys({key::kEnter, 'N'});
   files::PrintCommand(ui);
   EXPECT_EQ(Slurp(Path("table.kmr")), "precious");
-  EXPECT_TRUE(SawPrompt("Файл существует.  Желаете ли Вы перезаписать его?"));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kOverwriteFile)));
 
   Type(name);
   Keys({key::kEnter, key::kEsc});
@@ -258,7 +262,7 @@ TEST_F(ReportTest, AWriteErrorIsReported) {
   Type("NNY");
   Keys({key::kF9});
   files::PrintCommand(ui);
-  EXPECT_TRUE(SawMessage("Не могу записать файл."));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotWriteFile)));
   EXPECT_FALSE(SawPrompt("Файл существует."));  // a device is not asked about
   EXPECT_EQ(sheet.usedCols, 3);
   EXPECT_EQ(sheet.usedRows, 3);
@@ -268,7 +272,7 @@ TEST_F(ReportTest, ADirectoryCannotBeOpened) {
   Type(platform::ToUtf8(state.startDirectory));
   Keys({key::kEnter, key::kF9});
   files::PrintCommand(ui);
-  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotOpenFile)));
 }
 
 class ReportEsc : public ReportTest, public ::testing::WithParamInterface<int> {};

@@ -8,10 +8,14 @@
 #include "files/report.h"
 #include "files/table_commands.h"
 #include "files_fixture.h"
+#include "platform/messages.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::FilesTest;
 namespace key = platform::key;
@@ -45,7 +49,7 @@ TEST_F(SixByteFiles, CsvImportFillsRow25AndSkipsRow26) {
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter, ' '});
   files::ImportCommand(ui, state);
-  EXPECT_TRUE(SawMessage("Часть данных не поместилась в таблицу."));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCsvPartOutside)));
   ASSERT_NE(sheet.cells[11][25], nullptr);
   EXPECT_EQ(sheet.cells[11][24]->Value(), 1);
   EXPECT_EQ(sheet.cells[12][24]->Value(), 2);

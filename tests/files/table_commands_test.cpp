@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 
 #include "codecs/table_file.h"
-#include "platform/variant.h"
 #include "files_fixture.h"
+#include "platform/messages.h"
+#include "platform/variant.h"
 #include "sheet/sheet.h"
 
 namespace {
+
+using platform::Message;
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::FilesTest;
 namespace key = platform::key;
@@ -70,7 +75,7 @@ TEST_F(TableCommandsTest, AnEmptyNameOffersTheStartDirectoryMaskAndEnterOpensThe
     if (reads.size() == 2) listRow = Row(12);
   };
   Keys({key::kEsc});
-  files::AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", name);
   ASSERT_EQ(reads.size(), 2u);
   EXPECT_EQ(reads[0].row2, "Чтение таблицы. Введите имя файла:");
   EXPECT_EQ(reads[0].row3, dir + "*.KMR");
@@ -86,7 +91,7 @@ TEST_F(TableCommandsTest, AStartDirectoryTooLongForTheLineIsOfferedRelatively) {
   std::filesystem::current_path(dir);
   std::string name;
   Keys({key::kEnter, key::kRight, key::kEnter});
-  files::AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", name);
   std::filesystem::current_path(was);
   ASSERT_FALSE(reads.empty());
   EXPECT_EQ(reads[0].row3, "./*.KMR");
@@ -96,14 +101,14 @@ TEST_F(TableCommandsTest, AStartDirectoryTooLongForTheLineIsOfferedRelatively) {
 TEST_F(TableCommandsTest, EscAtTheNameEmptiesIt) {
   std::string name = CpPath("old.kmr");
   Keys({key::kEsc});
-  files::AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableSaveTitle), "KMR", name);
   EXPECT_EQ(name, "");
 }
 
 TEST_F(TableCommandsTest, ANewNameEndsThePromptAtOnce) {
   std::string name = CpPath("new");
   Keys({'.', 'k', 'm', 'r', key::kEnter});
-  files::AskFileName(ui, state, Cp("Сохранение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableSaveTitle), "KMR", name);
   EXPECT_EQ(name, CpPath("new.kmr"));
   EXPECT_EQ(console.Pending(), 0u);
 }
@@ -112,7 +117,7 @@ TEST_F(TableCommandsTest, AnExistingFileWithAStarInItsNameIsTakenAsItIs) {
   Spit(Path("*.KMR"), "x");
   std::string name = CpPath("*.KMR");
   Keys({key::kEnter});
-  files::AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", name);
   EXPECT_EQ(name, CpPath("*.KMR"));
   EXPECT_EQ(console.Pending(), 0u);
 }
@@ -123,7 +128,7 @@ TEST_F(TableCommandsTest, ThePickListReturnsTheChosenNameWithItsDirectory) {
   std::string name;
   // The list: "..", then a.kmr, b.kmr.
   Keys({key::kEnter, key::kRight, key::kRight, key::kEnter});
-  files::AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", name);
   EXPECT_EQ(name, CpPath("b.kmr"));
 }
 
@@ -131,7 +136,7 @@ TEST_F(TableCommandsTest, ATrailingDotOfThePickedNameIsRemoved) {
   Spit(Path("noext."), "x");
   std::string name = CpPath("*.*");
   Keys({key::kEnter, key::kEnd, key::kEnter});
-  files::AskFileName(ui, state, Cp("Чтение таблицы. "), "KMR", name);
+  files::AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", name);
   EXPECT_EQ(name, CpPath("noext"));
 }
 
@@ -153,7 +158,7 @@ TEST_F(TableCommandsTest, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(Slurp(Path("t.kmr")), "old contents");
   EXPECT_TRUE(sheet.modified);
   ASSERT_EQ(reads.size(), 1u);
-  EXPECT_EQ(reads[0].row2, "Файл существует.  Желаете ли Вы перезаписать его?");
+  EXPECT_EQ(reads[0].row2, MessageUtf8(Msg::kOverwriteFile));
 
   Keys({key::kEsc});
   EXPECT_FALSE(files::SaveTable(ui, CpPath("t.kmr")));
@@ -196,7 +201,7 @@ TEST_F(TableCommandsTest, SavingIntoAMissingDirectoryCannotOpen) {
   SmallTable();
   Keys({kAnyKey});
   EXPECT_FALSE(files::SaveTable(ui, CpPath("no/such/t.kmr")));
-  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotOpenFile)));
   EXPECT_TRUE(sheet.modified);
 }
 
@@ -222,7 +227,7 @@ TEST_F(TableCommandsTest, LoadBringsTheTableBackInItsStartModes) {
   EXPECT_EQ(ui.view.curCol, 1);
   EXPECT_EQ(ui.view.curRow, 1);
   EXPECT_EQ(Text(1, 56, 7), "       ");        // no "Формулы"
-  EXPECT_EQ(Text(1, 70, 10), "АвтоРасчет");
+  EXPECT_EQ(Text(1, 70, 10), MessageUtf8(Msg::kScreenAutoCalc));
   EXPECT_EQ(Text(5, 4 + 12, 20), "+1.00000e+01        ");  // B1: its format, in its width of 20
   EXPECT_TRUE(reads.empty());
 }
@@ -249,15 +254,18 @@ TEST_F(TableCommandsTest, RefusedLoadsShowTheirMessage) {
   const char other = own == 10 ? '\x06' : '\x0A';
   const std::string header = std::string(codecs::kSignature) + '\x1A' + own;
   const LoadRefusal cases[] = {
-      {"missing file", "", "Не могу открыть файл.", false},
-      {"not a table", "Just some text, long enough for a signature.", "Это не таблица KALDIMORET - 2.", false},
+      {"missing file", "", MessageUtf8(Msg::kCannotOpenFile), false},
+      {"not a table", "Just some text, long enough for a signature.",
+       MessageUtf8(Msg::kTableNotATable), false},
       {"the other build's reals", std::string(codecs::kSignature) + '\x1A' + other,
-       "Вещественные числа были записаны в ином формате.", false},
-      {"header out of range", header + std::string("\x0D\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C'),
-       "Это не таблица KALDIMORET - 2.", false},
-      {"damaged entry", header + std::string("\x01\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C') +
-                            std::string("\x01\x00\x01\x00\x43\x03\x00\x00\x07\x00", 10),
-       "Файл таблицы поврежден.", true},
+       MessageUtf8(Msg::kTableOtherReal), false},
+      {"header out of range",
+       header + std::string("\x0D\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C'),
+       MessageUtf8(Msg::kTableNotATable), false},
+      {"damaged entry",
+       header + std::string("\x01\x00\x01\x00\x0C\x00", 6) + std::string(12, '\x0C') +
+           std::string("\x01\x00\x01\x00\x43\x03\x00\x00\x07\x00", 10),
+       MessageUtf8(Msg::kTableDamaged), true},
   };
   for (const LoadRefusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,7 +287,7 @@ TEST_F(TableCommandsTest, RefusedLoadsShowTheirMessage) {
 TEST_F(TableCommandsTest, LoadingADirectoryCannotOpen) {
   Keys({kAnyKey});
   EXPECT_FALSE(files::LoadTable(ui, platform::FromUtf8(dir)));
-  EXPECT_TRUE(SawMessage("Не могу открыть файл."));
+  EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotOpenFile)));
 }
 
 TEST_F(TableCommandsTest, ClearEmptiesTheSheetAndTheView) {
@@ -317,7 +325,7 @@ TEST_F(TableCommandsTest, QuitAsksOnlyWhenModified) {
     Keys({a.key});
     EXPECT_EQ(files::QuitCommand(ui), a.stay) << a.key;
     ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0].row2, "Сохранить данную таблицу?");
+    EXPECT_EQ(reads[0].row2, MessageUtf8(Msg::kTableSaveQuestion));
   }
   EXPECT_TRUE(sheet.modified);  // nothing saved
 }
@@ -345,7 +353,7 @@ TEST_F(TableCommandsTest, LoadCommandOffersToSaveFirstThenReads) {
   Keys({'y', key::kEnter, key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace,
         'a', '.', 'k', 'm', 'r', key::kEnter});
   files::LoadCommand(ui, state);
-  EXPECT_TRUE(SawPrompt("Сохранить данную таблицу?"));
+  EXPECT_TRUE(SawPrompt(MessageUtf8(Msg::kTableSaveQuestion)));
   EXPECT_TRUE(SawPrompt("Сохранение таблицы. Введите имя файла:"));
   EXPECT_TRUE(SawPrompt("Чтение таблицы. Введите имя файла:"));
   ASSERT_TRUE(platform::FileExists(Path("b.kmr")));

@@ -1,9 +1,13 @@
 // Recalculation: one pass in fixed order, error marks, and how much is
 // redrawn afterwards.
 #include "engine_fixture.h"
+#include "platform/messages.h"
 
 namespace formula::testing {
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 TEST_F(EngineTest, OneOrderedPassUsesOldValuesOfLaterCells) {
   Formula("A1", "B1+1");
@@ -75,7 +79,7 @@ TEST_F(EngineTest, FormulaThatNoLongerParsesIsMarked) {
 TEST_F(EngineTest, StackOverflowInRecalculationShowsTheMessageAndMarks) {
   Formula("A1", std::string(18, '(') + "1" + std::string(18, ')'));
   engine.RecalculateTable();
-  EXPECT_EQ(host.errors, std::vector<std::string>{"Стек интерпретатора переполнен."});
+  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaStackOverflow)});
   EXPECT_TRUE(Marked("A1"));
   EXPECT_EQ(Value("A1"), 0);
 }

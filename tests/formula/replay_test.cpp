@@ -4,9 +4,13 @@
 #include <map>
 
 #include "engine_fixture.h"
+#include "platform/messages.h"
 
 namespace formula::testing {
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using Snapshot = std::map<std::string, Real>;
 
@@ -91,7 +95,7 @@ TEST_F(ReplayTest, CheckFindsAFormulaThatReadsAChangingLaterOne) {
   ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
   const std::size_t free = heap.Free();
   EXPECT_FALSE(engine.ReplayCheck());
-  EXPECT_EQ(host.errors, std::vector<std::string>{"Ошибка в трансляторе."});
+  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaTranslatorError)});
   EXPECT_TRUE(engine.CurrentTranslation().Empty());
   EXPECT_GT(heap.Free(), free);
 }
@@ -109,7 +113,7 @@ TEST_F(ReplayTest, CheckRefusesAMatrixFunctionThatOverwritesItsInputs) {
   ASSERT_TRUE(engine.BeginTranslation());
   ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
   EXPECT_FALSE(engine.ReplayCheck());
-  EXPECT_EQ(host.errors, std::vector<std::string>{"Ошибка в трансляторе."});
+  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaTranslatorError)});
 }
 
 TEST_F(ReplayTest, CheckAcceptsDifferencesWithinTheTolerance) {

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "platform/messages.h"
 
 namespace formula::testing {
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 constexpr int T = kResultText;
 constexpr int N = kResultNumber;
@@ -232,7 +236,7 @@ TEST_F(EngineTest, EighteenParenthesesOverflowTheStackOnce) {
   const EvalResult r = Eval(Nested(18));
   EXPECT_EQ(r.code, kResultText);
   EXPECT_EQ(r.value, 0);
-  EXPECT_EQ(host.errors, std::vector<std::string>{"Стек интерпретатора переполнен."});
+  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaStackOverflow)});
 }
 
 TEST_F(EngineTest, OverflowInsideABlockFunctionIsReported) {

@@ -10,8 +10,12 @@
 #include <string>
 
 #include "optimize_fixture.h"
+#include "platform/messages.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::OptimizeRig;
@@ -71,7 +75,7 @@ TEST_F(AskTraceTest, StepsOrResultsThenTheProposedNameCreatesTheFile) {
   ASSERT_EQ(prompts.size(), 3u);
   EXPECT_EQ(prompts[0], Cp(Pad("Вам нужен вывод трассы счета в файл ? ", 80)));
   EXPECT_EQ(prompts[1], Cp(Pad("Вам нужен вывод трассы счета по шагам методов ? ", 80)));
-  EXPECT_EQ(prompts[2], Cp(Pad("Введите имя файла:", 80)));
+  EXPECT_EQ(prompts[2], Cp(Pad(MessageUtf8(Msg::kEnterFileName), 80)));
 
   Keys({'Y', 'N', key::kEnter, 'Y'});  // now it exists: extend it
   ASSERT_TRUE(Ask());
@@ -130,7 +134,7 @@ TEST_F(AskTraceTest, AFileThatCannotBeMadeIsRefused) {
   Keys({key::kEnter, key::kF9});
   RecordMessages();
   EXPECT_FALSE(Ask());
-  EXPECT_TRUE(Showed("Не могу открыть файл."));
+  EXPECT_TRUE(Showed(MessageUtf8(Msg::kCannotOpenFile)));
   EXPECT_EQ(console.Pending(), 0u);
 }
 
@@ -141,7 +145,7 @@ TEST_F(AskTraceTest, ADirectoryIsNoTraceFile) {
   Keys({key::kEnter, key::kF9});
   RecordMessages();
   EXPECT_FALSE(Ask());
-  EXPECT_TRUE(Showed("Не могу открыть файл."));
+  EXPECT_TRUE(Showed(MessageUtf8(Msg::kCannotOpenFile)));
 }
 
 TEST(ProposedTraceName, OffersTheWholeNameUnderADeepStartDirectory) {

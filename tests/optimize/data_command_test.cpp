@@ -7,9 +7,14 @@
 
 #include "optimize/prepare_search.h"
 #include "optimize_fixture.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 
 namespace {
+
+using platform::Message;
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using sheet::CellBlock;
@@ -66,44 +71,53 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DataDialogue,
     ::testing::Values(
         DataCase{"Accepted", kGood, nullptr},
-        DataCase{"ArgumentsOneCellPointed", {"G1", "", ""}, "Блок данных должен содержать не менее двух клеток."},
-        DataCase{"ArgumentsOneCellTypedAsBlock", {"G1", "A1:A1"},
-                 "Блок данных должен содержать не менее двух клеток."},
-        DataCase{"ArgumentsTwoByTwo", {"G1", "A1:B2"},
-                 "Блок должен соответствовать одному столбцу или строке."},
+        DataCase{"ArgumentsOneCellPointed", {"G1", "", ""}, MessageUtf8(Msg::kDataTooShort)},
+        DataCase{"ArgumentsOneCellTypedAsBlock", {"G1", "A1:A1"}, MessageUtf8(Msg::kDataTooShort)},
+        DataCase{"ArgumentsTwoByTwo", {"G1", "A1:B2"}, MessageUtf8(Msg::kNotRowOrColumn)},
         // The shape of a later block is checked before its length.
-        DataCase{"LowerOneCell", {"G1", "A1:A3", "B1:B1"},
-                 "Блок данных должен содержать не менее двух клеток."},
-        DataCase{"AccuracyTwoByTwo", {"G1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:F2"},
-                 "Блок должен соответствовать одному столбцу или строке."},
+        DataCase{"LowerOneCell", {"G1", "A1:A3", "B1:B1"}, MessageUtf8(Msg::kDataTooShort)},
+        DataCase{"AccuracyTwoByTwo",
+                 {"G1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:F2"},
+                 MessageUtf8(Msg::kNotRowOrColumn)},
         DataCase{"RowBoundsForColumnArguments",
-                 {"G1", "A1:A2", "B4:C4", "C1:C2", "E4:D4", "E1:E2", "0"}, nullptr},
-        DataCase{"ArgumentsInARow", {"G1", "A1:D1", "A2:D2", "A3:D3", "A4:D4", "E1:E4", "-1"},
+                 {"G1", "A1:A2", "B4:C4", "C1:C2", "E4:D4", "E1:E2", "0"},
                  nullptr},
-        DataCase{"StartOneLonger", {"G1", "A1:A2", "B1:B2", "C1:C3"},
-                 "Блоки должны иметь одинаковую длину."},
-        DataCase{"UpperShorter", {"G1", "A1:A3", "B1:B3", "C1:C3", "D1:D2"},
-                 "Блоки должны иметь одинаковую длину."},
-        DataCase{"FunctionInsideArguments", {"G1", "G1:G2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
-                 "Разные блоки данных не должны иметь общих клеток."},
-        DataCase{"TwoBlocksShareACell", {"G1", "A1:A2", "B1:B2", "C1:C2", "B2:B3", "E1:E2", "1"},
-                 "Разные блоки данных не должны иметь общих клеток."},
-        DataCase{"EmptyCellInABlock", {"G1", "A1:A2", "B1:B2", "C1:C2", "H1:H2", "E1:E2", "1"},
-                 "Блоки должны содержать числа или формулы."},
-        DataCase{"TextFunctionCell", {"H3", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
-                 "Блоки должны содержать числа или формулы."},
-        DataCase{"EmptyFunctionCell", {"H2", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
-                 "Блоки должны содержать числа или формулы."},
+        DataCase{
+            "ArgumentsInARow", {"G1", "A1:D1", "A2:D2", "A3:D3", "A4:D4", "E1:E4", "-1"}, nullptr},
+        DataCase{"StartOneLonger",
+                 {"G1", "A1:A2", "B1:B2", "C1:C3"},
+                 MessageUtf8(Msg::kDataLengthsDiffer)},
+        DataCase{"UpperShorter",
+                 {"G1", "A1:A3", "B1:B3", "C1:C3", "D1:D2"},
+                 MessageUtf8(Msg::kDataLengthsDiffer)},
+        DataCase{"FunctionInsideArguments",
+                 {"G1", "G1:G2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
+                 MessageUtf8(Msg::kDataOverlap)},
+        DataCase{"TwoBlocksShareACell",
+                 {"G1", "A1:A2", "B1:B2", "C1:C2", "B2:B3", "E1:E2", "1"},
+                 MessageUtf8(Msg::kDataOverlap)},
+        DataCase{"EmptyCellInABlock",
+                 {"G1", "A1:A2", "B1:B2", "C1:C2", "H1:H2", "E1:E2", "1"},
+                 MessageUtf8(Msg::kNumbersOrFormulas)},
+        DataCase{"TextFunctionCell",
+                 {"H3", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
+                 MessageUtf8(Msg::kNumbersOrFormulas)},
+        DataCase{"EmptyFunctionCell",
+                 {"H2", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
+                 MessageUtf8(Msg::kNumbersOrFormulas)},
         // Text and empty cells are never marked, so sharing only them is a
         // content fault, not an overlap.
-        DataCase{"ShareOnlyTextAndEmpty", {"G1", "A1:A2", "H2:H3", "C1:C2", "H2:H3", "E1:E2", "1"},
-                 "Блоки должны содержать числа или формулы."},
+        DataCase{"ShareOnlyTextAndEmpty",
+                 {"G1", "A1:A2", "H2:H3", "C1:C2", "H2:H3", "E1:E2", "1"},
+                 MessageUtf8(Msg::kNumbersOrFormulas)},
         // An overlap is reported before a content fault found earlier.
-        DataCase{"OverlapBeatsContent", {"G1", "A1:A2", "H1:H2", "C1:C2", "C2:C3", "E1:E2", "1"},
-                 "Разные блоки данных не должны иметь общих клеток."},
-        DataCase{"NumberAsFunction", {"A4", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"},
-                 nullptr},
-        DataCase{"FormulasInEveryBlock", {"G1", "A1:A2", "I1:I2", "C1:C2", "D1:D2", "E1:E2", "1"},
+        DataCase{"OverlapBeatsContent",
+                 {"G1", "A1:A2", "H1:H2", "C1:C2", "C2:C3", "E1:E2", "1"},
+                 MessageUtf8(Msg::kDataOverlap)},
+        DataCase{
+            "NumberAsFunction", {"A4", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "1"}, nullptr},
+        DataCase{"FormulasInEveryBlock",
+                 {"G1", "A1:A2", "I1:I2", "C1:C2", "D1:D2", "E1:E2", "1"},
                  nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -146,7 +160,7 @@ TEST_F(OptimizeTest, AccuracyNumberIsCorrectedAfterItsComplaint) {
   RecordMessages();
   optimize::ProblemBinding problem;
   ASSERT_TRUE(optimize::DataCommand(ui, problem));
-  EXPECT_TRUE(Showed("Введено не вещественное число."));
+  EXPECT_TRUE(Showed(MessageUtf8(Msg::kNotAReal)));
   EXPECT_EQ(problem.nmAccuracy, 1000.0L);
 }
 
@@ -179,7 +193,7 @@ TEST_F(OptimizeTest, DataAsksInOrderWithItsOwnTexts) {
       Cp("Параметры точности аргументов. Введите координату первой клетки блока:"),
       Cp("Параметры точности аргументов. Введите через двоеточие координаты клетки начала и конца "
          "блока:"),
-      Cp("Введите значение числа точности решения переменных алгоритма Нелдера-Мида."),
+      Message(Msg::kDataNmAccuracy),
   };
   // Row 2 holds 80 characters: the longest prompts are cut there.
   std::vector<std::string> wantOnRow;

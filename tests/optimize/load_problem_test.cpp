@@ -5,9 +5,13 @@
 
 #include "optimize/prepare_search.h"
 #include "optimize_fixture.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using sheet::CellBlock;
@@ -81,10 +85,10 @@ TEST_P(Load, ChecksInOrder) {
   EXPECT_EQ(work.bitCount[1], c.k2);
 }
 
-const char* const kBounds = "Ошибочны значения векторов границ области поиска.";
-const char* const kStart = "Ошибочно значение вектора начальной точки поиска.";
-const char* const kAccuracy = "Ошибочны значение вектора параметров дискретности.";
-const char* const kContent = "Блоки должны содержать числа или формулы.";
+const char* const kBounds = MessageUtf8(Msg::kSearchBadBounds);
+const char* const kStart = MessageUtf8(Msg::kSearchBadStart);
+const char* const kAccuracy = MessageUtf8(Msg::kSearchBadAccuracy);
+const char* const kContent = MessageUtf8(Msg::kNumbersOrFormulas);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Load,

@@ -11,6 +11,7 @@
 #include "commands/address_input.h"
 #include "commands/commands_fixture.h"
 #include "commands/entry.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 
 namespace kaldimo_test {
@@ -73,7 +74,7 @@ struct OptimizeRig : CommandsRig {
   }
   // Whether row 3 ever showed `utf8` followed by the error window's tail.
   bool Showed(std::string_view utf8) const {
-    const std::string want = Cp(utf8) + "  " + Cp("Нажмите любую клавишу.");
+    const std::string want = Cp(utf8) + "  " + platform::Message(platform::Msg::kPressAnyKey);
     for (const std::string& row : rows)
       if (row == want) return true;
     return false;

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "optimize_fixture.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/text_utils.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using sheet::CellBlock;
@@ -57,7 +61,7 @@ TEST_F(OptimizeTest, PreparedSheetReplaysTheObjectiveAtATrialPoint) {
   std::string prompt;
   SearchWork* work = nullptr;
   ASSERT_TRUE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
-  EXPECT_EQ(Row(2), Pad("Ждите, осуществляется трансляция.", 80));
+  EXPECT_EQ(Row(2), Pad(MessageUtf8(Msg::kSearchTranslating), 80));
   ASSERT_NE(work, nullptr);
   EXPECT_GE(heap.Used(), before + sizeof(SearchWork));
   const platform::Real point[2] = {3, -1};
@@ -133,7 +137,7 @@ TEST_F(OptimizeTest, TranslatorCheckFailureRefuses) {
   RecordMessages();
   SearchWork* work = nullptr;
   EXPECT_FALSE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
-  EXPECT_TRUE(Showed("Ошибка в трансляторе."));
+  EXPECT_TRUE(Showed(MessageUtf8(Msg::kFormulaTranslatorError)));
   engine.ReleaseTranslation();
 }
 

@@ -1,12 +1,17 @@
+#include "optimize/problem_check.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "optimize/problem_check.h"
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using optimize::CheckProblem;
 using optimize::ProblemCheck;
@@ -66,7 +71,7 @@ TEST(CheckProblem, FillsTheRoundedBitCounts) {
 TEST(CheckProblem, Messages) {
   EXPECT_EQ(optimize::ProblemCheckMessage(ProblemCheck::kOk), "");
   EXPECT_EQ(platform::ToUtf8(optimize::ProblemCheckMessage(ProblemCheck::kBadAccuracy)),
-            "Ошибочны значение вектора параметров дискретности.");
+            MessageUtf8(Msg::kSearchBadAccuracy));
 }
 
 }  // namespace

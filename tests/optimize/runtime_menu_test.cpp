@@ -5,10 +5,14 @@
 #include <string>
 
 #include "optimize_fixture.h"
+#include "platform/messages.h"
 #include "toolkit/menu.h"
 #include "ui/display.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::OptimizeRig;
@@ -252,7 +256,7 @@ TEST_P(NewValueRefused, KeepsTheCell) {
   rig.Keys({key::kEnter, key::kF9, '/'});
   rig.RecordMessages();
   optimize::NewValuesOfVariables(rig.ui, ArgumentsAt(1, 1, 2));
-  EXPECT_TRUE(rig.Showed("Введено не вещественное число."));
+  EXPECT_TRUE(rig.Showed(MessageUtf8(Msg::kNotAReal)));
   ASSERT_TRUE(rig.Cell("A1")->IsNumber());
   EXPECT_EQ(rig.Value("A1"), 1.5L);
   EXPECT_TRUE(rig.sheet.modified);
@@ -274,7 +278,7 @@ TEST_F(OptimizeTest, RefusedNewValueWritesNoOtherCell) {
   Keys({key::kEnter, key::kF9, '/'});
   RecordMessages();
   optimize::NewValuesOfVariables(ui, ArgumentsAt(1, 1, 2));
-  EXPECT_TRUE(Showed("Введено не вещественное число."));
+  EXPECT_TRUE(Showed(MessageUtf8(Msg::kNotAReal)));
   EXPECT_EQ(Cell("H1"), nullptr);
   EXPECT_EQ(Cell("I1"), nullptr);
   EXPECT_EQ(Value("A1"), 1);

@@ -1,5 +1,7 @@
 // The search command's own dialogue and ending, on the sheet: the start
 // numbers, Esc at each question, the messages at its end, memory.
+#include "optimize/search_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,12 +13,16 @@
 #include <string>
 
 #include "optimize/prepare_search.h"
-#include "optimize/search_command.h"
 #include "optimize_fixture.h"
+#include "platform/messages.h"
 #include "search/local_search.h"
 #include "ui/display.h"
 
 namespace {
+
+using platform::Message;
+using platform::MessageUtf8;
+using platform::Msg;
 
 namespace key = platform::key;
 using kaldimo_test::OptimizeRig;
@@ -68,7 +74,7 @@ TEST(SearchCommand, WithoutDataSaysSoAndTouchesNothing) {
   rig.RecordMessages();
   const std::size_t used = rig.heap.Used();
   rig.Search(true, false);
-  EXPECT_TRUE(rig.Showed("Не указаны данные для оптимизации."));
+  EXPECT_TRUE(rig.Showed(MessageUtf8(Msg::kSearchNoData)));
   EXPECT_EQ(rig.heap.Used(), used);
   EXPECT_EQ(rig.Value("A1"), 0);
 }
@@ -171,10 +177,9 @@ TEST(SearchCommand, StartNumberPromptsAndTheirRanges) {
   rig.Answer({"5"});
   rig.Search(true);
   ASSERT_GE(prompts.size(), 4u);
-  EXPECT_EQ(prompts[1], OptimizeRig::Cp("Начать поиск из заданной начальной точки ?"));
-  EXPECT_EQ(prompts[2], OptimizeRig::Cp("Введите целое значение базы датчика случайных чисел."));
-  EXPECT_EQ(prompts[3],
-            OptimizeRig::Cp("Введите целое значение числа решений из разных случайных начальных точек."));
+  EXPECT_EQ(prompts[1], Message(Msg::kSearchFromStart));
+  EXPECT_EQ(prompts[2], Message(Msg::kSearchSeed));
+  EXPECT_EQ(prompts[3], Message(Msg::kSearchStarts));
   EXPECT_EQ(rig.console.Bells(), 1);
   EXPECT_EQ(rig.console.Pending(), 0u);
   // Start number 5 lies on the grid near the minimum after the descent.
@@ -217,7 +222,7 @@ TEST(SearchCommand, LoadProblemRefusalEndsTheCommand) {
   rig.RecordMessages();
   const std::size_t used = rig.heap.Used();
   rig.Search(true);
-  EXPECT_TRUE(rig.Showed("Ошибочно значение вектора начальной точки поиска."));
+  EXPECT_TRUE(rig.Showed(MessageUtf8(Msg::kSearchBadStart)));
   EXPECT_EQ(rig.heap.Used(), used);
   EXPECT_EQ(rig.console.Pending(), 0u);
 }
@@ -246,7 +251,7 @@ TEST(SearchCommand, NoRoomForTheSimplexEndsTheSearch) {
   rig.Keys({platform::HeadlessConsole::kIdle, key::kF9});  // not waiting during the search
   rig.RecordMessages();
   rig.Search(false);
-  EXPECT_TRUE(rig.Showed("Мало памяти."));
+  EXPECT_TRUE(rig.Showed(MessageUtf8(Msg::kNoMemory)));
   EXPECT_EQ(rig.heap.Used(), used);
   EXPECT_EQ(rig.console.Pending(), 0u);
 }
@@ -286,7 +291,7 @@ TEST(SearchCommand, TraceWriteFailureIsToldOnceAtTheEnd) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   std::remove(path.c_str());
-  EXPECT_TRUE(rig.Showed("Не могу записать файл."));
+  EXPECT_TRUE(rig.Showed(MessageUtf8(Msg::kCannotWriteFile)));
   EXPECT_EQ(rig.console.Bells(), 1);
   EXPECT_EQ(rig.console.Pending(), 0u);
   EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);  // the search itself went on

@@ -5,7 +5,6 @@
 // bit. A difference of order anywhere in a descent shows as the first point
 // where the two part.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -21,12 +20,16 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "search/search_driver.h"
 #include "search/trace.h"
 #include "search_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using search::Real;
 using search_test::Fixture;
@@ -200,14 +203,14 @@ class Plain {
   void Step(int g) {
     Line("");
     if (global) {
-      Line("Параметр глобальности шага поиска = " + Int(g));
-      Line("Количество расчетов минимизируемой функции:");
-      Line("oт начала спуска всего = " + Int(evals) + " и до последнего уменьшения = " +
+      Line(MessageUtf8(Msg::kTraceGlobality) + Int(g));
+      Line(MessageUtf8(Msg::kTraceEvalTitle));
+      Line(MessageUtf8(Msg::kTraceEvalTotal) + Int(evals) + MessageUtf8(Msg::kTraceEvalLast) +
            Int(lastImprove));
     } else {
-      Line("Расчетов функции от начала спуска = " + Int(evals));
+      Line(MessageUtf8(Msg::kTraceLocalEvals) + Int(evals));
     }
-    Line("Значение минимизируемой функции = " + Sci(F, 15) + " при переменных:");
+    Line(MessageUtf8(Msg::kTraceValue) + Sci(F, 15) + MessageUtf8(Msg::kTraceVariables));
     std::string t;
     for (int i = 1; i <= n; ++i) {
       t += Sci(x[i], 15) + " ";
@@ -220,21 +223,21 @@ class Plain {
       Line("");
       Line("");
       if (global) {
-        Line("Поиск глобального экстремума");
-        Line("Начало спуска из конкретной начальной точки номер = " + Int(startNumber));
-        Line("при следующих данных:");
-        Line("Число переменных минимизируемой функции = " + Int(n));
-        Line("НОМЕР       НИЖНЯЯ           НАЧАЛЬНАЯ        ВЕРХНЯЯ      ДИСКРЕ-");
-        Line(" П/П        ГРАНИЦА          ТОЧКА           ГРАНИЦА      TНОСTЬ");
+        Line(MessageUtf8(Msg::kTraceGlobalTitle));
+        Line(MessageUtf8(Msg::kTraceGlobalStart) + Int(startNumber));
+        Line(MessageUtf8(Msg::kTraceGlobalData));
+        Line(MessageUtf8(Msg::kTraceArgCount) + Int(n));
+        Line(MessageUtf8(Msg::kTraceGlobalColumns1));
+        Line(MessageUtf8(Msg::kTraceGlobalColumns2));
         for (int i = 1; i <= n; ++i)
           Line(" " + Int(i, 6) + ") " + Sci(a[i], 15) + " " + Sci(x[i], 15) + " " + Sci(b[i], 15) +
                " " + Int(k[i], 5));
       } else {
-        Line("Поиск локального экстремума");
-        Line("Начало спуска из начальной точки при следующих данных:");
-        Line("Число переменных минимизируемой функции = " + Int(n));
-        Line("НОМЕР       НАЧАЛЬНАЯ      АБСОЛЮТНАЯ");
-        Line(" П/П        ТОЧКА          ПОГРЕШНОСTЬ");
+        Line(MessageUtf8(Msg::kTraceLocalTitle));
+        Line(MessageUtf8(Msg::kTraceLocalStart));
+        Line(MessageUtf8(Msg::kTraceArgCount) + Int(n));
+        Line(MessageUtf8(Msg::kTraceLocalColumns1));
+        Line(MessageUtf8(Msg::kTraceLocalColumns2));
         for (int i = 1; i <= n; ++i)
           Line(" " + Int(i, 6) + ") " + Sci(x[i], 15) + " " + Sci(h[i] * nmAcc, 15));
       }
@@ -242,12 +245,13 @@ class Plain {
       if (traceMode == 2) Step(G);
     } else if (e == 3 || e == 4) {
       Line("");
-      Line(std::string(global ? "Глобальным поиском" : "Локальным  поиском") +
-           (e == 3 ? " найден новый минимум:" : " найден уже известный минимум:"));
+      Line(std::string(global ? MessageUtf8(Msg::kTraceGlobalResult)
+                              : MessageUtf8(Msg::kTraceLocalResult)) +
+           (e == 3 ? MessageUtf8(Msg::kTraceNewMinimum) : MessageUtf8(Msg::kTraceKnownMinimum)));
       Step(G);
     } else {
       Line("");
-      Line("Поиск из заданных начальных точек завершен");
+      Line(MessageUtf8(Msg::kTraceSearchEnd));
     }
   }
   void Event(int e) {

@@ -6,12 +6,16 @@
 #include <sstream>
 
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "search/search_driver.h"
 #include "search/trace.h"
 #include "search_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using search::Real;
 using search::TraceMode;
@@ -144,9 +148,9 @@ TEST_F(TraceFileTest, ResultsOnlyGiveHeaderAndOneStepRecordPerDescent) {
   ASSERT_EQ(lines.size(), 2u + 8u + 2u + 6u + 2u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(platform::ToUtf8(lines[2]), "Поиск глобального экстремума");
+  EXPECT_EQ(platform::ToUtf8(lines[2]), MessageUtf8(Msg::kTraceGlobalTitle));
   EXPECT_EQ(platform::ToUtf8(lines[11]), "Глобальным поиском найден новый минимум:");
-  EXPECT_EQ(platform::ToUtf8(lines.back()), "Поиск из заданных начальных точек завершен");
+  EXPECT_EQ(platform::ToUtf8(lines.back()), MessageUtf8(Msg::kTraceSearchEnd));
 }
 
 TEST_F(TraceFileTest, TheResultNamesTheMethodSelectedWhenTheDescentEnded) {
@@ -159,9 +163,9 @@ TEST_F(TraceFileTest, TheResultNamesTheMethodSelectedWhenTheDescentEnded) {
     if (r.event == search::SearchEvent::kProgress && r.iterCount == 1) st.globalSearch = false;
   };
   const std::string text = platform::ToUtf8(Trace(f, TraceMode::kResults, "s.trs", 0, 0));
-  EXPECT_NE(text.find("Поиск глобального экстремума"), std::string::npos);
+  EXPECT_NE(text.find(MessageUtf8(Msg::kTraceGlobalTitle)), std::string::npos);
   EXPECT_NE(text.find("Локальным  поиском найден новый минимум:"), std::string::npos);
-  EXPECT_NE(text.find("Расчетов функции от начала спуска = "), std::string::npos);
+  EXPECT_NE(text.find(MessageUtf8(Msg::kTraceLocalEvals)), std::string::npos);
 }
 
 TEST_F(TraceFileTest, AnExistingTraceIsExtendedNeverReplaced) {

@@ -5,10 +5,14 @@
 #include <type_traits>
 
 #include "platform/cp866.h"
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "search/trace.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using search::Real;
 
@@ -108,8 +112,8 @@ TEST(TraceFormat, StatusLineIsSeventyFiveCharacters) {
   const std::string line = search::StatusLineText(-0.001L, 38000, 12);
   EXPECT_EQ(line.size(), 75u);
   const std::string value = kExtended ? "-1.000E-0003" : "-1.00000E-03";
-  EXPECT_EQ(platform::ToUtf8(line),
-            "Функция= " + value + " Вычисл. функции всего=    38000 и до улучш.=       12");
+  EXPECT_EQ(platform::ToUtf8(line), MessageUtf8(Msg::kStatusFunction) + value +
+                                        " Вычисл. функции всего=    38000 и до улучш.=       12");
 }
 
 struct NameCase {

@@ -1,16 +1,21 @@
 // The help window on the text screen: where it lies, what it shows, how it
 // scrolls and moves between topics, and that the screen comes back whole.
-#include <string>
-#include <vector>
+#include "toolkit/help_viewer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
 #include "platform/keys.h"
-#include "toolkit/help_viewer.h"
+#include "platform/messages.h"
 
 namespace toolkit {
+
+using platform::MessageUtf8;
+using platform::Msg;
 namespace {
 
 using platform::FromUtf8;
@@ -123,7 +128,7 @@ TEST_F(HelpViewer, EmphasisAndReferencesUseTheirColours) {
   EXPECT_EQ(s.At(kFirstRow, kTextCol + 6).attr, window_.colours[kHelpEmphasised]);
   EXPECT_EQ(s.At(kFirstRow, kTextCol + 9).attr, window_.colours[kHelpText]);
   // Line 2 blank, line 3 the heading, then one line per reference.
-  EXPECT_EQ(ToUtf8(TextAt(0, kFirstRow + 2, 10)), "См. также:");
+  EXPECT_EQ(ToUtf8(TextAt(0, kFirstRow + 2, 10)), MessageUtf8(Msg::kHelpSeeAlso));
   EXPECT_EQ(TextAt(0, kFirstRow + 3, 11), "    2  Long");
   EXPECT_EQ(TextAt(0, kFirstRow + 4, 12), "    6  Other");
   EXPECT_EQ(s.At(kFirstRow + 3, kTextCol).attr, window_.colours[kHelpReference]);

@@ -4,10 +4,14 @@
 #include <string_view>
 
 #include "formula/engine.h"
+#include "platform/messages.h"
 #include "ui/display.h"
 #include "ui/ui_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 struct QuietHost : formula::EngineHost {
   void ShowError(std::string_view) override {}
@@ -34,7 +38,7 @@ TEST_F(AutoCalc, SwitchingOnFromOffRecalculatesFirst) {
   ui::ShowAutoCalc(ui, true);
   EXPECT_EQ(B1(), 6);
   EXPECT_TRUE(sheet.autoCalc);
-  EXPECT_EQ(Text(1, 70, 10), "АвтоРасчет");
+  EXPECT_EQ(Text(1, 70, 10), MessageUtf8(Msg::kScreenAutoCalc));
 }
 
 TEST_F(AutoCalc, SwitchingOnWhileOnComputesNothing) {

@@ -2,11 +2,15 @@
 // cursor shapes.
 #include <gtest/gtest.h>
 
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/ui_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::UiRig;
 using kaldimo_test::UiTest;
@@ -110,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    sheet::CreateNumberCell(s, 12, 24, 1);
                    sheet::CellAt(s, 12, 24)->SetErrorMark(true);
                  },
-                 "L24 Значение", "ОШИБКА"},
+                 "L24 Значение", MessageUtf8(Msg::kCellError)},
         InfoCase{"ErrorFormula",
                  [](sheet::Sheet& s) {
                    sheet::CreateFormulaCell(s, 12, 24, "1/0", 0);

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/ui_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::kLastRow;
 using kaldimo_test::kLastTopRow;
@@ -27,8 +31,8 @@ std::vector<int> ColX(const ui::Ui& u) {
 
 TEST_F(UiTest, DrawScreenOfAFreshSheet) {
   ui::DrawScreen(ui);
-  EXPECT_EQ(Row(1), Spaces(25) + "Остаток памяти:" + "  400000" + Spaces(21) + "АвтоРасчет" +
-                        " ");
+  EXPECT_EQ(Row(1), Spaces(25) + MessageUtf8(Msg::kScreenMemoryLabel) + "  400000" + Spaces(21) +
+                        MessageUtf8(Msg::kScreenAutoCalc) + " ");
   EXPECT_EQ(Row(4), "   " + std::string("     A      ") + "     B      " + "     C      " +
                         "     D      " + "     E      " + "     F      " + Spaces(5));
   EXPECT_EQ(Row(5), "1  " + Spaces(77));
@@ -59,8 +63,9 @@ TEST_F(UiTest, DrawScreenShowsCellsSpillAndModes) {
   ui.view.topRow = 1;
   ui::DrawScreen(ui);
 
-  EXPECT_EQ(Row(1), Spaces(25) + "Остаток памяти:" + "  " + std::to_string(heap.Free()) +
-                        Spaces(7) + "Формулы" + Spaces(7) + Spaces(10) + " ");
+  EXPECT_EQ(Row(1), Spaces(25) + MessageUtf8(Msg::kScreenMemoryLabel) + "  " +
+                        std::to_string(heap.Free()) + Spaces(7) +
+                        MessageUtf8(Msg::kScreenFormulas) + Spaces(7) + Spaces(10) + " ");
   EXPECT_EQ(Row(5), "1  " + Pad("Коэффициент теплопроводности", 36) + Spaces(36) + Spaces(5));
   EXPECT_EQ(Row(6), "2  " + Spaces(12) + "       3.142" + Pad("B2*2", 12) + Spaces(36 + 5));
   EXPECT_EQ(Attr(5, 4), Colour(6));

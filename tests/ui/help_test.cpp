@@ -1,5 +1,8 @@
 // Help at the shell level: the start-up messages for each way opening the
 // help file can fail, and the message for a topic that is not there.
+#include "ui/help.h"
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,20 +10,21 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "toolkit/help_file.h"
 #include "toolkit/help_viewer.h"
-#include "ui/help.h"
 #include "ui/ui.h"
 #include "ui/ui_fixture.h"
 
 namespace ui {
+
+using platform::MessageUtf8;
+using platform::Msg;
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,15 +42,15 @@ TEST_P(OpenMessages, OneMessagePerResultCode) {
   EXPECT_EQ(ToUtf8(HelpOpenMessage(GetParam().result, "KALDIMO")), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Help, OpenMessages,
-    ::testing::Values(MessageCase{2, "Файл KALDIMO.HLP не найден"},
-                      MessageCase{100, "Нет конца файла KALDIMO.HLP"},
-                      MessageCase{106, "Файл KALDIMO.HLP имеет не верный формат"},
-                      MessageCase{203, "Не хватает памяти для помощи"},
-                      MessageCase{5, "Ошибка инициализации помощи "},
-                      MessageCase{30, "Ошибка инициализации помощи "},
-                      MessageCase{3, "Ошибка инициализации помощи "}));
+INSTANTIATE_TEST_SUITE_P(Help, OpenMessages,
+                         ::testing::Values(MessageCase{2, "Файл KALDIMO.HLP не найден"},
+                                           MessageCase{100, "Нет конца файла KALDIMO.HLP"},
+                                           MessageCase{106,
+                                                       "Файл KALDIMO.HLP имеет не верный формат"},
+                                           MessageCase{203, MessageUtf8(Msg::kHelpNoMemory)},
+                                           MessageCase{5, MessageUtf8(Msg::kHelpInitFailed)},
+                                           MessageCase{30, MessageUtf8(Msg::kHelpInitFailed)},
+                                           MessageCase{3, MessageUtf8(Msg::kHelpInitFailed)}));
 
 class HelpShell : public ::testing::Test {
  protected:
@@ -98,11 +102,13 @@ TEST_P(InitFailures, ShowsTheMessageOnceAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, InitFailures,
-    ::testing::Values(
-        FailureCase{"Missing", "", 2, "Файл KALDIMO.HLP не найден"},
-        FailureCase{"Truncated", "KALDIMO HELP 1\n@topic 1 A\ntext\n", 100, "Нет конца файла KALDIMO.HLP"},
-        FailureCase{"Foreign", "MZ this is no help\n", 106, "Файл KALDIMO.HLP имеет не верный формат"},
-        FailureCase{"Huge", "KALDIMO HELP 1\n", 203, "Не хватает памяти для помощи"}),
+    ::testing::Values(FailureCase{"Missing", "", 2, "Файл KALDIMO.HLP не найден"},
+                      FailureCase{"Truncated", "KALDIMO HELP 1\n@topic 1 A\ntext\n", 100,
+                                  "Нет конца файла KALDIMO.HLP"},
+                      FailureCase{"Foreign", "MZ this is no help\n", 106,
+                                  "Файл KALDIMO.HLP имеет не верный формат"},
+                      FailureCase{"Huge", "KALDIMO HELP 1\n", 203,
+                                  MessageUtf8(Msg::kHelpNoMemory)}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HelpShell, WithoutAHelpFileEveryTopicIsMissing) {

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "ui/prompts.h"
 #include "ui/ui_fixture.h"
 
 namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
 
 using kaldimo_test::UiRig;
 using kaldimo_test::UiTest;
@@ -213,8 +217,8 @@ TEST_F(UiTest, CellEditorShowsItsModesAndRestoresTheIndicatorsAfterwards) {
   ASSERT_EQ(indicators.size(), 4u);
   EXPECT_EQ(indicators[0], Pad("", 14) + "Вставка   ");
   EXPECT_EQ(indicators[1], Pad("", 14) + "Замена    ");
-  EXPECT_EQ(indicators[2], Pad("Псевдографика", 14) + "Замена    ");
-  EXPECT_EQ(Text(1, 56, 24), Pad("", 14) + "АвтоРасчет");
+  EXPECT_EQ(indicators[2], Pad(MessageUtf8(Msg::kScreenPseudographic), 14) + "Замена    ");
+  EXPECT_EQ(Text(1, 56, 24), Pad("", 14) + MessageUtf8(Msg::kScreenAutoCalc));
 }
 
 TEST_F(UiTest, PlainEditorDoesNotTouchTheIndicators) {

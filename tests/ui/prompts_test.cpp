@@ -1,14 +1,19 @@
 // The prompt line, the error window and the questions.
+#include "ui/prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
-#include "ui/prompts.h"
+#include "platform/messages.h"
 #include "ui/ui_fixture.h"
 
 namespace {
+
+using platform::Message;
+using platform::Msg;
 
 using kaldimo_test::UiRig;
 using kaldimo_test::UiTest;
@@ -29,7 +34,7 @@ TEST_F(UiTest, ErrorBeepsShowsTheMessageAndWaitsForOneKey) {
     cursorCol = screen.CursorCol();
   };
   Keys({'x'});
-  ui::ShowError(ui, Cp("Это не корректная клетка."));
+  ui::ShowError(ui, Message(Msg::kNotACell));
   EXPECT_EQ(console.Bells(), 1);
   const std::string message = "Это не корректная клетка.  Нажмите любую клавишу.";
   EXPECT_EQ(during, Pad(message, 80));
@@ -45,7 +50,7 @@ TEST_F(UiTest, ErrorMessageUsesEntry7) {
     for (int col = 1; col <= 49; ++col) attrs.push_back(Attr(3, col));
   };
   Keys({'x'});
-  ui::ShowError(ui, Cp("Это не корректная клетка."));
+  ui::ShowError(ui, Message(Msg::kNotACell));
   ASSERT_EQ(attrs.size(), 49u);
   for (std::uint8_t a : attrs) ASSERT_EQ(a, Colour(7));
 }
@@ -87,7 +92,7 @@ TEST_P(AskYesNoCases, AnswersOnlyYNOrEsc) {
   UiRig rig;
   for (int k : c.keys) rig.console.Push(k);
   char answer = '?';
-  EXPECT_EQ(ui::AskYesNo(rig.ui, rig.Cp("Завершить поиск ?"), answer), c.answered);
+  EXPECT_EQ(ui::AskYesNo(rig.ui, Message(Msg::kSearchEndQuestion), answer), c.answered);
   EXPECT_EQ(answer, c.answer);
   EXPECT_EQ(rig.console.Pending(), 0u);
 }
@@ -104,7 +109,7 @@ TEST_F(UiTest, AskYesNoShowsTheQuestionWithTheReplaceCursor) {
   };
   Keys({'y'});
   char answer = 0;
-  ASSERT_TRUE(ui::AskYesNo(ui, Cp("Завершить поиск ?"), answer));
+  ASSERT_TRUE(ui::AskYesNo(ui, Message(Msg::kSearchEndQuestion), answer));
   EXPECT_EQ(prompt, Pad("Завершить поиск ? ", 80));
   EXPECT_EQ(shape, ui.cursors.edit);
   EXPECT_FALSE(screen.CursorVisible());
