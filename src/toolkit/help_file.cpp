@@ -310,21 +310,42 @@ int OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs
   return kHelpNotFound;
 }
 
+namespace {
+
+std::string EndInSlash(std::string_view d) {
+  std::string s(d);
+  if (s.empty()) return std::string("./");
+  if (s.back() != '/') s.push_back('/');
+  return s;
+}
+
+// <prefix>/share/kaldimo/ for a program in <prefix>/bin/, so that a tree
+// installed or unpacked anywhere finds its own help before the one
+// configured at build time; empty for a program elsewhere.
+std::string PrefixDataDirectory(const std::string& programDir) {
+  constexpr std::string_view kBin = "/bin/";
+  if (programDir.size() < kBin.size() ||
+      programDir.compare(programDir.size() - kBin.size(), kBin.size(), kBin) != 0) {
+    return {};
+  }
+  return programDir.substr(0, programDir.size() - kBin.size() + 1) + "share/kaldimo/";
+}
+
+}  // namespace
+
 std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char* pathVariable) {
-  auto withSlash = [](std::string_view d) {
-    std::string s(d);
-    if (s.empty()) return std::string("./");
-    if (s.back() != '/') s.push_back('/');
-    return s;
-  };
   std::vector<std::string> dirs{"./"};
-  if (!programDir.empty()) dirs.push_back(withSlash(programDir));
+  if (!programDir.empty()) {
+    dirs.push_back(EndInSlash(programDir));
+    const std::string prefixData = PrefixDataDirectory(dirs.back());
+    if (!prefixData.empty() && prefixData != DataDirectory()) dirs.push_back(prefixData);
+  }
   dirs.push_back(DataDirectory());
   if (pathVariable != nullptr && *pathVariable != '\0') {
     std::string_view path(pathVariable);
     for (;;) {
       const std::size_t colon = path.find(':');
-      dirs.push_back(withSlash(path.substr(0, colon)));
+      dirs.push_back(EndInSlash(path.substr(0, colon)));
       if (colon == std::string_view::npos) break;
       path.remove_prefix(colon + 1);
     }

@@ -70,7 +70,8 @@ int OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs
                  std::shared_ptr<HelpFile>& out, std::string* foundPath = nullptr);
 
 // The directories help is looked for in, in order: the current directory,
-// the program's directory, the install data directory, then each directory
+// the program's directory, <prefix>/share/kaldimo/ when the program's
+// directory is <prefix>/bin/, the install data directory, then each directory
 // of `pathVariable` (the PATH value; null or empty adds none; an empty entry
 // means the current directory). Every entry ends in "/".
 std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char* pathVariable);

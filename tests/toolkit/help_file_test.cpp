@@ -247,5 +247,32 @@ TEST(HelpSearchDirs, CurrentProgramDataThenPath) {
   EXPECT_EQ(HelpSearchDirs("/p/", ""), (std::vector<std::string>{"./", "/p/", data}));
 }
 
+// A program in <prefix>/bin looks in <prefix>/share/kaldimo before the data
+// directory the build configured, so an unpacked package finds its own help.
+TEST(HelpSearchDirs, ProgramInBinLooksInItsPrefixShare) {
+  const std::string data = DataDirectory();
+  struct Case {
+    const char* programDir;
+    std::vector<std::string> dirs;
+  };
+  const Case cases[] = {
+      {"/tmp/root/usr/bin/", {"./", "/tmp/root/usr/bin/", "/tmp/root/usr/share/kaldimo/", data}},
+      {"/opt/k/bin", {"./", "/opt/k/bin/", "/opt/k/share/kaldimo/", data}},
+      {"/bin/", {"./", "/bin/", "/share/kaldimo/", data}},
+      {"/opt/k/sbin/", {"./", "/opt/k/sbin/", data}},
+      {"/opt/bin/k/", {"./", "/opt/bin/k/", data}},
+      {"bin/", {"./", "bin/", data}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HelpSearchDirs(c.programDir, nullptr), c.dirs) << c.programDir;
+  }
+  // Where the prefix's share is the configured one it is looked in once.
+  const std::string prefix = data.substr(0, data.size() - std::string("share/kaldimo/").size());
+  if (data.ends_with("/share/kaldimo/")) {
+    EXPECT_EQ(HelpSearchDirs(prefix + "bin/", nullptr),
+              (std::vector<std::string>{"./", prefix + "bin/", data}));
+  }
+}
+
 }  // namespace
 }  // namespace toolkit
