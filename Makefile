@@ -1,12 +1,16 @@
-# KALDIMO: `make run` builds and starts the program, `make test` builds and runs the tests.
+# KALDIMO: `make run` builds the program and starts it, `make test` builds and
+# runs the tests, `make deb` makes the Debian package build/kaldimo_*.deb.
+# `make run FILE=model.kmr` opens a table, ARGS passes options before it
+# (`make run ARGS=--mono`); JOBS is the number of parallel compilations.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev tmux
+PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev tmux dpkg-dev
 CMAKE_FLAGS ?=
+ARGS ?=
 FUZZ_SECONDS ?= 15
 FUZZ_PARALLEL ?= 2
 
-.PHONY: all build run test deps bench fuzz clean examples
+.PHONY: all build run test deps bench fuzz clean examples deb
 
 all: build
 
@@ -30,11 +34,16 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/kaldimo $(FILE)
+# Only the program and its help file: the tests and kaldimo6 wait for `make test`.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target kaldimo
+	'$(abspath $(BUILD))/kaldimo' $(ARGS) $(FILE)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+deb: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target deb
 
 examples: build
 	cmake --build $(BUILD) --target examples

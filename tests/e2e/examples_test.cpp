@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.h"
+
 namespace {
+
+using e2e::TraceMinima;
 
 namespace fs = std::filesystem;
 
@@ -51,19 +55,6 @@ class ExampleDir : public ::testing::Test {
 
   fs::path dir_;
 };
-
-// The values of every "Значение минимизируемой функции =" record of a
-// trace, in order: one per descent.
-std::vector<double> TraceMinima(const std::string& cp866) {
-  // "Значение минимизируемой функции =" in CP866, as the trace holds it.
-  const std::string key = "\x87\xad\xa0\xe7\xa5\xad\xa8\xa5 \xac\xa8\xad\xa8\xac\xa8\xa7\xa8\xe0\xe3\xa5\xac\xae\xa9 "
-                          "\xe4\xe3\xad\xaa\xe6\xa8\xa8 =";
-  std::vector<double> values;
-  for (std::size_t at = cp866.find(key); at != std::string::npos; at = cp866.find(key, at + 1)) {
-    values.push_back(std::strtod(cp866.c_str() + at + key.size(), nullptr));
-  }
-  return values;
-}
 
 struct SearchCase {
   const char* name;       // examples/NAME.KMR and examples/run/name.keys
@@ -137,10 +128,13 @@ TEST_F(ExampleDir, ChartTableDrawsItsBarAndXYCharts) {
 
 // Every screen of the user guide is the dump its docs/screens script gives
 // today (trailing blanks taken off, as make-screens.sh does), and stands in
-// the guide as it is.
+// the guide as it is; the README shows one of them.
 TEST_F(ExampleDir, GuideScreensAreWhatTheProgramShows) {
   const std::string screens = std::string(KALDIMO_SOURCE_DIR) + "/docs/screens";
   const std::string guide = ReadAll(std::string(KALDIMO_SOURCE_DIR) + "/docs/guide.md");
+  const std::string readme = ReadAll(std::string(KALDIMO_SOURCE_DIR) + "/README.md");
+  const fs::path readmeScreen = screens + "/result.txt";
+  ASSERT_TRUE(fs::exists(readmeScreen));
   for (const auto& entry : fs::directory_iterator(screens)) {
     if (entry.path().extension() != ".keys") continue;
     const fs::path sub = dir_ / entry.path().stem();
@@ -162,6 +156,10 @@ TEST_F(ExampleDir, GuideScreensAreWhatTheProgramShows) {
     EXPECT_EQ(trimmed, ReadAll(kept)) << kept << ": run docs/screens/make-screens.sh";
     EXPECT_NE(guide.find("```\n" + trimmed + "```"), std::string::npos)
         << kept << " is not in docs/guide.md as it stands";
+    if (kept == readmeScreen) {
+      EXPECT_NE(readme.find("```\n" + trimmed + "```"), std::string::npos)
+          << kept << " is not in README.md as it stands";
+    }
   }
 }
 
