@@ -118,6 +118,14 @@ void CopyCells(ui::Ui& ui, bool ask) {
     return;
   }
   CopyAnswers answers;
+  // A copy that ends at its first cell may have changed nothing (that cell
+  // was empty), and neither does laying empty cells on empty ones: only a
+  // change is one to be saved. The recalculation after it is none.
+  const bool wasModified = ui.sheet.modified;
+  const std::string before = sheet::ContentsSnapshot(ui.sheet);
+  const auto settle = [&] {
+    ui.sheet.modified = wasModified || sheet::ContentsSnapshot(ui.sheet) != before;
+  };
   const sheet::CellBlock& d = plan.destination;
   for (std::uint16_t r = d.first.row; r <= d.last.row; ++r)
     for (std::uint16_t c = d.first.col; c <= d.last.col; ++c) {
@@ -125,20 +133,20 @@ void CopyCells(ui::Ui& ui, bool ask) {
         case CellStep::kCopied:
           continue;
         case CellStep::kEnded:
-          ui.sheet.modified = true;  // the destination cell was emptied
-          ui::DrawCell(ui, c, r, false, false);  // and must not show what it held
+          settle();
+          ui::DrawCell(ui, c, r, false, false);  // it was emptied and must not show what it held
           return;
         case CellStep::kFailed:
           ui::ShowError(ui, Message(Msg::kCopyCellOutside));
           ui.sheet.format[c][r] = static_cast<std::uint8_t>(
               sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));
-          ui.sheet.modified = true;
+          settle();
           Recalculate(ui);
           ui::RedrawSheet(ui, false);
           return;
       }
     }
-  ui.sheet.modified = true;
+  settle();
   Recalculate(ui);
   ui::RedrawSheet(ui, false);
 }

@@ -10,6 +10,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
+#include "sheet/sheet.h"
 #include "toolkit/menu.h"
 #include "ui/display.h"
 #include "ui/help.h"
@@ -172,9 +173,11 @@ void NewValuesOfVariables(ui::Ui& ui, const ProblemBinding& problem) {
     }
     if (LeavesCellMode(k)) return;
     if (!StartsNumber(k)) continue;
+    // Retyping the value a cell holds is no change to be saved.
     const bool modified = ui.sheet.modified;
+    const std::string before = sheet::ContentsSnapshot(ui.sheet);
     EnterArgument(ui, k);
-    ui.sheet.modified = modified;
+    ui.sheet.modified = modified || sheet::ContentsSnapshot(ui.sheet) != before;
     ui::ShowCellCursor(ui);
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "search/search_driver.h"
 #include "search/trace.h"
+#include "sheet/sheet.h"
 #include "ui/display.h"
 #include "ui/prompts.h"
 
@@ -70,7 +71,13 @@ void SearchCommand(SearchSetting& setting, bool dataBound, bool global) {
   search::SearchWork* work = nullptr;
   const bool prepared = PrepareSearch(ui, setting.engine, setting.problem, work);
   ui::ShowFreeMemory(ui);
-  if (prepared) SearchDriver(setting, *work, global);
+  if (prepared) {
+    // The result is left in the argument cells (and in New Values, the
+    // user's own numbers): a table that holds it is one to be saved.
+    const std::string before = sheet::ContentsSnapshot(ui.sheet);
+    SearchDriver(setting, *work, global);
+    if (sheet::ContentsSnapshot(ui.sheet) != before) ui.sheet.modified = true;
+  }
   setting.engine.ReleaseTranslation();
   ui::ShowFreeMemory(ui);
 }

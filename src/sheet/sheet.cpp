@@ -126,6 +126,22 @@ void StoreNumber(Sheet& s, std::uint16_t col, std::uint16_t row, Real value, boo
   FillUpkeep(s, col, row, {});
 }
 
+std::string ContentsSnapshot(const Sheet& s) {
+  std::string out;
+  for (std::uint16_t c = 1; c <= kCols; ++c) {
+    out.push_back(static_cast<char>(s.width[c]));
+    for (std::uint16_t r = 1; r <= kRows; ++r) {
+      out.push_back(static_cast<char>(s.format[c][r]));
+      const CellRecord* rec = s.cells[c][r];
+      // The length keeps an empty position apart from any record.
+      const std::size_t size = rec == nullptr ? 0 : rec->Size();
+      out.push_back(static_cast<char>(size));
+      if (rec != nullptr) out.append(reinterpret_cast<const char*>(rec->Bytes()), size);
+    }
+  }
+  return out;
+}
+
 void RecountUsedCols(Sheet& s) {
   for (std::uint16_t c = s.usedCols; c >= 1; --c)
     for (std::uint16_t r = 1; r <= s.usedRows; ++r)

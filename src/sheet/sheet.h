@@ -4,6 +4,7 @@
 // Columns and rows count from 1; index 0 of every table is unused.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/heap.h"
@@ -78,6 +79,12 @@ inline Real RawValue(const Sheet& s, std::uint16_t col, std::uint16_t row) {
 // `evalError`; an existing number cell keeps its record; anything else is
 // replaced by a new number cell (failure sets `evalError`).
 void StoreNumber(Sheet& s, std::uint16_t col, std::uint16_t row, Real value, bool& evalError);
+
+// Every position's record bytes and format byte and every column width in
+// one text: two snapshots are equal exactly when no cell, format or width
+// differs. A command that may or may not change the table compares them to
+// know whether the table is modified.
+std::string ContentsSnapshot(const Sheet& s);
 
 // Recompute the used bound from the current one downwards; 1 when empty.
 void RecountUsedCols(Sheet& s);

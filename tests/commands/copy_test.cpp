@@ -306,6 +306,66 @@ TEST_F(CommandsTest, CopyRecalculatesWhateverTheMode) {
   EXPECT_EQ(Text(6, 16, 12), "      10.000");
 }
 
+// Copy sets the modified flag only when it changed a cell or a format: a
+// copy that stops at its first cell, over an empty cell with the default
+// format, changed nothing.
+TEST(CopyModifies, OnlyWhenACellOrAFormatChanged) {
+  const struct {
+    const char* what;
+    std::vector<Put> before;
+    bool ask;
+    const char* from;
+    const char* to;
+    std::vector<int> keys;  // after the blocks
+    bool modified;
+  } cases[] = {
+      {"off the sheet at once, onto an empty cell", {{"A1", "=A2+L1"}}, false, "A1:A1", "B1:B1", {key::kF9}, false},
+      {"off the sheet at once, onto a number", {{"A1", "=A2+L1"}, {"B1", "#5"}}, false, "A1:A1", "B1:B1",
+       {key::kF9}, true},
+      {"off the sheet after a laid cell", {{"A1", "#1"}, {"A2", "=L1"}}, false, "A1:A2", "B1:B1", {key::kF9}, true},
+      {"Esc at the first question, onto an empty cell", {{"A1", "=B1"}}, true, "A1", "A2:A3", {key::kEsc}, false},
+      {"Esc at the first question, onto a text", {{"A1", "=B1"}, {"A2", "old"}}, true, "A1", "A2:A3",
+       {key::kEsc}, true},
+      {"Esc at the second question of the first cell", {{"A1", "=B1+C1"}}, true, "A1", "A2:A3",
+       {'Y', key::kEsc}, false},
+      {"Ask to the end", {{"A1", "=B1"}}, true, "A1", "A2:A3", {'N'}, true},
+      {"empty cells onto empty cells", {{"C3", "#1"}}, false, "A1:A2", "B1:B1", {}, false},
+      {"the same number again", {{"A1", "#4"}, {"B1", "#4"}}, false, "A1:A1", "B1:B1", {}, false},
+      {"a number", {{"A1", "#4"}}, false, "A1:A1", "B1:B1", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandsRig rig;
+    Fill(rig, c.before);
+    rig.sheet.modified = false;
+    rig.Type(c.from);
+    rig.Keys({key::kEnter});
+    rig.Type(c.to);
+    rig.Keys({key::kEnter});
+    for (int k : c.keys) rig.Keys({k});
+    commands::CopyCells(rig.ui, c.ask);
+    EXPECT_EQ(rig.sheet.modified, c.modified);
+    EXPECT_EQ(rig.console.Pending(), 0u);
+  }
+}
+
+// A format laid on an empty cell is a change; the format a failed cell
+// gives back is one too when the cell had another before.
+TEST_F(CommandsTest, CopyOfFormatsIsAChange) {
+  Fill(*this, {{"A1", "=A2+L1"}});
+  sheet.format[2][1] = 0x10;
+  sheet.modified = false;
+  NoAsk(*this, "A1:A1", "B1:B1", true);
+  EXPECT_EQ(sheet.format[2][1], sheet::kDefaultFormat);
+  EXPECT_TRUE(sheet.modified);
+
+  sheet.format[3][5] = 0x44;  // an empty source cell with a format of its own
+  sheet.modified = false;
+  NoAsk(*this, "C5:C5", "D5:D5");
+  EXPECT_EQ(sheet.format[4][5], 0x44);
+  EXPECT_TRUE(sheet.modified);
+}
+
 // ---------------------------------------------------------------------------
 // Ask
 

@@ -225,11 +225,10 @@ TEST_F(OptimizeTest, NewValuesBringTheArgumentIntoView) {
   EXPECT_TRUE(CursorAt(*this, 11, 22));
 }
 
-TEST_F(OptimizeTest, NewValuesTakeNumbersAndKeepTheModifiedFlag) {
+TEST_F(OptimizeTest, NewValuesTakeNumbers) {
   Put("A1", "1");
   Put("A2", "2");
   Put("C1", "A1*10");
-  sheet.modified = false;
   Type("2.5e1");
   Keys({key::kEnter, key::kDown});
   Type(" -6 ");
@@ -238,9 +237,29 @@ TEST_F(OptimizeTest, NewValuesTakeNumbersAndKeepTheModifiedFlag) {
   EXPECT_EQ(Value("A1"), 25);
   EXPECT_EQ(Value("A2"), -6);
   EXPECT_EQ(Value("C1"), 250);  // AutoCalc recalculated with the entry
-  EXPECT_FALSE(sheet.modified);
   EXPECT_EQ(console.Bells(), 0);
   EXPECT_TRUE(CursorAt(*this, 1, 2));
+}
+
+// A new value is a change to be saved; the value a cell already holds,
+// typed again, or a line that is refused, is none.
+TEST(NewValues, ModifyTheTableOnlyWhenACellChanged) {
+  const struct {
+    const char* line;
+    bool modified;
+  } cases[] = {{"25", true}, {"1.5", false}, {"15E-1", false}, {"1+", false}, {"-1.5", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    kaldimo_test::OptimizeRig rig;
+    rig.Put("A1", "1.5");
+    rig.Put("A2", "2");
+    rig.sheet.modified = false;
+    rig.Type(c.line);
+    rig.Keys({key::kEnter, key::kF9, '/'});
+    optimize::NewValuesOfVariables(rig.ui, ArgumentsAt(1, 1, 2));
+    EXPECT_EQ(rig.sheet.modified, c.modified);
+    EXPECT_EQ(rig.console.Pending(), 0u);
+  }
 }
 
 class NewValueRefused : public ::testing::TestWithParam<const char*> {};

@@ -84,10 +84,12 @@ TEST(SearchCommand, GivenStartPointRunsOneLocalDescentFromIt) {
   rig.NoTrace();
   rig.Keys({'Y'});
   rig.Answer({"0"});
+  rig.sheet.modified = false;
   const std::size_t used = rig.heap.Used();
   rig.Search(false);
   EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);
   EXPECT_NEAR(platform::Wide(rig.Value("A2")), -1, 0.01);
+  EXPECT_TRUE(rig.sheet.modified);   // the result is a change Quit must ask about
   EXPECT_EQ(rig.heap.Used(), used);  // translation and work storage released
   EXPECT_EQ(rig.console.Pending(), 0u);
   EXPECT_EQ(rig.console.Bells(), 0);
@@ -206,9 +208,11 @@ TEST_P(EscAt, EndsWithoutASearch) {
   const std::vector<std::vector<int>> before = {{}, {'N'}, {'N', 'N'}, {'N', 'Y'}};
   for (int k : before[static_cast<std::size_t>(GetParam())]) rig.Keys({k});
   rig.Keys({key::kEsc});
+  rig.sheet.modified = false;
   const std::size_t used = rig.heap.Used();
   rig.Search(true);
   EXPECT_EQ(rig.Value("A1"), 0);
+  EXPECT_FALSE(rig.sheet.modified);  // the preparation's recalculation is no change
   EXPECT_EQ(rig.heap.Used(), used);
   EXPECT_EQ(rig.console.Pending(), 0u);
 }

@@ -134,3 +134,56 @@ TEST_F(SheetModel, TextsAreCutTo79Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each change a command can make to the table shows in the snapshot; the
+// same contents built again, and the modes, do not.
+TEST(ContentsSnapshot, DiffersExactlyWhenACellAFormatOrAWidthDiffers) {
+  using Change = void (*)(sheet::Sheet&);
+  const struct {
+    const char* name;
+    Change change;
+    bool differs;
+  } cases[] = {
+      {"nothing", [](sheet::Sheet&) {}, false},
+      {"the same number again",
+       [](sheet::Sheet& s) {
+         sheet::FreeCell(s, 1, 1);
+         sheet::CreateNumberCell(s, 1, 1, 2);
+       },
+       false},
+      {"modes and the modified flag",
+       [](sheet::Sheet& s) {
+         s.autoCalc = false;
+         s.formDisplay = true;
+         s.modified = true;
+       },
+       false},
+      {"another value", [](sheet::Sheet& s) { s.cells[1][1]->SetValue(3); }, true},
+      {"an error mark", [](sheet::Sheet& s) { s.cells[1][1]->SetErrorMark(true); }, true},
+      {"a text for the number",
+       [](sheet::Sheet& s) {
+         sheet::FreeCell(s, 1, 1);
+         sheet::CreateTextCell(s, 1, 1, "2");
+       },
+       true},
+      {"an emptied cell", [](sheet::Sheet& s) { sheet::FreeCell(s, 1, 1); }, true},
+      {"a new cell in the last position",
+       [](sheet::Sheet& s) { sheet::CreateNumberCell(s, sheet::kCols, sheet::kRows, 0); }, true},
+      {"a format of an empty cell", [](sheet::Sheet& s) { s.format[5][5] = 0x44; }, true},
+      {"a width", [](sheet::Sheet& s) { s.width[sheet::kCols] = 11; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Heap heap;
+    sheet::Sheet s(heap);
+    ASSERT_TRUE(sheet::CreateNumberCell(s, 1, 1, 2));
+    ASSERT_TRUE(sheet::CreateTextCell(s, 2, 1, "ab"));
+    const std::string before = sheet::ContentsSnapshot(s);
+    c.change(s);
+    EXPECT_EQ(sheet::ContentsSnapshot(s) != before, c.differs);
+  }
+}
+
+}  // namespace
