@@ -1,5 +1,5 @@
-// The worked example of the README, run as the user would run its key
-// script: the trace and the final screen must be what the README shows.
+// The worked example of the user guide, run as the user would run its key
+// script: the trace and the final screen must be what the guide shows.
 // The trace is CP866; iconv turns it into UTF-8 to compare.
 #include <gtest/gtest.h>
 #include <unistd.h>

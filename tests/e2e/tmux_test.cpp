@@ -627,7 +627,7 @@ TEST(TmuxSearch, AKeyOpensTheSearchMenuAndEndOfSearchEndsIt) {
   const std::string script = dir + "kaldimo-e2e-model-" + tag + ".txt";
   const std::string table = dir + "kaldimo-e2e-model-" + tag + ".KMR";
   std::remove(table.c_str());
-  // The README's model, saved headless as a table file.
+  // The guide's worked example, saved headless as a table file.
   {
     std::ifstream example(std::string(KALDIMO_SOURCE_DIR) + "/examples/rosenbrock.keys");
     std::ofstream out(script);
