@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "formula/arithmetic.h"
+#include "formula/internal/arithmetic.h"
 #include "formula/function_table.h"
 
 namespace formula {

@@ -3,7 +3,7 @@
 // way a reference does and write nothing.
 #include <cmath>
 
-#include "formula/block_cells.h"
+#include "formula/internal/block_cells.h"
 #include "formula/function_table.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"

@@ -1,5 +1,6 @@
 #include "formula/engine.h"
 
+#include "formula/internal/compiled_replay.h"
 #include "formula/parser.h"
 #include "platform/variant.h"
 
@@ -11,14 +12,15 @@ int ReplayBinding::ArgCount() const {
 }
 
 Engine::Engine(sheet::Sheet& sheet, platform::Heap& heap, EngineHost& host)
-    : sheet_(sheet), heap_(heap), host_(host), translation_(heap), compiled_(heap) {}
+    : sheet_(sheet), heap_(heap), host_(host), translation_(heap),
+      compiled_(std::make_unique<CompiledReplay>(heap)) {}
 
 Engine::~Engine() { ReleaseTranslation(); }
 
 EvalResult Engine::Evaluate(std::uint16_t col, std::uint16_t row, std::string_view text,
                             bool record) {
   // A list that grows is no longer the one compiled.
-  if (record) compiled_.Release();
+  if (record) compiled_->Release();
   Parser p(sheet_, host_, record ? &translation_ : nullptr, memoryEnough_, workspace_.get());
   return p.Run(col, row, text);
 }
@@ -38,8 +40,12 @@ void* Engine::TakeWorkStorage(std::size_t size) {
   return work_;
 }
 
+bool Engine::ReplayCompiled() const { return compiled_->Ready(); }
+std::size_t Engine::CompiledReplayBytes() const { return compiled_->Bytes(); }
+void Engine::ReleaseCompiledReplay() { compiled_->Release(); }
+
 void Engine::ReleaseTranslation() {
-  compiled_.Release();
+  compiled_->Release();
   translation_.Release();
   workspace_.reset();
   if (work_ != nullptr) heap_.Release(work_, workSize_);

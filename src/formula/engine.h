@@ -19,7 +19,6 @@
 #include <memory>
 #include <string_view>
 
-#include "formula/compiled_replay.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
 #include "formula/translation.h"
@@ -76,6 +75,14 @@ struct TranslationResult {
   std::uint16_t failedCol = 0, failedRow = 0;
 };
 
+// Where element k of a trial point is written: the sheet's slot of its cell.
+struct ArgumentSlot {
+  int k = 0;
+  sheet::CellRecord* const* slot = nullptr;
+};
+
+class CompiledReplay;
+
 class Engine {
  public:
   Engine(sheet::Sheet& sheet, platform::Heap& heap, EngineHost& host);
@@ -123,11 +130,11 @@ class Engine {
   void ReleaseTranslation();
 
   // Whether ReplayRun runs the compiled form (for tests and benchmarks).
-  bool ReplayCompiled() const { return compiled_.Ready(); }
+  bool ReplayCompiled() const;
   // Heap bytes the compiled form holds (0 without one).
-  std::size_t CompiledReplayBytes() const { return compiled_.Bytes(); }
+  std::size_t CompiledReplayBytes() const;
   // Frees the compiled form only: ReplayRun then replays the list itself.
-  void ReleaseCompiledReplay() { compiled_.Release(); }
+  void ReleaseCompiledReplay();
 
   bool MemoryEnough() const { return memoryEnough_; }
   // Heap bytes the translation and the work storage hold (0 once released).
@@ -154,7 +161,8 @@ class Engine {
   // (the evaluation passes of Translate and every replay): taken once with
   // the translation, so a replay allocates nothing.
   std::unique_ptr<linalg::Workspace> workspace_;
-  CompiledReplay compiled_;  // built by a passed check, released with the translation
+  // Built by a passed check, released with the translation; always there.
+  std::unique_ptr<CompiledReplay> compiled_;
   ReplayBinding binding_;
   // The binding resolved to the sheet's record slots: element k of a trial
   // point goes to the record in argSlots_[i].slot (positions outside the

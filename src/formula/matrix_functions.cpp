@@ -11,7 +11,7 @@
 // computed from) is a syntax error here too, as it was there.
 #include <cmath>
 
-#include "formula/block_cells.h"
+#include "formula/internal/block_cells.h"
 #include "formula/function_table.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"

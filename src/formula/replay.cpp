@@ -2,7 +2,8 @@
 
 #include "formula/actions.h"
 #include "formula/engine.h"
-#include "formula/record_value.h"
+#include "formula/internal/compiled_replay.h"
+#include "formula/internal/record_value.h"
 #include "platform/messages.h"
 
 namespace formula {
@@ -85,8 +86,8 @@ bool Engine::Replay(bool check) {
 
 bool Engine::ReplayCheck() {
   if (!Replay(true)) return false;
-  if (compiled_.Build(translation_, sheet_))
-    compiled_.Bind(argSlots_.data(), argSlotCount_, functionSlot_);
+  if (compiled_->Build(translation_, sheet_))
+    compiled_->Bind(argSlots_.data(), argSlotCount_, functionSlot_);
   return true;
 }
 
@@ -106,7 +107,7 @@ void Engine::SetReplayBinding(const ReplayBinding& b) {
   functionSlot_ = sheet::InSheet(b.functionCol, b.functionRow)
                       ? &sheet_.cells[b.functionCol][b.functionRow]
                       : nullptr;
-  compiled_.Bind(argSlots_.data(), argSlotCount_, functionSlot_);
+  compiled_->Bind(argSlots_.data(), argSlotCount_, functionSlot_);
 }
 
 Real Engine::ReplayRun(const Real* args) {
@@ -114,9 +115,9 @@ Real Engine::ReplayRun(const Real* args) {
     sheet::CellRecord* rec = *argSlots_[i].slot;
     if (rec != nullptr && !rec->IsText()) CopyValue(rec, &args[argSlots_[i].k]);
   }
-  if (compiled_.Ready()) {
+  if (compiled_->Ready()) {
     bool known = false;
-    const Real objective = compiled_.Run(sheet_, workspace_.get(), args, known);
+    const Real objective = compiled_->Run(sheet_, workspace_.get(), args, known);
     if (known) return objective;
   } else {
     Replay(false);

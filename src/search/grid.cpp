@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "search/grid_walk.h"
+#include "search/internal/grid_walk.h"
 
 namespace search {
 

@@ -95,7 +95,7 @@ struct SearchWork {
   Point snapIn;
   Point snapOut;
   // Per argument: bit 0 set when snapIn and snapOut hold a snap; above it
-  // the form of the halving walk that serves its grid (grid_walk.h).
+  // the form of the halving walk that serves its grid (internal/grid_walk.h).
   std::array<std::uint8_t, kMaxArgs> gridFlags;
 };
 static_assert(std::is_nothrow_default_constructible_v<SearchWork>);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compiled_formulas.h"
-#include "formula/compiled_replay.h"
+#include "formula/internal/compiled_replay.h"
 
 namespace formula::testing {
 namespace {

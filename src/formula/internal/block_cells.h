@@ -2,6 +2,13 @@
 // Reading blocks of cells for the block and matrix functions. Positions are
 // plain ints here so that arithmetic on corners never wraps; anything
 // outside the sheet reads as an empty position.
+//
+// Internal to the formula layer: only its own sources and tests include it
+// (the build defines KALDIMO_LAYER_FORMULA for them alone).
+#ifndef KALDIMO_LAYER_FORMULA
+#error "formula/internal/ is for the formula layer's own sources and tests"
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>

@@ -7,6 +7,13 @@
 // Under AddressSanitizer, which checks a long double access as 16 bytes,
 // the plain copy of the record's accessors is used, as it is for the 6-byte
 // real, whose record form is its own byte codec.
+//
+// Internal to the formula layer: only its own sources and tests include it
+// (the build defines KALDIMO_LAYER_FORMULA for them alone).
+#ifndef KALDIMO_LAYER_FORMULA
+#error "formula/internal/ is for the formula layer's own sources and tests"
+#endif
+
 #include <cstring>
 
 #include "platform/real.h"

@@ -16,6 +16,13 @@
 // exact a + m * last, a guess well inside its cell needs neither
 // comparison. WalkOf says which grids qualify; the others take the literal
 // form.
+//
+// Internal to the search layer: only its own sources and tests include it
+// (the build defines KALDIMO_LAYER_SEARCH for them alone).
+#ifndef KALDIMO_LAYER_SEARCH
+#error "search/internal/ is for the search layer's own sources and tests"
+#endif
+
 #include <limits>
 
 #include "search/search_state.h"

@@ -3,6 +3,13 @@
 // the parser's actions and the compiled replay so that both compute the
 // same bits. A domain error yields NaN; the caller turns every result that
 // is not a finite real into an evaluation error (value 0).
+//
+// Internal to the formula layer: only its own sources and tests include it
+// (the build defines KALDIMO_LAYER_FORMULA for them alone).
+#ifndef KALDIMO_LAYER_FORMULA
+#error "formula/internal/ is for the formula layer's own sources and tests"
+#endif
+
 #include <limits>
 
 #include "platform/real.h"

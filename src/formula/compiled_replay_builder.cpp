@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "formula/actions.h"
-#include "formula/block_cells.h"
-#include "formula/compiled_replay.h"
+#include "formula/engine.h"
 #include "formula/function_table.h"
+#include "formula/internal/block_cells.h"
+#include "formula/internal/compiled_replay.h"
 
 namespace formula {
 namespace {

@@ -1,13 +1,13 @@
 // Running the compiled form of a translation: one switch per operation,
 // the running value in a local variable.
-#include "formula/compiled_replay.h"
+#include "formula/internal/compiled_replay.h"
 
 #include <cmath>
 #include <limits>
 
-#include "formula/arithmetic.h"
 #include "formula/function_table.h"
-#include "formula/record_value.h"
+#include "formula/internal/arithmetic.h"
+#include "formula/internal/record_value.h"
 
 namespace formula {
 namespace {

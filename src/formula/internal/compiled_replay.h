@@ -20,6 +20,13 @@
 //
 // Its memory is one block of the accounted heap, taken when it is built
 // and laid out as the arrays below; running it allocates nothing.
+//
+// Internal to the formula layer: only its own sources and tests include it
+// (the build defines KALDIMO_LAYER_FORMULA for them alone).
+#ifndef KALDIMO_LAYER_FORMULA
+#error "formula/internal/ is for the formula layer's own sources and tests"
+#endif
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -86,11 +93,7 @@ namespace formula {
 enum class CompiledCode : std::uint8_t { KALDIMO_COMPILED_CODES(KALDIMO_CODE_ENUMERATOR) };
 #undef KALDIMO_CODE_ENUMERATOR
 
-// Where element k of a trial point is written: the sheet's slot of its cell.
-struct ArgumentSlot {
-  int k = 0;
-  sheet::CellRecord* const* slot = nullptr;
-};
+struct ArgumentSlot;  // formula/engine.h
 
 struct CompiledOp {
   CompiledCode code = CompiledCode::kLoadMem;
