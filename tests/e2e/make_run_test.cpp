@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,33 @@ TEST_F(MakeRun, StartsTheProgramOnTheTableWithTheOptions) {
   // The table's labels on the sheet: the program ran on the file it was given.
   EXPECT_NE(screen[4].find("Аргумент"), std::string::npos) << screen[4];
   EXPECT_NE(screen[4].find("Функция"), std::string::npos) << screen[4];
+}
+
+// The words after `prefix` on the first line of `text` that holds it.
+std::set<std::string> WordsAfter(const std::string& text, const std::string& prefix) {
+  std::set<std::string> words;
+  for (const std::string& line : Lines(text)) {
+    const std::size_t at = line.find(prefix);
+    if (at == std::string::npos) continue;
+    std::istringstream rest(line.substr(at + prefix.size()));
+    for (std::string word; rest >> word;) words.insert(word);
+    break;
+  }
+  return words;
+}
+
+// A user without root installs with the README's line what make checks for
+// (and installs as root): the two lists must be one.
+TEST_F(MakeRun, ReadmeInstallLineIsWhatMakeChecks) {
+  const std::string source = KALDIMO_SOURCE_DIR;
+  const std::set<std::string> checked = WordsAfter(ReadAll(source + "/Makefile"), "PACKAGES = ");
+  const std::set<std::string> readme =
+      WordsAfter(ReadAll(source + "/README.md"), "    sudo apt-get install ");
+  ASSERT_FALSE(checked.empty());
+  EXPECT_EQ(readme, checked);
+  // The packages the package build itself needs are among them.
+  for (const char* needed : {"cmake", "g++", "dpkg-dev"})
+    EXPECT_EQ(checked.count(needed), 1u) << needed;
 }
 
 }  // namespace
