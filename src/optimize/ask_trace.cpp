@@ -18,8 +18,9 @@ std::string ProposedTraceName(const files::FileState& files) {
 }
 
 bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode,
-              std::string& name) {
+              std::string& name, bool& created) {
   mode = search::TraceMode::kNone;
+  created = false;
   char answer = 0;
   if (!ui::AskYesNo(ui, Message(Msg::kTraceToFile), answer)) return false;
   if (answer == 'Y') {
@@ -35,7 +36,9 @@ bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode
   if (name.empty()) name = proposed;
 
   switch (search::PrepareTraceFile(name)) {
-    case search::TraceOpen::kCreated: return true;
+    case search::TraceOpen::kCreated:
+      created = true;
+      return true;
     case search::TraceOpen::kCannotOpen:
       ui::ShowError(ui, Message(Msg::kCannotOpenFile));
       return false;

@@ -14,9 +14,10 @@ namespace optimize {
 // existing file, or a file that can be neither extended nor created). On
 // true `mode` says what to write and, unless it is kNone, `name` (CP866)
 // names a file that exists and can be appended to. An empty name falls
-// back to the proposed one.
+// back to the proposed one. `created` tells whether the file is new, made
+// empty by this question (the search removes it again if it writes nothing).
 bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode,
-              std::string& name);
+              std::string& name, bool& created);
 
 // The name the prompt proposes, fitted to the 79 characters of the line: a
 // start directory too long for it is left out, the name then standing

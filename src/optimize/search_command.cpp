@@ -46,9 +46,13 @@ void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global)
   if (!LoadProblem(ui, setting.problem, work)) return;
   search::TraceMode mode = search::TraceMode::kNone;
   std::string traceName;
-  if (!AskTrace(ui, setting.files, mode, traceName)) return;
+  bool created = false;
+  if (!AskTrace(ui, setting.files, mode, traceName, created)) return;
   search::RunState state;
-  if (!AskStartNumbers(ui, state)) return;
+  if (!AskStartNumbers(ui, state)) {
+    if (created) search::ForgetEmptyTraceFile(traceName);
+    return;
+  }
   state.n = setting.problem.argCount;
   state.nmAccuracy = setting.problem.nmAccuracy;
   state.globalSearch = global;
@@ -60,6 +64,7 @@ void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global)
   const search::SearchResult result = search::RunSearch(ctx);
   if (result == search::SearchResult::kNoMemory) ui::ShowError(ui, Message(Msg::kNoMemory));
   if (trace && trace->WriteFailed()) ui::ShowError(ui, Message(Msg::kCannotWriteFile));
+  if (created && !(trace && trace->Written())) search::ForgetEmptyTraceFile(traceName);
 }
 
 void SearchCommand(SearchSetting& setting, bool dataBound, bool global) {

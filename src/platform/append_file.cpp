@@ -8,6 +8,12 @@
 
 namespace platform {
 
+bool RemoveEmptyFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+         ::unlink(path.c_str()) == 0;
+}
+
 AppendFile::~AppendFile() { Close(); }
 
 // Non-blocking while the kind is unknown: opening a FIFO for writing would

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Removes `path` when it is an empty regular file (as Create left it);
+// false when nothing was removed.
+bool RemoveEmptyFile(const std::string& path);
+
 class AppendFile {
  public:
   AppendFile() = default;

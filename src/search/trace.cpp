@@ -103,7 +103,12 @@ void TraceWriter::Open() {
   if (!file_.OpenExisting(path_)) failed_ = true;
 }
 
+void ForgetEmptyTraceFile(std::string_view name) {
+  platform::RemoveEmptyFile(platform::ToUtf8(name));
+}
+
 void TraceWriter::Line(std::string_view text) {
+  written_ = true;
   if (!file_.Write(text) || !file_.Write("\r\n")) failed_ = true;
 }
 

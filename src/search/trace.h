@@ -41,6 +41,10 @@ enum class TraceOpen {
 };
 // AskTrace's last step for a CP866 name; the file is closed again at once.
 TraceOpen PrepareTraceFile(std::string_view name);
+// A trace file that PrepareTraceFile created for a search that then wrote
+// nothing (the user cancelled it, or it never started a descent) is
+// removed, so no empty file is left behind; one that holds anything stays.
+void ForgetEmptyTraceFile(std::string_view name);
 
 enum class TraceMode : int {
   kNone = 0,
@@ -60,6 +64,8 @@ class TraceWriter {
   void Record(const SearchReport& report, const SearchWork& work, const RunState& state);
   // True once any open, write or flush of the trace has failed.
   bool WriteFailed() const { return failed_; }
+  // True once any line has been handed to the file.
+  bool Written() const { return written_; }
   TraceMode Mode() const { return mode_; }
 
  private:
@@ -75,6 +81,7 @@ class TraceWriter {
   platform::AppendFile file_;
   std::string line_;  // reused for every line
   bool failed_ = false;
+  bool written_ = false;
 };
 
 }  // namespace search

@@ -41,12 +41,13 @@ class AskTraceTest : public OptimizeTest {
     s << in.rdbuf();
     return s.str();
   }
-  bool Ask() { return optimize::AskTrace(ui, files, mode, name); }
+  bool Ask() { return optimize::AskTrace(ui, files, mode, name, created); }
 
   std::string dir_;
   files::FileState files;
   TraceMode mode = TraceMode::kSteps;
   std::string name;
+  bool created = false;
 };
 
 TEST_F(AskTraceTest, NoTraceAsksNothingMore) {
@@ -72,6 +73,7 @@ TEST_F(AskTraceTest, StepsOrResultsThenTheProposedNameCreatesTheFile) {
   EXPECT_EQ(mode, TraceMode::kSteps);
   EXPECT_EQ(name, dir_ + "NONAME.TRS");
   EXPECT_EQ(Contents(name), "");  // created empty
+  EXPECT_TRUE(created);
   ASSERT_EQ(prompts.size(), 3u);
   EXPECT_EQ(prompts[0], Cp(Pad("Вам нужен вывод трассы счета в файл ? ", 80)));
   EXPECT_EQ(prompts[1], Cp(Pad("Вам нужен вывод трассы счета по шагам методов ? ", 80)));
@@ -80,6 +82,7 @@ TEST_F(AskTraceTest, StepsOrResultsThenTheProposedNameCreatesTheFile) {
   Keys({'Y', 'N', key::kEnter, 'Y'});  // now it exists: extend it
   ASSERT_TRUE(Ask());
   EXPECT_EQ(mode, TraceMode::kResults);
+  EXPECT_FALSE(created);
 }
 
 TEST_F(AskTraceTest, TheTablesNameIsProposed) {

@@ -301,4 +301,48 @@ TEST(SearchCommand, TraceWriteFailureIsToldOnceAtTheEnd) {
   EXPECT_NEAR(platform::Wide(rig.Value("A1")), 3, 0.01);  // the search itself went on
 }
 
+// A trace file the search named and created is removed when the search
+// then writes nothing to it; an existing file it was to extend, and a
+// trace that was written, stay.
+TEST(SearchCommand, ATraceFileCreatedAndNeverWrittenIsRemoved) {
+  const struct {
+    const char* what;
+    const char* before;  // nullptr: no file yet
+    std::vector<int> afterName;
+    const char* left;    // nullptr: no file afterwards; "*": the trace of a search
+  } cases[] = {
+      {"Esc at the start question", nullptr, {key::kEsc}, nullptr},
+      {"Esc at the number of starts", nullptr, {'Y', key::kEsc}, nullptr},
+      {"an existing file to extend, then Esc", "kept\r\n", {'Y', key::kEsc}, "kept\r\n"},
+      {"an existing empty file to extend, then Esc", "", {'Y', key::kEsc}, ""},
+      {"a search that ran", nullptr, {'Y', '0', key::kEnter}, "*"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = "/tmp/ksd" + std::to_string(::getpid()) + "-forget.trs";
+    std::remove(path.c_str());
+    if (c.before != nullptr) std::ofstream(path, std::ios::binary) << c.before;
+    SearchRig rig;
+    rig.Keys({'Y', 'N'});
+    for (int i = 0; i < 80; ++i) rig.Keys({key::kBackspace});
+    rig.Answer({path});
+    if (c.before != nullptr) rig.Keys({'Y'});  // extend it
+    for (int k : c.afterName) rig.Keys({k});
+    rig.Search(false);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (c.left == nullptr) {
+      EXPECT_FALSE(in.is_open());
+    } else if (std::string(c.left) == "*") {
+      EXPECT_NE(text.str().find("\r\n"), std::string::npos) << text.str();
+    } else {
+      ASSERT_TRUE(in.is_open());
+      EXPECT_EQ(text.str(), c.left);
+    }
+    EXPECT_EQ(rig.console.Pending(), 0u);
+    std::remove(path.c_str());
+  }
+}
+
 }  // namespace

@@ -81,4 +81,28 @@ TEST_F(AppendFileTest, DevicesAreRefused) {
   EXPECT_FALSE(f.OpenExisting("/dev/null"));
 }
 
+// Only an empty regular file goes: never one with contents, a directory, or
+// the target of a link (the link is no regular file itself).
+TEST_F(AppendFileTest, RemoveEmptyFileRemovesOnlyAnEmptyRegularFile) {
+  std::ofstream(Path("empty"));
+  std::ofstream(Path("full")) << "x";
+  ASSERT_EQ(::mkdir(Path("dir").c_str(), 0700), 0);
+  std::ofstream(Path("target"));
+  ASSERT_EQ(::symlink(Path("target").c_str(), Path("link").c_str()), 0);
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {{"empty", true}, {"full", false}, {"dir", false}, {"link", false}, {"missing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat st {};
+    const bool existed = ::lstat(Path(c.name).c_str(), &st) == 0;
+    EXPECT_EQ(platform::RemoveEmptyFile(Path(c.name)), c.removed);
+    EXPECT_EQ(::lstat(Path(c.name).c_str(), &st) == 0, existed && !c.removed);
+  }
+  EXPECT_EQ(Read(Path("target")), "");
+  struct stat st {};
+  EXPECT_EQ(::stat(Path("target").c_str(), &st), 0);
+}
+
 }  // namespace
