@@ -21,22 +21,31 @@ int LargerExponent(Real low, Real high) {
   return DecimalExponent(platform::Abs(low) >= platform::Abs(high) ? low : high);
 }
 
+// Start and step of the ticks in the units of the labels (the values
+// scaled by 10^-e), and e.
 struct Ticks {
   Real start, step;
+  int e;
 };
 
-// Start and step of the ticks of a range over `intervals`, in values.
+// Start and step of the ticks of a range over `intervals`.
 Ticks TickSteps(Real low, Real high, int e, int intervals) {
   const Real step = NiceStep(ScaleDown(high - low, e) / (intervals > 0 ? intervals : 1));
   const Real start = platform::Trunc((ScaleDown(low, e) - 0.00001L) / step) * step;
-  return {ScaleDown(start, -e), ScaleDown(step, -e)};
+  return {start, step, e};
 }
+
+// The k-th tick is the start plus k steps, taken in the labels' units and
+// scaled back once: summed step by step, 0.1 added seven times passes 0.7,
+// and 9 x 0.1 passes 0.9, so the top tick of such a range would be lost.
+Real TickValue(const Ticks& t, int k) { return ScaleDown(t.start + t.step * static_cast<Real>(k), -t.e); }
 
 void DrawYAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T, int R, int B, int th, int tw,
                int e) {
   const Ticks t = TickSteps(w.yMin, w.yMax, e, (B - T) / static_cast<int>(std::trunc(3.5 * th)));
-  Real v = t.start;
-  for (int i = 0; i < kTickLimit && v <= w.yMax; ++i, v += t.step) {
+  for (int i = 0; i < kTickLimit; ++i) {
+    const Real v = TickValue(t, i);
+    if (!(v <= w.yMax)) break;
     const int z = B - YPixel(s, v);
     if (z < T || z > B) continue;
     canvas.Line(L, z, L - 4, z);
@@ -48,8 +57,9 @@ void DrawYAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T
 void DrawXAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T, int R, int B, int th, int tw,
                int e) {
   const Ticks t = TickSteps(w.xMin, w.xMax, e, (R - L) / static_cast<int>(std::trunc(6.0 * tw)));
-  Real v = t.start;
-  for (int i = 0; i < kTickLimit && v <= w.xMax; ++i, v += t.step) {
+  for (int i = 0; i < kTickLimit; ++i) {
+    const Real v = TickValue(t, i);
+    if (!(v <= w.xMax)) break;
     const int zx = XPixel(s, v) + L;
     if (zx < L || zx > R) continue;
     canvas.Line(zx, B, zx, B + 4);

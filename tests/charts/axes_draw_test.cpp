@@ -126,6 +126,27 @@ TEST(ChartAxes, BarRangeWithPowerMarkAndTicksEveryHundred) {
   EXPECT_GT(red, 0);  // the "10" with its raised 2
 }
 
+// Ranges whose top is a whole number of steps from the start: the top tick
+// (and its label) must be drawn, however the steps add up in binary.
+TEST(ChartAxes, TopTickOfARangeEndingOnAStepIsDrawn) {
+  struct Case {
+    Real top;
+    std::size_t ticks;  // 0 to top, both included
+  };
+  const Case cases[] = {{0.7L, 8}, {0.6L, 7}, {0.9L, 10}, {7, 8}, {0.07L, 8}, {700, 8}};
+  for (const Case& c : cases) {
+    Rig r;
+    r.Ranges(0, c.top, 0, c.top);
+    DrawAxes(r.canvas, r.work, r.scales, true, false, false, 14);
+    const std::vector<int> ticks = r.RowsOf(kLeft + 56 - 2, 14, kTop, kTop + 315);
+    EXPECT_EQ(ticks.size(), c.ticks) << kaldimo_test::AsDouble(c.top);
+    ASSERT_FALSE(ticks.empty());
+    // yMax lies on row T + 1; a range top the 6-byte real cannot hold
+    // exactly may put its tick a row lower.
+    EXPECT_NEAR(ticks.front(), kTop + 24 + 1, 1) << kaldimo_test::AsDouble(c.top);
+  }
+}
+
 TEST(ChartAxes, ZeroLineOnlyWhenZeroIsInTheRange) {
   Rig below;
   below.Ranges(1, 5, -2, 5);
