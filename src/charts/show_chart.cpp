@@ -131,7 +131,8 @@ std::uint8_t BackgroundAttr(const ui::Ui& ui) {
 void InitCharts(ChartState& state, platform::Console& console, const std::string& chartDir) {
   platform::PictureTerminal* terminal = console.Pictures();
   state.output = std::make_unique<graphics::ChartOutput>(terminal, terminal != nullptr ? std::string() : chartDir,
-                                                         graphics::ForcedEncoding(std::getenv("KALDIMO_CHARTS")));
+                                                         graphics::ForcedEncoding(std::getenv("KALDIMO_CHARTS")),
+                                                         graphics::HintsFromEnvironment());
 }
 
 void DrawChart(ui::Ui& ui, ChartState& state) {

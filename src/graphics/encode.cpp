@@ -3,59 +3,132 @@
 #include <chafa.h>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 
 namespace graphics {
 namespace {
 
-std::vector<std::uint8_t> Rgba(const Canvas& canvas) {
+// libchafa's own colours for the 16 indexed colours, in ANSI order. Each
+// palette colour is drawn in the one of these that has its ANSI number, so
+// that libchafa, matching the nearest of its 16, hands back exactly that
+// number: matched by their own values, light and dark blue would both come
+// out as blue, and brown as red.
+constexpr unsigned kChafaColours[16] = {0x000000, 0x800000, 0x007000, 0x707000, 0x000070, 0x700070,
+                                        0x007070, 0xc0c0c0, 0x404040, 0xff0000, 0x00ff00, 0xffff00,
+                                        0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
+
+// The sub-cells a symbol set divides a cell into.
+struct Grain {
+  int x, y;
+};
+Grain GrainOf(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kSextants: return {2, 3};
+    case Encoding::kBraille: return {2, 4};
+    default: return {2, 2};
+  }
+}
+
+int MostFrequent(const std::array<int, 16>& counts, int from) {
+  int best = from;
+  for (int c = from; c < 16; ++c)
+    if (counts[static_cast<std::size_t>(c)] > counts[static_cast<std::size_t>(best)]) best = c;
+  return best;
+}
+
+// The canvas at one pixel per sub-cell. A sub-cell with anything drawn in
+// it takes the colour drawn most there: averaged, or left to the symbol
+// matcher, a one-pixel line or a hatched bar is outweighed by the
+// background around it and lost.
+std::vector<std::uint8_t> Reduce(const Canvas& canvas, int width, int height) {
+  std::array<int, 16> all{};
+  for (std::uint8_t p : canvas.Pixels()) ++all[p & 15];
+  const int background = MostFrequent(all, 0);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::size_t i = 0;
+  for (int ty = 0; ty < height; ++ty) {
+    const int y0 = ty * Canvas::kHeight / height, y1 = std::max((ty + 1) * Canvas::kHeight / height, y0 + 1);
+    for (int tx = 0; tx < width; ++tx) {
+      const int x0 = tx * Canvas::kWidth / width, x1 = std::max((tx + 1) * Canvas::kWidth / width, x0 + 1);
+      std::array<int, 16> counts{};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ++counts[canvas.At(x, y) & 15];
+      counts[static_cast<std::size_t>(background)] = -counts[static_cast<std::size_t>(background)];
+      const int drawn = MostFrequent(counts, 0);
+      out[i++] = static_cast<std::uint8_t>(counts[static_cast<std::size_t>(drawn)] > 0 ? drawn : background);
+    }
+  }
+  return out;
+}
+
+// libchafa matches symbols on cells of 8x8 pixels; handed a picture of any
+// other size it resamples it first, and the blend at the sub-cells' edges
+// brings in darker colours. So each sub-cell is spread over its share of
+// the cell here, in the anchor colours.
+constexpr int kWorkCell = 8;
+
+std::vector<std::uint8_t> AnchorRgba(const std::vector<std::uint8_t>& sub, Grain g, int cols, int rows) {
+  const int w = cols * kWorkCell, h = rows * kWorkCell, subWidth = cols * g.x;
   std::vector<std::uint8_t> rgba;
-  rgba.reserve(canvas.Pixels().size() * 4);
-  for (std::uint8_t p : canvas.Pixels()) {
-    const Rgb& c = kPalette[p & 15];
-    rgba.insert(rgba.end(), {c.r, c.g, c.b, 0xFF});
+  rgba.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    const int sy = y / kWorkCell * g.y + y % kWorkCell * g.y / kWorkCell;
+    for (int x = 0; x < w; ++x) {
+      const int sx = x / kWorkCell * g.x + x % kWorkCell * g.x / kWorkCell;
+      const unsigned c = kChafaColours[AnsiColour(sub[static_cast<std::size_t>(sy * subWidth + sx)])];
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                               static_cast<std::uint8_t>(c), 0xFF});
+    }
   }
   return rgba;
 }
 
-// Owns the chafa objects of one encoding.
-struct ChafaCanvas {
-  ChafaCanvas(const Canvas& canvas, ChafaPixelMode mode, ChafaCanvasMode colours, ChafaSymbolTags tags,
-              PictureCells cells, int cellWidth, int cellHeight) {
-    config = chafa_canvas_config_new();
-    chafa_canvas_config_set_pixel_mode(config, mode);
-    chafa_canvas_config_set_canvas_mode(config, colours);
-    chafa_canvas_config_set_geometry(config, cells.cols, cells.rows);
-    chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-    if (mode == CHAFA_PIXEL_MODE_SYMBOLS) {
-      map = chafa_symbol_map_new();
-      chafa_symbol_map_add_by_tags(map, tags);
-      chafa_canvas_config_set_symbol_map(config, map);
-    }
-    canvasPtr = chafa_canvas_new(config);
-    const std::vector<std::uint8_t> rgba = Rgba(canvas);
-    chafa_canvas_draw_all_pixels(canvasPtr, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), Canvas::kWidth,
-                                 Canvas::kHeight, Canvas::kWidth * 4);
+ChafaSymbolTags TagsFor(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kSextants:
+      return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_SPACE);
+    case Encoding::kBraille:
+      return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE);
+    default: return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE);
   }
-  ~ChafaCanvas() {
-    chafa_canvas_unref(canvasPtr);
-    if (map != nullptr) chafa_symbol_map_unref(map);
+}
+
+// Owns the chafa objects of one rendering.
+struct SymbolCanvas {
+  SymbolCanvas(const Canvas& canvas, Encoding encoding, const CellPlacement& cells) {
+    config = chafa_canvas_config_new();
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
+    // The contrast stretch it does for few colours would move ours.
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_geometry(config, cells.cols, cells.rows);
+    chafa_canvas_config_set_cell_geometry(config, kWorkCell, kWorkCell);
+    map = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(map, TagsFor(encoding));
+    chafa_canvas_config_set_symbol_map(config, map);
+    canvas_ = chafa_canvas_new(config);
+    const Grain g = GrainOf(encoding);
+    const std::vector<std::uint8_t> sub = Reduce(canvas, cells.cols * g.x, cells.rows * g.y);
+    const std::vector<std::uint8_t> rgba = AnchorRgba(sub, g, cells.cols, cells.rows);
+    const int w = cells.cols * kWorkCell, h = cells.rows * kWorkCell;
+    chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
+  }
+  ~SymbolCanvas() {
+    chafa_canvas_unref(canvas_);
+    chafa_symbol_map_unref(map);
     chafa_canvas_config_unref(config);
   }
-  ChafaCanvas(const ChafaCanvas&) = delete;
-  ChafaCanvas& operator=(const ChafaCanvas&) = delete;
+  SymbolCanvas(const SymbolCanvas&) = delete;
+  SymbolCanvas& operator=(const SymbolCanvas&) = delete;
 
   ChafaCanvasConfig* config = nullptr;
   ChafaSymbolMap* map = nullptr;
-  ::ChafaCanvas* canvasPtr = nullptr;
+  ::ChafaCanvas* canvas_ = nullptr;
 };
 
-ChafaSymbolTags TagsFor(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::kSextants: return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_SPACE);
-    case Encoding::kBraille: return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE);
-    default: return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE);
-  }
+// A raw colour of libchafa's indexed modes: -1 where the cell has none.
+std::uint8_t CellColour(gint raw, gint other) {
+  if (raw < 0 || raw > 15) raw = other;
+  return static_cast<std::uint8_t>(raw >= 0 && raw <= 15 ? raw : 0);
 }
 
 }  // namespace
@@ -82,45 +155,20 @@ std::uint8_t AnsiColour(int vgaColour) {
   return static_cast<std::uint8_t>(kAnsi[vgaColour & 7] | (vgaColour & 8));
 }
 
-PictureCells FitPicture(const platform::TerminalSize& size) {
-  const double cw = size.cellWidth > 0 && size.cellHeight > 0 ? size.cellWidth : 1;
-  const double ch = size.cellWidth > 0 && size.cellHeight > 0 ? size.cellHeight : 2;
-  const int maxCols = std::max(size.cols, 1), maxRows = std::max(size.rows, 1);
-  const double aspect = static_cast<double>(Canvas::kWidth) / Canvas::kHeight;
-  PictureCells cells{static_cast<int>(std::floor(maxRows * ch * aspect / cw)), maxRows};
-  if (cells.cols > maxCols) cells = {maxCols, static_cast<int>(std::floor(maxCols * cw / aspect / ch))};
-  cells.cols = std::clamp(cells.cols, 1, maxCols);
-  cells.rows = std::clamp(cells.rows, 1, maxRows);
-  return cells;
-}
-
-std::string EncodePixels(const Canvas& canvas, Encoding encoding, PictureCells cells, int cellWidth,
-                         int cellHeight) {
-  const ChafaPixelMode mode = encoding == Encoding::kKitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS;
-  ChafaCanvas c(canvas, mode, CHAFA_CANVAS_MODE_TRUECOLOR, TagsFor(encoding), cells, std::max(cellWidth, 1),
-                std::max(cellHeight, 1));
-  ChafaTermDb* db = chafa_term_db_new();
-  ChafaTermInfo* info = chafa_term_db_get_fallback_info(db);
-  GString* printed = chafa_canvas_print(c.canvasPtr, info);
-  std::string bytes(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
-  chafa_term_db_unref(db);
-  return bytes;
-}
-
-std::vector<platform::PictureCell> EncodeSymbols(const Canvas& canvas, Encoding encoding, PictureCells cells) {
-  ChafaCanvas c(canvas, CHAFA_PIXEL_MODE_SYMBOLS, CHAFA_CANVAS_MODE_TRUECOLOR, TagsFor(encoding), cells, 8, 16);
-  std::vector<platform::PictureCell> out(static_cast<std::size_t>(cells.cols) * static_cast<std::size_t>(cells.rows));
+std::vector<platform::PictureCell> EncodeSymbols(const Canvas& canvas, Encoding encoding,
+                                                 const CellPlacement& cells) {
+  SymbolCanvas c(canvas, encoding, cells);
+  std::vector<platform::PictureCell> out(static_cast<std::size_t>(cells.cols) *
+                                         static_cast<std::size_t>(cells.rows));
+  std::size_t i = 0;
   for (int y = 0; y < cells.rows; ++y) {
     for (int x = 0; x < cells.cols; ++x) {
-      platform::PictureCell& cell = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(cells.cols) +
-                                        static_cast<std::size_t>(x)];
-      cell.ch = static_cast<char32_t>(chafa_canvas_get_char_at(c.canvasPtr, x, y));
-      gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(c.canvasPtr, x, y, &fg, &bg);
-      cell.fg = AnsiColour(NearestPaletteColour(fg));
-      cell.bg = AnsiColour(NearestPaletteColour(bg));
+      platform::PictureCell& cell = out[i++];
+      cell.ch = static_cast<char32_t>(chafa_canvas_get_char_at(c.canvas_, x, y));
+      gint fg = -1, bg = -1;
+      chafa_canvas_get_raw_colors_at(c.canvas_, x, y, &fg, &bg);
+      cell.fg = CellColour(fg, bg);
+      cell.bg = CellColour(bg, fg);
     }
   }
   return out;

@@ -1,34 +1,29 @@
 #pragma once
-// A frame encoded for a terminal (through libchafa): kitty graphics,
-// sixel, or character cells with colours.
+// A frame encoded for a terminal: kitty graphics (a PNG of the palette
+// image), sixel (exactly the 16 palette colours, through libsixel), or
+// character cells in the terminal's 16 colours (through libchafa).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "graphics/placement.h"
 #include "platform/picture_terminal.h"
 
 namespace graphics {
 
 enum class Encoding { kKitty, kSixel, kBlocks, kSextants, kBraille };
 
-// Cells of the terminal that the picture takes: as many as its 4:3 aspect
-// allows within `size` (cell pixels unknown count as 1:2).
-struct PictureCells {
-  int cols = 1;
-  int rows = 1;
-};
-PictureCells FitPicture(const platform::TerminalSize& size);
-
-// The escape sequences of a kitty or sixel picture of cols x rows cells
-// of cellWidth x cellHeight pixels.
-std::string EncodePixels(const Canvas& canvas, Encoding encoding, PictureCells cells, int cellWidth,
-                         int cellHeight);
+// The escape sequences of a kitty or sixel picture at the placement's
+// size, from the cursor's cell (the caller puts the cursor there).
+std::string EncodePixels(const Canvas& canvas, Encoding encoding, const PixelPlacement& placement);
 // The palette colour nearest to a packed 0xRRGGBB colour.
 int NearestPaletteColour(int packedRgb);
 // The terminal's (ANSI) number of a palette colour.
 std::uint8_t AnsiColour(int vgaColour);
 
 // The picture as cols x rows character cells, colours in ANSI order.
-std::vector<platform::PictureCell> EncodeSymbols(const Canvas& canvas, Encoding encoding, PictureCells cells);
+std::vector<platform::PictureCell> EncodeSymbols(const Canvas& canvas, Encoding encoding,
+                                                 const CellPlacement& cells);
 
 }  // namespace graphics

@@ -2,53 +2,43 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "graphics/placement.h"
 #include "graphics/png_file.h"
+#include "graphics/terminal_replies.h"
 
 namespace graphics {
 namespace {
 
+// Every question ends with a request all terminals answer, so these are
+// only reached when nothing answers at all.
 constexpr int kDetectTimeoutMs = 500;
-constexpr int kCellQueryTimeoutMs = 200;
+constexpr int kSizeQueryTimeoutMs = 300;
 // Assumed when the terminal tells no cell size in pixels.
 constexpr int kDefaultCellWidth = 10;
 constexpr int kDefaultCellHeight = 20;
 
-// The parameters of the last "CSI ? ... c" in the reply.
-std::string_view DeviceAttributes(std::string_view reply) {
-  const std::size_t start = reply.rfind("\x1b[?");
-  if (start == std::string_view::npos) return {};
-  const std::size_t end = reply.find('c', start);
-  if (end == std::string_view::npos) return {};
-  return reply.substr(start + 3, end - start - 3);
-}
-
-bool HasParameter(std::string_view params, std::string_view wanted) {
-  std::size_t pos = 0;
-  while (pos <= params.size()) {
-    std::size_t next = params.find(';', pos);
-    if (next == std::string_view::npos) next = params.size();
-    if (params.substr(pos, next - pos) == wanted) return true;
-    pos = next + 1;
-  }
-  return false;
-}
-
-// "CSI 6 ; height ; width t", the answer to "CSI 16 t".
-bool ParseCellSize(std::string_view reply, int& width, int& height) {
-  const std::size_t start = reply.find("\x1b[6;");
-  if (start == std::string_view::npos) return false;
-  int h = 0, w = 0;
-  if (std::sscanf(std::string(reply.substr(start + 4)).c_str(), "%d;%dt", &h, &w) != 2) return false;
-  if (h <= 0 || w <= 0 || h > 512 || w > 512) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
 bool IsPixels(Encoding e) { return e == Encoding::kKitty || e == Encoding::kSixel; }
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+bool EnvStarts(const char* name, std::string_view prefix) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::string_view(v).substr(0, prefix.size()) == prefix;
+}
+
+std::string CursorTo(int row, int col) {
+  char text[32];
+  std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, col + 1);
+  return text;
+}
 
 }  // namespace
 
@@ -63,18 +53,26 @@ std::optional<Encoding> ForcedEncoding(const char* value) {
   return std::nullopt;
 }
 
-std::string_view DetectionQuery() { return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"; }
-
-bool DetectionReplyComplete(std::string_view reply) { return !DeviceAttributes(reply).empty(); }
-
 Encoding EncodingFromReply(std::string_view reply) {
-  if (reply.find("\x1b_Gi=31;OK") != std::string_view::npos) return Encoding::kKitty;
-  if (HasParameter(DeviceAttributes(reply), "4")) return Encoding::kSixel;
+  if (KittyAnswered(reply)) return Encoding::kKitty;
+  if (SixelAnswered(reply)) return Encoding::kSixel;
   return Encoding::kBlocks;
 }
 
-ChartOutput::ChartOutput(platform::PictureTerminal* terminal, std::string chartDir, std::optional<Encoding> forced)
-    : terminal_(terminal), chartDir_(std::move(chartDir)), forced_(forced) {}
+TerminalHints HintsFromEnvironment() {
+  TerminalHints h;
+  h.inTmux = EnvSet("TMUX");
+  h.kittyOutside = EnvSet("KITTY_WINDOW_ID");
+  // Terminals that draw the block and legacy computing symbols themselves,
+  // whatever the font.
+  h.sextantFont = h.kittyOutside || EnvStarts("TERM", "xterm-kitty") || EnvStarts("TERM", "foot") ||
+                  EnvStarts("TERM_PROGRAM", "WezTerm") || EnvStarts("TERM_PROGRAM", "ghostty");
+  return h;
+}
+
+ChartOutput::ChartOutput(platform::PictureTerminal* terminal, std::string chartDir,
+                         std::optional<Encoding> forced, TerminalHints hints)
+    : terminal_(terminal), chartDir_(std::move(chartDir)), forced_(forced), hints_(hints) {}
 
 std::string ChartOutput::NextPngPath() const {
   char name[32];
@@ -92,16 +90,54 @@ bool ChartOutput::Open(std::string& reason) {
   return true;
 }
 
+std::string ChartOutput::Wrap(std::string_view bytes) const {
+  return passthrough_ ? TmuxPassthrough(bytes) : std::string(bytes);
+}
+
+bool ChartOutput::Ask(std::string_view query, int timeoutMs, std::string& reply) {
+  return terminal_->Query(Wrap(query), ReplyComplete, timeoutMs, reply);
+}
+
+// Inside tmux the questions go to the terminal outside through the
+// passthrough: an answer means that pictures can go the same way. tmux
+// keeps kitty's answer to itself, so kitty is known there by its variable.
 Encoding ChartOutput::Detect() {
   if (chosen_) return *chosen_;
+  const Encoding symbols = hints_.sextantFont ? Encoding::kSextants : Encoding::kBlocks;
+  passthrough_ = hints_.inTmux;
   if (forced_) {
     chosen_ = forced_;
     return *chosen_;
   }
   std::string reply;
-  terminal_->Query(DetectionQuery(), DetectionReplyComplete, kDetectTimeoutMs, reply);
-  chosen_ = EncodingFromReply(reply);
+  const bool answered = Ask(DetectionQuery(), kDetectTimeoutMs, reply);
+  Encoding e = EncodingFromReply(reply);
+  if (hints_.inTmux && answered && e == Encoding::kBlocks && hints_.kittyOutside) e = Encoding::kKitty;
+  if (hints_.inTmux && !answered) passthrough_ = false;
+  chosen_ = IsPixels(e) ? e : symbols;
   return *chosen_;
+}
+
+void ChartOutput::PresentPixels(const Canvas& canvas, Encoding encoding) {
+  platform::TerminalSize size = terminal_->Size();
+  std::string reply;
+  if (size.cellWidth <= 0 || size.cellHeight <= 0) {
+    size.cellWidth = kDefaultCellWidth;
+    size.cellHeight = kDefaultCellHeight;
+    if (Ask(CellSizeQuery(), kSizeQueryTimeoutMs, reply)) ParseCellSize(reply, size.cellWidth, size.cellHeight);
+  }
+  PixelLimits limits;
+  limits.areaWidth = size.cols * size.cellWidth;
+  // A sixel picture that reaches the last row scrolls the screen.
+  limits.areaHeight = (encoding == Encoding::kSixel ? size.rows - 1 : size.rows) * size.cellHeight;
+  if (encoding == Encoding::kSixel && Ask(GraphicsSizeQuery(), kSizeQueryTimeoutMs, reply))
+    ParseGraphicsSize(reply, limits.maxWidth, limits.maxHeight);
+  const PixelPlacement p = PlacePixels(limits, size.cellWidth, size.cellHeight);
+  const std::string at = CursorTo(p.row, p.col);
+  // The cursor is placed for tmux's screen and, inside the passthrough,
+  // for the terminal outside.
+  terminal_->WriteRaw(at + Wrap(at + EncodePixels(canvas, encoding, p)));
+  cleanup_ = encoding == Encoding::kKitty ? Wrap("\x1b_Ga=d\x1b\\") : "";
 }
 
 bool ChartOutput::Present(const Canvas& canvas, std::string& reason) {
@@ -112,22 +148,11 @@ bool ChartOutput::Present(const Canvas& canvas, std::string& reason) {
     return true;
   }
   const Encoding encoding = Detect();
-  platform::TerminalSize size = terminal_->Size();
-  if (IsPixels(encoding) && (size.cellWidth <= 0 || size.cellHeight <= 0)) {
-    std::string reply;
-    int w = kDefaultCellWidth, h = kDefaultCellHeight;
-    const auto complete = [](std::string_view r) { return r.find('t', r.find("\x1b[6;")) != std::string_view::npos &&
-                                                          r.find("\x1b[6;") != std::string_view::npos; };
-    if (terminal_->Query("\x1b[16t", complete, kCellQueryTimeoutMs, reply)) ParseCellSize(reply, w, h);
-    size.cellWidth = w;
-    size.cellHeight = h;
-  }
-  const PictureCells cells = FitPicture(size);
   if (IsPixels(encoding)) {
-    terminal_->WriteRaw(EncodePixels(canvas, encoding, cells, size.cellWidth, size.cellHeight));
-    cleanup_ = encoding == Encoding::kKitty ? "\x1b_Ga=d\x1b\\" : "";
+    PresentPixels(canvas, encoding);
   } else {
-    terminal_->ShowCells(EncodeSymbols(canvas, encoding, cells), cells.rows, cells.cols);
+    const CellPlacement cells = PlaceCells(terminal_->Size());
+    terminal_->ShowCells(EncodeSymbols(canvas, encoding, cells), cells.rows, cells.cols, cells.row, cells.col);
     cleanup_.clear();
   }
   ++frames_;

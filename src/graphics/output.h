@@ -3,7 +3,8 @@
 //  - no terminal (headless): the frame is kept, and with a chart directory
 //    written there as chart-NNN.png;
 //  - a terminal: kitty graphics or sixel when the terminal answers that it
-//    has them, otherwise a text rendering in coloured block characters.
+//    has them (inside tmux: the terminal tmux runs in, through tmux's
+//    passthrough), otherwise a text rendering in coloured symbols.
 // KALDIMO_CHARTS forces one: kitty, sixel, blocks, sextants or braille
 // (anything else, or unset, means detect).
 #include <cstdint>
@@ -24,15 +25,20 @@ std::optional<Encoding> ForcedEncoding(const char* value);
 // What the answer to the detection query (kitty's query, then the primary
 // device attributes) says the terminal can show.
 Encoding EncodingFromReply(std::string_view reply);
-// True once the reply holds the device attributes that end it.
-bool DetectionReplyComplete(std::string_view reply);
-// The query sent to detect kitty graphics and sixel.
-std::string_view DetectionQuery();
+
+// What the environment tells of the terminal.
+struct TerminalHints {
+  bool inTmux = false;        // TMUX is set: questions and pictures go through tmux
+  bool kittyOutside = false;  // KITTY_WINDOW_ID: tmux runs in kitty, whose answer tmux keeps
+  bool sextantFont = false;   // a terminal that draws sextants itself
+};
+TerminalHints HintsFromEnvironment();
 
 class ChartOutput {
  public:
   // `terminal` null: headless. `chartDir` empty: frames are only kept.
-  ChartOutput(platform::PictureTerminal* terminal, std::string chartDir, std::optional<Encoding> forced);
+  ChartOutput(platform::PictureTerminal* terminal, std::string chartDir, std::optional<Encoding> forced,
+              TerminalHints hints = {});
 
   // Opening the graphics mode: false, with the reason, when no output can
   // serve (a chart directory that cannot be written).
@@ -46,6 +52,8 @@ class ChartOutput {
 
   // The encoding in use, once detected (terminal only).
   std::optional<Encoding> Chosen() const { return chosen_; }
+  // True when pictures go through tmux's passthrough.
+  bool Passthrough() const { return passthrough_; }
   // The frames presented so far, and the last one (palette indices).
   int Frames() const { return frames_; }
   const std::vector<std::uint8_t>& LastFrame() const { return lastFrame_; }
@@ -54,11 +62,17 @@ class ChartOutput {
 
  private:
   Encoding Detect();
+  // Sends a question (through tmux when pictures go that way).
+  bool Ask(std::string_view query, int timeoutMs, std::string& reply);
+  std::string Wrap(std::string_view bytes) const;
+  void PresentPixels(const Canvas& canvas, Encoding encoding);
 
   platform::PictureTerminal* terminal_;
   std::string chartDir_;
   std::optional<Encoding> forced_;
+  TerminalHints hints_;
   std::optional<Encoding> chosen_;
+  bool passthrough_ = false;
   int frames_ = 0;
   std::vector<std::uint8_t> lastFrame_;
   std::string cleanup_;

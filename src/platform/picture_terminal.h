@@ -41,8 +41,9 @@ class PictureTerminal {
   // Clears the terminal, puts the cursor at the top left and writes the
   // bytes as they are.
   virtual void WriteRaw(std::string_view bytes) = 0;
-  // Clears the terminal and draws the cells, row by row, from the top left.
-  virtual void ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) = 0;
+  // Clears the terminal and draws the rows x cols cells, row by row, with
+  // the first at (top, left), counted from 0.
+  virtual void ShowCells(const std::vector<PictureCell>& cells, int rows, int cols, int top, int left) = 0;
   // Waits for a key with the picture standing (no redraw of the text
   // screen) and returns it; then writes `cleanup` as it is and makes the
   // next show of the text screen a whole redraw.

@@ -453,11 +453,12 @@ void TerminalConsole::ForgetColourPairs() {
   nextPair_ = 1;
 }
 
-void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) {
+void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows, int cols, int top,
+                                int left) {
   ClearForPicture();
   ForgetColourPairs();
-  for (int row = 0; row < rows && row < LINES; ++row) {
-    for (int col = 0; col < cols && col < COLS; ++col) {
+  for (int row = 0; row < rows && top + row < LINES; ++row) {
+    for (int col = 0; col < cols && left + col < COLS; ++col) {
       const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
       if (i >= cells.size()) break;
       const PictureCell& cell = cells[i];
@@ -465,7 +466,7 @@ void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows,
       wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
       cchar_t cc;
       setcchar(&cc, text, A_NORMAL, pair, nullptr);
-      mvwadd_wch(stdscr, row, col, &cc);
+      mvwadd_wch(stdscr, top + row, left + col, &cc);
     }
   }
   wnoutrefresh(stdscr);

@@ -48,7 +48,7 @@ class TerminalConsole : public Console, public PictureTerminal {
   bool Query(std::string_view request, const std::function<bool(std::string_view)>& complete, int timeoutMs,
              std::string& reply) override;
   void WriteRaw(std::string_view bytes) override;
-  void ShowCells(const std::vector<PictureCell>& cells, int rows, int cols) override;
+  void ShowCells(const std::vector<PictureCell>& cells, int rows, int cols, int top, int left) override;
   int WaitKey(std::string_view cleanup) override;
 
   // How long a lone ESC waits for the rest of a sequence before it counts

@@ -681,6 +681,15 @@ namespace {
 // A pie chart in a terminal that has neither kitty graphics nor sixel
 // (tmux): the picture comes as coloured block characters filling the
 // window's height, and a key brings the sheet back whole.
+// A character of the Unicode block elements (U+2580..U+259F) in UTF-8.
+bool HasBlockElement(const std::string& s) {
+  for (std::size_t at = 0; (at = s.find("\xe2\x96", at)) != std::string::npos; ++at)
+    if (at + 2 < s.size() && static_cast<unsigned char>(s[at + 2]) >= 0x80 &&
+        static_cast<unsigned char>(s[at + 2]) <= 0x9f)
+      return true;
+  return false;
+}
+
 TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("-u KALDIMO_CHARTS", "", 100, 30);
@@ -696,9 +705,7 @@ TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor([](const std::string& s) { return s.find("Остаток памяти:") == std::string::npos; }))
       << t.Last();
-  ASSERT_TRUE(t.WaitFor([](const std::string& s) {
-    return s.find("▔") != std::string::npos || s.find("▁") != std::string::npos;
-  })) << t.Last();
+  ASSERT_TRUE(t.WaitFor(HasBlockElement)) << t.Last();
   const std::string picture = t.Capture(true);
   // The first slice is light blue: bright blue (ANSI 12) as a background.
   EXPECT_TRUE(picture.find("\x1b[104m") != std::string::npos || picture.find("48;5;12m") != std::string::npos)
@@ -706,11 +713,11 @@ TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
   t.Keys("x");
   // The sheet is drawn row by row: wait until the last of the picture is gone.
   ASSERT_TRUE(t.WaitFor([](const std::string& s) {
-    return s.find("Остаток памяти:") != std::string::npos && s.find("▔") == std::string::npos &&
+    return s.find("Остаток памяти:") != std::string::npos && !HasBlockElement(s) &&
            Trim(Line(s, 5)).rfind("1         1.000", 0) == 0;
   })) << t.Last();
   EXPECT_EQ(Trim(Line(t.Last(), 5)).rfind("1         1.000", 0), 0u) << t.Last();
-  EXPECT_EQ(t.Last().find("▔"), std::string::npos) << t.Last();
+  EXPECT_FALSE(HasBlockElement(t.Last())) << t.Last();
   t.Keys("/ Q N");
   EXPECT_EQ(t.ExitCode(), 0) << t.Last();
 }
