@@ -11,7 +11,7 @@
 
 namespace {
 
-using optimize::Real;
+using search::Real;
 
 Real Rosenbrock(const Real* x, int n) {
   Real sum = 0;

@@ -40,12 +40,13 @@
 #include "search/search_driver.h"
 #include "search/trace.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui.h"
 
 namespace {
 
-using optimize::Real;
+using platform::Real;
 using Clock = std::chrono::steady_clock;
 
 class QuietHost : public formula::EngineHost {

@@ -30,8 +30,9 @@
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui.h"
 
 namespace {

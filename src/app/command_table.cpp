@@ -20,8 +20,9 @@
 #include "optimize/search_command.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace app {
 namespace {

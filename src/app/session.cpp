@@ -15,10 +15,11 @@
 #include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
 #include "ui/help.h"
 #include "ui/menu_tree.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace app {
 

@@ -8,8 +8,9 @@
 #include "charts/series.h"
 #include "platform/cp866.h"
 #include "platform/messages.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace charts {
 

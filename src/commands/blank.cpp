@@ -2,7 +2,7 @@
 
 #include "commands/point.h"
 #include "platform/messages.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "commands/point.h"
-#include "commands/references.h"
+#include "commands/reference_shift.h"
 #include "formula/engine.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

@@ -6,9 +6,9 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
 #include "ui/screen_layout.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

@@ -8,8 +8,9 @@
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace commands {
 

@@ -5,7 +5,7 @@
 // the same cells, and the table is recalculated.
 #include <cstdint>
 
-#include "commands/references.h"
+#include "commands/reference_shift.h"
 #include "ui/ui.h"
 
 namespace commands {

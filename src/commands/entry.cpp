@@ -7,8 +7,9 @@
 #include "platform/messages.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace commands {
 

@@ -3,8 +3,8 @@
 #include "commands/point.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

@@ -8,8 +8,8 @@
 #include "platform/messages.h"
 #include "sheet/address.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

@@ -6,8 +6,8 @@
 #include "formula/engine.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

@@ -5,7 +5,7 @@
 #include "formula/engine.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
 
 namespace commands {
 

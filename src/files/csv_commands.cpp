@@ -9,8 +9,9 @@
 #include "platform/file_io.h"
 #include "platform/messages.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace files {
 

@@ -5,8 +5,9 @@
 #include "platform/file_io.h"
 #include "platform/messages.h"
 #include "toolkit/pick_list.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace files {
 

@@ -12,9 +12,10 @@
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "toolkit/menu.h"
-#include "ui/display.h"
 #include "ui/help.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace optimize {
 

@@ -10,8 +10,8 @@
 #include "search/search_driver.h"
 #include "search/trace.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/status_area.h"
 
 namespace optimize {
 

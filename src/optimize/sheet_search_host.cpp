@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "search/trace.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace optimize {
 

@@ -6,8 +6,8 @@
 
 #include "platform/keys.h"
 #include "platform/messages.h"
-#include "ui/display.h"
 #include "ui/screen_layout.h"
+#include "ui/status_area.h"
 
 namespace ui {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "ui/display.h"
 #include "ui/help.h"
 #include "ui/prompts.h"
 #include "ui/screen_layout.h"
+#include "ui/status_area.h"
 
 namespace ui {
 namespace {

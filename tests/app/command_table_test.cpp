@@ -17,7 +17,7 @@
 #include "platform/text_screen.h"
 #include "sheet/sheet.h"
 #include "toolkit/help_file.h"
-#include "ui/display.h"
+#include "ui/status_area.h"
 
 namespace app {
 namespace {

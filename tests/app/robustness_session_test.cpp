@@ -43,7 +43,8 @@
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui.h"
 
 namespace kaldimo_test {

@@ -10,8 +10,9 @@
 #include "commands/rank_transform.h"
 #include "formula/engine.h"
 #include "platform/keys.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui_fixture.h"
 
 namespace kaldimo_test {

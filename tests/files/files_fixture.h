@@ -17,8 +17,9 @@
 #include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui_fixture.h"
 
 namespace kaldimo_test {

@@ -7,7 +7,7 @@
 #include "optimize_fixture.h"
 #include "platform/messages.h"
 #include "toolkit/menu.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include "optimize_fixture.h"
 #include "platform/messages.h"
 #include "search/local_search.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "sheet/sheet.h"
-#include "ui/display.h"
 #include "ui/prompts.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/heap.h"
 #include "platform/text_screen.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
+#include "ui/status_area.h"
 #include "ui/ui.h"
 
 namespace kaldimo_test {

@@ -9,8 +9,9 @@
 #include "sheet/format.h"
 #include "sheet/text_utils.h"
 #include "ui/colours.h"
-#include "ui/display.h"
 #include "ui/screen_layout.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace ui {
 

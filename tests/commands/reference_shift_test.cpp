@@ -1,6 +1,6 @@
 // Rewriting references inside formula texts: shifting them for the four
 // row and column changes, and deciding how a copy lays its cells.
-#include "commands/references.h"
+#include "commands/reference_shift.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commands/references.h"
+#include "commands/reference_shift.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 
 #include "platform/messages.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
+#include "ui/status_area.h"
 #include "ui/ui_fixture.h"
 
 namespace {

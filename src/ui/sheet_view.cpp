@@ -6,8 +6,8 @@
 #include "sheet/format.h"
 #include "sheet/spill.h"
 #include "sheet/text_utils.h"
-#include "ui/display.h"
 #include "ui/screen_layout.h"
+#include "ui/sheet_view.h"
 
 namespace ui {
 namespace {

@@ -5,7 +5,8 @@
 
 #include "formula/engine.h"
 #include "platform/messages.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -1,21 +1,12 @@
 #pragma once
-// The screen and the sheet display: layout of rows 1-25, the view
-// arithmetic, cell drawing with the cell cursor, scrolling, the status
-// indicators, the key line and the message line.
+// The sheet window (screen rows 4-24, ui/screen_layout.h): the view
+// arithmetic, column headers and row numbers, cell drawing with the cell
+// cursor, scrolling, and the spill upkeep with redrawing of what is on view.
 #include <cstdint>
-#include <string_view>
 
 #include "ui/ui.h"
 
 namespace ui {
-
-// Once at start: cursor shapes (saving the one in force), 20 rows on view.
-void InitScreenState(Ui& ui);
-// Once at start: fills the colour table and the menu and help colours from
-// the colour or the monochrome scheme (by the console's colour support).
-void ChooseVideoMode(Ui& ui);
-// Rebuilds the whole screen from the view state.
-void DrawScreen(Ui& ui);
 
 // View arithmetic; each redraws the headers it changes.
 void LayoutFromLeft(Ui& ui);
@@ -48,22 +39,5 @@ void FillUpkeep(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
 std::uint16_t SpillText(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
 void ClearSpill(Ui& ui, std::uint16_t fromCol, std::uint16_t row, bool redraw);
 void RespillLeft(Ui& ui, std::uint16_t col, std::uint16_t row, bool redraw);
-
-void ShowCellInfo(Ui& ui);
-void ShowFreeMemory(Ui& ui);
-// Switching AutoCalc on while it was off recalculates the table first.
-void ShowAutoCalc(Ui& ui, bool on);
-void ShowFormDisplay(Ui& ui, bool on);
-void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing);
-void ShowKeyLine(Ui& ui, std::string_view text);  // CP866
-void ClearMessageLine(Ui& ui);
-// A progress text on row 3 ("Сохранение..."), the cursor just behind it;
-// cleared again in the edit-line colour when the work is done.
-void ShowProgress(Ui& ui, std::string_view text);  // CP866
-void ClearProgress(Ui& ui);
-
-void SetCursorShape(Ui& ui, std::uint16_t shape);
-std::uint16_t GetCursorShape(const Ui& ui);
-void SetEditCursor(Ui& ui, bool insert);
 
 }  // namespace ui

@@ -7,7 +7,8 @@
 
 #include "platform/messages.h"
 #include "sheet/sheet.h"
-#include "ui/display.h"
+#include "ui/sheet_view.h"
+#include "ui/status_area.h"
 #include "ui/ui_fixture.h"
 
 namespace {
