@@ -58,14 +58,23 @@ void DeleteCurrentCell(Session& s) {
   if (s.sheet.autoCalc) Recalculate(s);
 }
 
-// A table kept from a lost terminal in an earlier run: told once, and its
-// path offered by the next Load (the message may be too long for the line).
+// A table kept from a lost terminal in an earlier run: told once, the words
+// on the prompt line and the path below them, shortened to fit beside the
+// key prompt; the whole path is offered by the next Load (never by Save,
+// which offers the table's own name).
 void ShowRecoveryNotices(Session& s) {
+  const char* home = std::getenv("HOME");
+  const std::string cpHome = platform::FromUtf8(home != nullptr ? home : "");
+  const std::size_t width = platform::TextScreen::kCols - 2 - Message(Msg::kPressAnyKey).size();
+  bool told = false;
   for (const std::string& path : files::TakeRecoveryNotices(s.options.stateDir)) {
     const std::string cp = platform::FromUtf8(path);
-    ui::ShowError(s.ui, Message(Msg::kRecoveryWritten) + cp);
-    s.files.tableName = cp;
+    ui::ShowPrompt(s.ui, Message(Msg::kRecoveryWritten));
+    ui::ShowError(s.ui, files::NoticePath(cp, cpHome, width));
+    s.files.loadOffer = cp;
+    told = true;
   }
+  if (told) ui::ShowCellInfo(s.ui);  // the prompt line back to the cell's contents
 }
 
 // The terminal is gone with the table unsaved: keep it where the next start

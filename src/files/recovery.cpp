@@ -16,7 +16,9 @@ namespace files {
 namespace {
 
 constexpr char kNoticeFile[] = "pending";
-constexpr std::size_t kMaxNamePart = 40;
+// With the time stamp, a "-100" of a taken name and ".KMR" the file name
+// stays within 52 characters, so the start's notice can show it whole.
+constexpr std::size_t kMaxNamePart = 28;
 constexpr std::size_t kMaxNotices = 64 * 1024;  // a damaged notice file is not read whole
 
 // Letters, digits and a few marks are kept; a name must not bring a "/",
@@ -57,6 +59,22 @@ std::string RecoveryDirectory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return platform::WithSlash(home) + ".local/state/" + own;
   return {};
+}
+
+std::string NoticePath(std::string_view path, std::string_view home, std::size_t width) {
+  std::string shown(path);
+  while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+  if (home.size() > 1 && shown.size() > home.size() && shown.compare(0, home.size(), home) == 0 &&
+      shown[home.size()] == '/')
+    shown = "~" + shown.substr(home.size());
+  if (shown.size() <= width) return shown;
+  const std::size_t fileStart = shown.rfind('/');
+  if (fileStart == std::string::npos) return shown;
+  // The nearest directories that fit, from a "/" on.
+  for (std::size_t at = shown.find('/', 1); at != std::string::npos && at <= fileStart;
+       at = shown.find('/', at + 1))
+    if (3 + shown.size() - at <= width) return "..." + shown.substr(at);
+  return "..." + shown.substr(fileStart);
 }
 
 std::string RecoveryFileName(std::string_view tableName, long long when) {

@@ -26,6 +26,12 @@ std::string RecoveryDirectory();
 // none; characters that are not printable ASCII or Cyrillic become "_".
 std::string RecoveryFileName(std::string_view tableName, long long when);
 
+// The path of a recovery file as the start's notice shows it (CP866 in and
+// out): the home directory `home` as "~", and when that is still wider
+// than `width`, the directories nearest the root left out as "...". The
+// file name is kept whole (recovery file names are short enough for it).
+std::string NoticePath(std::string_view path, std::string_view home, std::size_t width);
+
 // Writes the table to a new recovery file in `dir` (made when missing) and
 // records it in the notice file. Nothing is written when the table is not
 // modified. Returns the native path written, "" when nothing was.

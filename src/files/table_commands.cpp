@@ -22,6 +22,7 @@ constexpr std::size_t kMaxName = 79;
 void InitFileState(FileState& state) {
   state.startDirectory = platform::FromUtf8(platform::CurrentDirectory());
   state.tableName.clear();
+  state.loadOffer.clear();
   state.csvName.clear();
 }
 
@@ -173,6 +174,10 @@ bool SaveBeforeDiscarding(ui::Ui& ui, FileState& state) {
 
 void LoadCommand(ui::Ui& ui, FileState& state) {
   if (!SaveBeforeDiscarding(ui, state)) return;
+  if (!state.loadOffer.empty()) {
+    state.tableName = state.loadOffer;
+    state.loadOffer.clear();
+  }
   AskFileName(ui, state, Message(Msg::kTableLoadTitle), "KMR", state.tableName);
   LoadTable(ui, state.tableName);
 }

@@ -19,6 +19,10 @@ struct FileState {
   // or save, emptied by Clear. A table loaded from the command line does
   // not set it.
   std::string tableName;
+  // Offered once, by the next Load prompt only, in place of the table name:
+  // a recovery file told of at start. Save must not offer it, or the table
+  // on screen would be saved over the kept one under that name.
+  std::string loadOffer;
   // The same for the CSV prompts of Import and Export.
   std::string csvName;
 };

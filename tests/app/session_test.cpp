@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/recovery.h"
 #include "platform/messages.h"
 #include "platform/variant.h"
 #include "session_fixture.h"
@@ -404,18 +405,29 @@ TEST_F(RecoverySessionTest, AHangUpKeepsTheUnsavedTableAndTheNextStartTellsOfItO
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_NE(kept[0].find("-NONAME.KMR"), std::string::npos) << kept[0];
 
-  // The next start: the title screen, then the message; Load offers the file.
+  // The next start: the title screen, then the words on row 2 and the path
+  // on row 3, its file name whole within the 80 columns; Save offers the
+  // table's own name (none yet: the mask), Load the kept file.
   platform::TextScreen s2;
   platform::HeadlessConsole c2;
-  std::vector<std::string> row3;
-  c2.onRead = [&](int) { row3.push_back(platform::ToUtf8(s2.RowText(3))); };
-  c2.Push({'x', ' ', '/', 'S', 'L', key::kEnter});
+  std::vector<std::pair<std::string, std::string>> rows;
+  c2.onRead = [&](int) {
+    rows.push_back({platform::ToUtf8(s2.RowText(2)), platform::ToUtf8(s2.RowText(3))});
+  };
+  c2.Push({'x', ' ', '/', 'S', 'S', key::kEsc, '/', 'S', 'L', key::kEnter});
   app::RunSession(options, s2, c2);
-  ASSERT_EQ(row3.size(), 6u);
-  const std::string message = MessageUtf8(Msg::kRecoveryWritten) + kept[0];
-  EXPECT_EQ(row3[1].substr(0, message.size()), message.substr(0, row3[1].size())) << row3[1];
-  EXPECT_EQ(row3[1].rfind(MessageUtf8(Msg::kRecoveryWritten) + options.stateDir.substr(0, 10), 0),
-            0u);
+  ASSERT_EQ(rows.size(), 10u);
+  const std::string fileName = std::filesystem::path(kept[0]).filename().string();
+  const char* home = std::getenv("HOME");
+  const std::string shown = platform::ToUtf8(files::NoticePath(
+      platform::FromUtf8(kept[0]), platform::FromUtf8(home != nullptr ? home : ""), 56));
+  EXPECT_EQ(rows[1].first, Pad(MessageUtf8(Msg::kRecoveryWritten), 80));
+  EXPECT_EQ(rows[1].second, Pad(shown + "  " + MessageUtf8(Msg::kPressAnyKey), 80));
+  EXPECT_NE(shown.find("/" + fileName), std::string::npos) << shown;
+  EXPECT_NE(rows[2].first, rows[1].first);  // the prompt line is the contents line again
+  EXPECT_EQ(rows[5].second.find(fileName), std::string::npos) << rows[5].second;  // Save
+  EXPECT_NE(rows[5].second.find("*.KMR"), std::string::npos) << rows[5].second;
+  EXPECT_EQ(rows[9].second.rfind(kept[0], 0), 0u) << rows[9].second;  // Load
   EXPECT_EQ(platform::ToUtf8(s2.Text(5, 4, 12)), "      42.000");  // loaded
 
   // And only once.

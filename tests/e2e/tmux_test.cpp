@@ -482,7 +482,10 @@ TEST(Terminal, HangUpKeepsTheUnsavedTableAndTheNextStartTellsOfIt) {
     START_OR_SKIP(t);
     ASSERT_TRUE(t.WaitForText("Нажмите любую клавишу.")) << t.Last();
     t.Keys("x");
-    EXPECT_TRUE(t.WaitForText("Несохраненная таблица записана в файл " + state.substr(0, 20))) << t.Last();
+    EXPECT_TRUE(t.WaitForText("Несохраненная таблица записана в файл")) << t.Last();
+    // The path below the words, shortened, its file name whole.
+    EXPECT_TRUE(t.WaitForText(std::filesystem::path(kept).filename().string() + "  Нажмите любую клавишу."))
+        << t.Last();
   }
   std::filesystem::remove_all(state);
 }

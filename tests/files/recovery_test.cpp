@@ -147,4 +147,41 @@ TEST(RecoveryDirectory, StateHomeThenHome) {
   if (savedHome) setenv("HOME", home.c_str(), 1);
 }
 
+// The notice's path: "~" for the home directory, then the directories
+// nearest the root left out until it fits, the file name always whole.
+TEST(NoticePath, HomeAsTildeAndTheFileNameKeptWhole) {
+  const std::string file = "20261224-170509-" + std::string(28, 'n') + "-100.KMR";  // the longest
+  const struct {
+    const char* what;
+    std::string path;
+    std::string home;
+    std::string shown;
+  } cases[] = {
+      {"under home", "/home/u/.local/state/kaldimo/20261224-170509-plan.KMR", "/home/u",
+       "~/.local/state/kaldimo/20261224-170509-plan.KMR"},
+      {"home with a slash", "/home/u/s/a.KMR", "/home/u/", "~/s/a.KMR"},
+      {"a name that only begins like home", "/home/uv/a.KMR", "/home/u", "/home/uv/a.KMR"},
+      {"home is the root", "/s/a.KMR", "/", "/s/a.KMR"},
+      {"no home", "/s/a.KMR", "", "/s/a.KMR"},
+      {"deep", "/tmp/kaldimo-state-abcdef/aaaaaaaaaa/bbbbbbbbbb/kaldimo/20261224-170509-plan.KMR", "",
+       ".../bbbbbbbbbb/kaldimo/20261224-170509-plan.KMR"},
+      {"deep under home", "/home/u/" + std::string(40, 'd') + "/kaldimo/20261224-170509-plan.KMR", "/home/u",
+       ".../kaldimo/20261224-170509-plan.KMR"},
+      {"the longest name", "/home/u/.local/state/kaldimo/" + file, "/home/u", ".../" + file},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = files::NoticePath(c.path, c.home, 56);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(shown.size(), 56u);
+  }
+}
+
+// The longest table name still gives a file name the notice shows whole.
+TEST(RecoveryFileName, FitsTheNotice) {
+  const std::string name = files::RecoveryFileName(std::string(200, 'x') + ".KMR", When());
+  EXPECT_EQ(name, "20261224-170509-" + std::string(28, 'x') + ".KMR");
+  EXPECT_LE(name.size() + 4 + 4, 56u);  // "-100" of a taken name, and ".../"
+}
+
 }  // namespace
