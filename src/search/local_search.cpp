@@ -162,8 +162,9 @@ bool LocalSearch(SearchContext& ctx) {
   Real* centroid = s.value + (n + 1);
 
   Real runningBest = st.objectiveValue;
-  std::int32_t lastReport = 1;
-  std::int32_t lastLook = st.evalCount;  // evaluations at the last report of any kind
+  SearchCount lastReport = 1;
+  SearchCount lastLook = st.evalCount;    // evaluations at the last report of any kind
+  SearchCount lastBetter = st.evalCount;  // evaluations at the running best's last fall
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i < n; ++i) s.V(j)[i] = w.trialPoint[i];
   ComputeGridSteps(w, n);
@@ -174,6 +175,7 @@ bool LocalSearch(SearchContext& ctx) {
   do {
     Step(ctx, s, centroid);
     if (s.value[s.low] < runningBest) {
+      lastBetter = st.evalCount;
       runningBest = s.value[s.low];
       st.objectiveValue = s.value[s.low];
       SetTrial(ctx, s.V(s.low));
@@ -185,6 +187,7 @@ bool LocalSearch(SearchContext& ctx) {
         ReportEvent(ctx, SearchEvent::kProgress);
       }
     }
+    if (st.evalCount - lastBetter >= kLocalStallLimit) break;
     if (Running(ctx) && st.evalCount - lastLook >= kIdleReportEvery) {
       lastLook = st.evalCount;
       ReportIdle(ctx);

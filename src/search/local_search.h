@@ -13,13 +13,23 @@ inline const Real kExpand = 2;
 inline const Real kContract = 0.5L;
 inline const Real kShrink = 0.5L;
 // A progress report comes at most this often, and only after an improvement.
-constexpr std::int32_t kLocalReportEvery = 30;
+constexpr SearchCount kLocalReportEvery = 30;
+// A descent whose running best has not improved for this many evaluations
+// has converged as far as the arithmetic allows: near a minimum the
+// simplex can reach sizes where the function's values no longer differ, and
+// then it only reflects and shrinks for ever without meeting the accuracy.
+// A descent that converges by the test itself goes at most a few hundred
+// evaluations without improving, and one that the user ends at an idle
+// report has had 10 of them first.
+constexpr SearchCount kLocalStallLimit = 10000;
 
 // Bytes of the simplex storage for n arguments: n + 1 vertices of n
 // coordinates and n + 1 values.
 std::size_t LocalStorageSize(int n);
 
-// One call runs to convergence (searchState kConverged), to a known minimum
+// One call runs to convergence (searchState kConverged: the test of the
+// simplex's size, or kLocalStallLimit evaluations without a better running
+// best), to a known minimum
 // (kKnownMinimum) or until the user ends the search at a report
 // (kEndRequested). The driver has set trialPoint := bestPoint and
 // objectiveValue := bestValue. The simplex storage is taken from ctx.heap

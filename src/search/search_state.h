@@ -40,9 +40,14 @@ constexpr int kBitCapacity = 1500;
 constexpr int kStoreCapacity = 5;    // promising points of the global search
 constexpr int kSimplexCapacity = 6;  // vertices of the global search's simplex
 constexpr int kKnownCapacity = 10;   // minima remembered within one search
+// Evaluation and iteration counts. 64 bits: a descent that runs for days
+// passes 2^31 evaluations, and a wrapped count would break the report rhythm
+// and show nonsense; 2^63 is out of reach of any run.
+using SearchCount = std::int64_t;
+
 // Evaluations a local descent may run without any report before the user
 // is given a look at it and the run-time menu (SearchHost::ShowIdleReport).
-constexpr std::int32_t kIdleReportEvery = 1000;
+constexpr SearchCount kIdleReportEvery = 1000;
 
 using Point = std::array<Real, kMaxArgs>;
 
@@ -118,11 +123,10 @@ struct RunState {
   Real objectiveValue = 0;   // F after the last evaluation
   Real bestValue = 0;        // value at bestPoint
   Real iterStartValue = 0;   // bestValue when the iteration started
-  // Counters of the current descent. 32-bit: a long descent passes 32767
-  // evaluations, and a wrapped count would break the report rhythm.
-  std::int32_t evalCount = 0;
-  std::int32_t lastImproveCount = 0;  // evalCount at the last strict improvement
-  std::int32_t iterCount = 0;
+  // Counters of the current descent.
+  SearchCount evalCount = 0;
+  SearchCount lastImproveCount = 0;  // evalCount at the last strict improvement
+  SearchCount iterCount = 0;
   SearchState searchState = SearchState::kRunning;
   int knownCount = 0;      // entries of knownMinima, 0..kKnownCapacity
 
@@ -150,9 +154,9 @@ enum class SearchEvent : int {
 struct SearchReport {
   SearchEvent event;
   int n;
-  std::int32_t evalCount;
-  std::int32_t lastImproveCount;
-  std::int32_t iterCount;
+  SearchCount evalCount;
+  SearchCount lastImproveCount;
+  SearchCount iterCount;
   int globality;     // 0 in the report after a descent's first evaluation and at the end
   int startNumber;   // 0 at the end
   Real objectiveValue;

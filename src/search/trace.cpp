@@ -62,7 +62,7 @@ void AppendInt(std::string& out, long long value, int width) {
   out.append(buf, static_cast<std::size_t>(len));
 }
 
-std::string StatusLineText(Real value, std::int32_t evalCount, std::int32_t lastImproveCount) {
+std::string StatusLineText(Real value, SearchCount evalCount, SearchCount lastImproveCount) {
   std::string line = Message(Msg::kStatusFunction);
   AppendReal(line, value, kStatusWidth);
   line += Message(Msg::kStatusTotal);

@@ -25,8 +25,9 @@ void AppendInt(std::string& out, long long value, int width = 0);
 
 // Row 2 during a search (CP866, 75 characters): "Функция= ", the value in
 // 12, " Вычисл. функции всего= ", evaluations in 8, " и до улучш.= ", the
-// count at the last improvement in 8.
-std::string StatusLineText(Real value, std::int32_t evalCount, std::int32_t lastImproveCount);
+// count at the last improvement in 8. A count of more digits is written
+// whole and lengthens the line.
+std::string StatusLineText(Real value, SearchCount evalCount, SearchCount lastImproveCount);
 
 // The name AskTrace proposes (CP866 in, CP866 out): the start directory and
 // NONAME.TRS without a table name; else the start directory, the table's

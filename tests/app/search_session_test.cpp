@@ -130,6 +130,42 @@ TEST_F(SearchSession, LocalSearchFindsTheMinimumAndWritesItsTrace) {
   EXPECT_EQ(console.Bells(), 0);
 }
 
+// An accuracy finer than the camel's values resolve near the bottom of a
+// basin: the simplex can no longer contract, and the descent ends when its
+// best has stopped falling. The keys have run out, so nobody could end it.
+TEST_F(SearchSession, LocalSearchBelowTheResolutionOfTheValuesEnds) {
+  const bool six = platform::Variant::kRealSize == 6;
+  for (const char* accuracy : six ? std::vector<const char*>{"0.001", "1E-9"}
+                                  : std::vector<const char*>{"1E-9"}) {
+    SCOPED_TRACE(accuracy);
+    std::remove(trace_.c_str());
+    Put("A1", "0");
+    Put("A2", "0");
+    Put("B1", "-3");
+    Put("B2", "-2");
+    Put("C1", "1.5");
+    Put("C2", "1");
+    Put("D1", "3");
+    Put("D2", "2");
+    Put("E1", "12");
+    Put("E2", "12");
+    Put("F1", "(4-2.1*SQR(A1)+SQR(SQR(A1))/3)*SQR(A1)+A1*A2+(4*SQR(A2)-4)*SQR(A2)");
+    Keys({key::kHome});
+    Type("/OD");
+    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", accuracy})
+      Answer(line);
+    StartSearch('L', false);
+    Keys({kIdle});
+    Run();
+    EXPECT_NEAR(Shown(1, 1), 1.60711, 1e-3);
+    EXPECT_NEAR(Shown(1, 2), 0.56865, 1e-3);
+    const std::vector<std::string> lines = TraceLines();
+    EXPECT_EQ(Count(lines, "Локальным  поиском найден новый минимум:"), 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Поиск из заданных начальных точек завершен");
+  }
+}
+
 TEST_F(SearchSession, GlobalSearchFindsTheGridPointNearestTheMinimum) {
   TypeModel();
   BindModel();

@@ -35,7 +35,7 @@ struct FirstIteration : Fixture {
 
 struct Checkpoint {
   Real best;
-  std::int32_t evals;
+  std::int64_t evals;
 };
 
 // The best value and evaluation count after each of the first three steps,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "search/grid.h"
@@ -124,7 +125,7 @@ TEST(LocalSearch, ADivergingDescentEndsInIdleReports) {
   LocalRun r;
   r.host.keepPoints = false;
   r.host.function = [](const Real* x, int) { return -x[0] - x[1]; };
-  std::int32_t previous = 0;
+  std::int64_t previous = 0;
   bool idle = false;
   r.host.onReport = [&](std::size_t, const search::SearchReport& rep, search::RunState& st) {
     if (rep.evalCount - previous >= search::kIdleReportEvery) {
@@ -138,6 +139,73 @@ TEST(LocalSearch, ADivergingDescentEndsInIdleReports) {
   EXPECT_TRUE(idle);
   EXPECT_EQ(r.state.searchState, SearchState::kEndRequested);
   EXPECT_EQ(r.host.reports.back().value, r.state.bestValue);
+}
+
+Real Camel(const Real* x, int) {
+  const Real a = x[0], b = x[1];
+  return (4 - 2.1L * a * a + a * a * a * a / 3) * a * a + a * b + (-4 + 4 * b * b) * b * b;
+}
+
+// A simplex that cannot contract to the accuracy asked for: equal values
+// everywhere, or a minimum so flat near its bottom that the values of
+// points closer than the accuracy no longer differ. No user is there to end
+// it (a guard ends it as the user would, far beyond the stall bound).
+TEST(LocalSearch, ADescentWhoseBestStopsFallingEndsAsConverged) {
+  struct Case {
+    const char* name;
+    std::function<Real(const Real*, int)> function;
+    std::vector<Real> start;
+    Real accuracy;
+    Real value;  // the minimum it settles at, to 1e-9
+  };
+  const Case cases[] = {
+      {"constant", [](const Real*, int) { return Real{7}; }, {0, 0}, 0.5L, 7},
+      {"camel's flat bottom", Camel, {1.5L, 1}, 1e-12L, -1.0316284535L},
+      {"camel, 24 arguments of which 22 idle",
+       [](const Real* x, int) { return Camel(x, 2); }, std::vector<Real>(24, 1), 1e-12L,
+       -1.0316284535L},
+  };
+  for (const Case& c : cases) {
+    LocalRun r;
+    r.host.keepPoints = false;
+    r.host.function = c.function;
+    r.host.onReport = [](std::size_t, const search::SearchReport& rep, search::RunState& st) {
+      if (rep.evalCount > 100000)
+        st.searchState = SearchState::kEndRequested;
+    };
+    r.Start(c.start, c.accuracy);
+    ASSERT_TRUE(r.Run()) << c.name;
+    EXPECT_EQ(r.state.searchState, SearchState::kConverged) << c.name;
+    EXPECT_NEAR(platform::Wide(r.state.bestValue), platform::Wide(c.value), 1e-9) << c.name;
+    // The last strict improvement lies the bound back, give or take the
+    // evaluations of the step that made it.
+    const search::SearchCount since = r.state.evalCount - r.state.lastImproveCount;
+    EXPECT_GE(since, search::kLocalStallLimit) << c.name;
+    EXPECT_LE(since, search::kLocalStallLimit + r.state.n + 2) << c.name;
+  }
+}
+
+// A descent past 2^31 evaluations keeps counting and reporting in order.
+TEST(LocalSearch, CountsRunOnPastThirtyOneBits) {
+  LocalRun r;
+  r.host.keepPoints = false;
+  r.host.function = search_test::Rosenbrock;
+  r.Start({-1.2L, 1}, 1e-4L);
+  const search::SearchCount before = (search::SearchCount{1} << 31) - 40;
+  r.state.evalCount = before;
+  r.state.lastImproveCount = before;
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.state.searchState, SearchState::kConverged);
+  ASSERT_GE(r.host.reports.size(), 3u);
+  search::SearchCount last = before - search::kLocalReportEvery;  // the first may come at once
+  for (const auto& rep : r.host.reports) {
+    EXPECT_GE(rep.evalCount, last + search::kLocalReportEvery);
+    EXPECT_LE(rep.lastImproveCount, rep.evalCount);
+    EXPECT_GE(rep.lastImproveCount, rep.evalCount - 3);  // within the step that reported
+    last = rep.evalCount;
+  }
+  EXPECT_GT(r.state.evalCount, search::SearchCount{1} << 31);
+  EXPECT_LT(r.state.bestValue, 1e-6L);
 }
 
 TEST(LocalSearch, KnownMinimumEndsTheDescentAtOnceWithoutReport) {
@@ -159,7 +227,7 @@ TEST(LocalSearch, ReportsComeAfterImprovementsAtLeastThirtyEvaluationsApart) {
   r.Start({-1.2L, 1}, 1e-4L);
   ASSERT_TRUE(r.Run());
   ASSERT_GE(r.host.reports.size(), 5u);
-  std::int32_t last = 1;
+  std::int64_t last = 1;
   for (const auto& rep : r.host.reports) {
     EXPECT_EQ(rep.event, search::SearchEvent::kProgress);
     EXPECT_GE(rep.evalCount, last + search::kLocalReportEvery);

@@ -49,7 +49,7 @@ bool SameBits(const std::vector<Real>& x, const std::vector<Real>& y) {
 
 struct Report {
   int event;
-  std::int32_t evals, lastImprove, iters;
+  std::int64_t evals, lastImprove, iters;
   int g, start;
   Real value;
   std::vector<Real> point;
@@ -140,7 +140,7 @@ class Plain {
   Real x[kN + 1]{}, best[kN + 1]{}, iterStart[kN + 1]{}, saved[kN + 1]{};
   int bits[1501]{}, savedBits[1501]{};
   Real F = 0, bestV = 0, iterStartV = 0;
-  std::int32_t evals = 0, lastImprove = 0, iters = 0;
+  std::int64_t evals = 0, lastImprove = 0, iters = 0;
   int state = 0, knownCount = 0, startNumber = 0;
   Real known[11]{};
   int G = 0, phase = 1, prevG = 0;
@@ -258,6 +258,16 @@ class Plain {
     TraceEvent(e);
     reports.push_back({e, evals, lastImprove, iters, e == 5 ? 0 : G, e == 5 ? 0 : startNumber, F,
                        std::vector<Real>(x + 1, x + 1 + n)});
+    Menu();
+  }
+  // A local descent's look for the user after 1000 evaluations without a
+  // report: a progress report of the best so far, with no trace record.
+  void Idle() {
+    reports.push_back({2, evals, lastImprove, iters, G, startNumber, bestV,
+                       std::vector<Real>(best + 1, best + 1 + n)});
+    Menu();
+  }
+  void Menu() {
     for (const MenuAction& act : actions) {
       if (act.at != reports.size() - 1) continue;
       if (act.item == 3) state = 0, global = true;
@@ -617,7 +627,9 @@ class Plain {
     std::vector<std::vector<Real>> v(n + 2, std::vector<Real>(n + 1));
     std::vector<Real> fv(n + 2);
     Real running = F;
-    std::int32_t lastReport = 1;
+    std::int64_t lastReport = 1;
+    std::int64_t lastFall = evals;
+    std::int64_t lastLook = evals;
     for (int j = 1; j <= n + 1; ++j)
       for (int i = 1; i <= n; ++i) v[j][i] = x[i];
     for (int i = 1; i <= n; ++i) h[i] = (b[i] - a[i]) / static_cast<Real>((1L << k[i]) - 1);
@@ -685,14 +697,21 @@ class Plain {
       }
       rank();
       if (fv[low] < running) {
+        lastFall = evals;
         running = fv[low];
         F = fv[low];
         for (int i = 1; i <= n; ++i) x[i] = v[low][i];
         CheckKnown();
         if (state != 4 && evals >= lastReport + 30) {
           lastReport = evals;
+          lastLook = evals;
           Event(2);
         }
+      }
+      if (evals - lastFall >= 10000) break;  // stalled: as converged
+      if (state == 0 && evals - lastLook >= 1000) {
+        lastLook = evals;
+        Idle();
       }
       if (state != 0) break;
       bool converged = true;
@@ -834,6 +853,8 @@ TEST(ReferenceSearch, EveryPointAndReportAsTheMethodsAreWritten) {
        {{2, 3}}},
       {"local, minimum outside the bounds", false, {-2, -2}, {-1.2L, 0}, {0.5L, 0.5L}, {8, 8},
        0.01L, 0, 0, search_test::Rosenbrock, {}},
+      {"camel local, accuracy finer than its values resolve", false, {-3, -2}, {1.5L, 1}, {3, 2},
+       {12, 12}, 1e-9L, 0, 1, Camel, {}},
       {"ended at a result, withdrawn", true, {-3, -2}, {2, 1}, {3, 2}, {9, 9}, 0.1L, 0, 3, Camel,
        {{1, 6}, {2, 3}}},
   };

@@ -184,7 +184,7 @@ TEST(SearchDriver, SwitchingToGlobalDuringALocalDescentChangesTheNextDescent) {
     if (r.event == SearchEvent::kProgress && r.evalCount > 0) st.globalSearch = true;
   };
   s.Run(0, 1);
-  std::vector<std::int32_t> iterations;
+  std::vector<std::int64_t> iterations;
   for (const auto& r : s.host.reports)
     if (r.event == SearchEvent::kNewMinimum || r.event == SearchEvent::kKnownMinimum)
       iterations.push_back(r.iterCount);

@@ -16,7 +16,7 @@ using search::Real;
 
 struct Recorded {
   search::SearchEvent event;
-  std::int32_t evalCount, lastImproveCount, iterCount;
+  search::SearchCount evalCount, lastImproveCount, iterCount;
   int globality, startNumber;
   Real value;
   std::vector<Real> point;

@@ -116,6 +116,28 @@ TEST(TraceFormat, StatusLineIsSeventyFiveCharacters) {
                                         " Вычисл. функции всего=    38000 и до улучш.=       12");
 }
 
+// Counts are written whole: beyond 8 digits the line grows.
+TEST(TraceFormat, StatusLineCountsOfAnySizeAreWrittenWhole) {
+  const struct {
+    search::SearchCount total, improved;
+    const char* counts;
+  } cases[] = {
+      {0, 0, "всего=        0 и до улучш.=        0"},
+      {99999999, 1, "всего= 99999999 и до улучш.=        1"},
+      {100000000, 99999999, "всего= 100000000 и до улучш.= 99999999"},
+      {(search::SearchCount{1} << 31) + 7, 2147483647,
+       "всего= 2147483655 и до улучш.= 2147483647"},
+      {std::numeric_limits<search::SearchCount>::max(), std::int64_t{1} << 40,
+       "всего= 9223372036854775807 и до улучш.= 1099511627776"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = platform::ToUtf8(search::StatusLineText(1, c.total, c.improved));
+    const std::string tail = c.counts;
+    ASSERT_GE(line.size(), tail.size());
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << c.total;
+  }
+}
+
 struct NameCase {
   const char* table;
   const char* expected;

@@ -26,7 +26,7 @@ Real OneBitEach(const Real* x, int) { return x[0] + (1 - x[1]) + 2 * x[2]; }
 
 // What one descent ends with, in one build.
 struct Pinned {
-  std::int32_t evals, lastImprove, iterations;
+  std::int64_t evals, lastImprove, iterations;
   int globality;
   long double value;
   std::vector<long double> point;
