@@ -46,8 +46,7 @@ struct Model {
   // Translates as a search's preparation does and binds the problem.
   void Prepare(const formula::ReplayBinding& b) {
     ready = engine.BeginTranslation() &&
-            engine.Translate().status == formula::TranslationStatus::kDone &&
-            engine.ReplayCheck();
+            engine.Translate().result == formula::TranslationResult::kDone && engine.ReplayCheck();
     engine.SetReplayBinding(b);
     x.assign(static_cast<std::size_t>(b.ArgCount()), 0);
     for (int k = 0; k < b.ArgCount(); ++k) x[k] = 0.25L + 0.125L * k;

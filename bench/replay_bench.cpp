@@ -45,8 +45,7 @@ struct Table {
       }
     sheet::CreateFormulaCell(sheet, 12, 1, "SUM(K1:K24)", 0);
     ready = engine.BeginTranslation() &&
-            engine.Translate().status == formula::TranslationStatus::kDone &&
-            engine.ReplayCheck();
+            engine.Translate().result == formula::TranslationResult::kDone && engine.ReplayCheck();
     engine.SetReplayBinding({1, 1, 1, 10, 12, 1});
   }
 };

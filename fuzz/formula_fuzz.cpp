@@ -121,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sheet::FreeCell(s, col, row);
   if (!formula.empty() && sheet::CreateFormulaCell(s, col, row, formula, 0)) {
     if (engine.BeginTranslation()) {
-      const formula::TranslationResult t = engine.Translate();
+      const formula::Translated t = engine.Translate();
       CheckCells(s);
-      if (t.status == formula::TranslationStatus::kDone) {
+      if (t.result == formula::TranslationResult::kDone) {
         // A formula that reads itself, or writes over its own inputs (a
         // MULMAT whose result block overlaps its arguments), changes the
         // table when evaluated once more, or fails where it passed before

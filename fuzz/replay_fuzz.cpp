@@ -297,7 +297,7 @@ void Fill(sheet::Sheet& s, const Layout& l) {
 bool Prepare(Table& t, const Layout& l) {
   Fill(t.sheet, l);
   if (!t.engine.BeginTranslation()) return false;
-  if (t.engine.Translate().status != formula::TranslationStatus::kDone) return false;
+  if (t.engine.Translate().result != formula::TranslationResult::kDone) return false;
   if (!t.engine.ReplayCheck()) return false;
   t.engine.SetReplayBinding(l.binding);
   return true;

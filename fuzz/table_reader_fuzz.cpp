@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::Heap heap2;
   sheet::Sheet again(heap2);
   platform::MemorySource in2(written);
-  Check(codecs::ReadTable(again, in2) == codecs::ReadOutcome::kOk);
+  Check(codecs::ReadTable(again, in2) == codecs::TableReadResult::kOk);
   Check(codecs::WriteTable(again) == written);
   return 0;
 }

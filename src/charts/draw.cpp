@@ -86,7 +86,7 @@ void DrawPie(DrawContext& dc, const ChartPoint* points, int n) {
   Real total = 0;
   for (int k = 0; k < n; ++k) total += platform::Abs(points[k].y);
   if (total == 0 || !platform::IsFinite(total)) {
-    dc.work.error = ChartError::kInvalidData;
+    dc.work.error = ChartResult::kInvalidData;
     return;
   }
   int start = 0, pattern = 1;
@@ -117,7 +117,7 @@ void PlotSeries(DrawContext& dc, const ChartPoint* points, int first, int last, 
   Canvas& canvas = dc.canvas;
   canvas.SetColour(colour);
   if (std::abs(last - first) < 2 || first == 0) {
-    dc.work.error = ChartError::kTooFewData;
+    dc.work.error = ChartResult::kTooFewData;
     return;
   }
   const graphics::Viewport vp = canvas.GetViewport();

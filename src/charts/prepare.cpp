@@ -28,15 +28,15 @@ Scaled CommonRange(const ChartDefinition& def) {
 
 }  // namespace
 
-std::string ChartErrorMessage(ChartError error) {
+std::string ChartErrorMessage(ChartResult error) {
   switch (error) {
-    case ChartError::kNone:
-    case ChartError::kNoSuchKind: return {};
-    case ChartError::kGraphicsFailed: return Message(Msg::kChartGraphicsFailed);
-    case ChartError::kTooFewData: return Message(Msg::kChartTooFewData);
-    case ChartError::kNoSmoothing: return Message(Msg::kChartNoSmoothing);
-    case ChartError::kInvalidData: return Message(Msg::kChartInvalidData);
-    case ChartError::kNoMemory: return Message(Msg::kNoMemory);
+    case ChartResult::kOk:
+    case ChartResult::kNoSuchKind: return {};
+    case ChartResult::kGraphicsFailed: return Message(Msg::kChartGraphicsFailed);
+    case ChartResult::kTooFewData: return Message(Msg::kChartTooFewData);
+    case ChartResult::kNoSmoothing: return Message(Msg::kChartNoSmoothing);
+    case ChartResult::kInvalidData: return Message(Msg::kChartInvalidData);
+    case ChartResult::kNoMemory: return Message(Msg::kNoMemory);
   }
   return {};
 }
@@ -44,7 +44,7 @@ std::string ChartErrorMessage(ChartError error) {
 void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
   n = std::abs(n);
   if (n < 2) {
-    w.error = ChartError::kTooFewData;
+    w.error = ChartResult::kTooFewData;
     return;
   }
   Real low = mode == 1 ? points[0].x : points[0].y;
@@ -63,7 +63,7 @@ void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
   w.yMin = low;
   w.yMax = high;
   // A value that is not a finite number has no place on an axis.
-  if (!finite || w.xMin == w.xMax || w.yMin == w.yMax) w.error = ChartError::kInvalidData;
+  if (!finite || w.xMin == w.xMax || w.yMin == w.yMax) w.error = ChartResult::kInvalidData;
 }
 
 int DecimalExponent(Real v) {
@@ -84,16 +84,16 @@ bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& d
   for (int i = 2; i <= def.seriesCount; ++i) {
     ChartSeries& s = def.series[static_cast<std::size_t>(i)];
     w.check = FetchSeries(sheet, def, i, w.values, w.n);
-    if (w.check != SeriesCheck::kOk) return false;
+    if (w.check != SeriesCheckResult::kOk) return false;
     const int n = w.n;
     for (int k = 0; k < n; ++k) w.points[k].y = w.values[k];
     if (s.smooth != 0) {
       SplineFit(w, w.points, n, w.points[1].x, w.points[n - 2].x, w.smoothed, kSmoothPoints);
-      if (w.error == ChartError::kNone) ValueRange(w, w.smoothed, kSmoothPoints, i);
+      if (w.error == ChartResult::kOk) ValueRange(w, w.smoothed, kSmoothPoints, i);
     } else {
       ValueRange(w, w.points, n, i);
     }
-    if (w.error != ChartError::kNone) return false;
+    if (w.error != ChartResult::kOk) return false;
     const int e = DecimalExponent(platform::Abs(w.yMin) >= platform::Abs(w.yMax) ? w.yMin : w.yMax);
     s.exponent = e;
     s.scaledMin = ScaleDown(w.yMin, e);
@@ -123,7 +123,7 @@ bool PrepareXYSeries(ChartWork& w, const sheet::Sheet& sheet, ChartDefinition& d
 
 bool ScaleSeries(ChartWork& w, const sheet::Sheet& sheet, const ChartDefinition& def, int i) {
   w.check = FetchSeries(sheet, def, i, w.values, w.n);
-  if (w.check != SeriesCheck::kOk) return false;
+  if (w.check != SeriesCheckResult::kOk) return false;
   const Real e = def.series[static_cast<std::size_t>(i)].exponent;
   for (int k = 0; k < w.n; ++k) w.points[k].y = ScaleDown(w.values[k], e);
   return true;
@@ -188,15 +188,15 @@ void SplineFit(ChartWork& w, const ChartPoint* points, int n, Real xStart, Real 
     c[2] = d[2] = 0;
   }
   if (!ok) {
-    w.error = ChartError::kNoSmoothing;
+    w.error = ChartResult::kNoSmoothing;
     return;
   }
   if (m < 2 || n < 2) {
-    w.error = ChartError::kTooFewData;
+    w.error = ChartResult::kTooFewData;
     return;
   }
   if (!(x(1) <= xStart && xEnd <= x(n))) {
-    w.error = ChartError::kNoSmoothing;
+    w.error = ChartResult::kNoSmoothing;
     return;
   }
   const Real step = (xEnd - xStart) / (m - 1);

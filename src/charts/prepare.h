@@ -25,8 +25,8 @@ constexpr int kDataPoints = platform::Variant::kRows + 1;
 constexpr int kSmoothPoints = platform::Variant::kSplinePoints;
 constexpr int kCoefficients = platform::Variant::kRows;
 
-enum class ChartError : int {
-  kNone = 0,
+enum class ChartResult : int {
+  kOk = 0,
   kGraphicsFailed = 1,
   kTooFewData = 2,
   kNoSmoothing = 3,
@@ -34,8 +34,8 @@ enum class ChartError : int {
   kNoSuchKind = 5,
   kNoMemory = 99,
 };
-// The message shown for a chart error (CP866); empty for kNone and kNoSuchKind.
-std::string ChartErrorMessage(ChartError error);
+// The message shown for a chart error (CP866); empty for kOk and kNoSuchKind.
+std::string ChartErrorMessage(ChartResult error);
 
 // The buffers and results of one drawing. The arrays are the chart
 // buffers taken from the heap: values (kValueBufferSize, also the spline's
@@ -49,8 +49,8 @@ struct ChartWork {
   Real* d = nullptr;
   int n = 0;  // values fetched last
   Real xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  ChartError error = ChartError::kNone;
-  SeriesCheck check = SeriesCheck::kOk;  // the failed series check, if one failed
+  ChartResult error = ChartResult::kOk;
+  SeriesCheckResult check = SeriesCheckResult::kOk;  // the failed series check, if one failed
 };
 
 // Ranges of the first |n| points: mode 1 sets both ranges from the x

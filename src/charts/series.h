@@ -11,12 +11,13 @@ namespace charts {
 // Room for the longest series: one column of the sheet.
 constexpr int kValueBufferSize = platform::Variant::kRows;
 
-enum class SeriesCheck { kOk, kNotRowOrColumn, kLengthsDiffer, kNotNumber };
+enum class SeriesCheckResult { kOk, kNotRowOrColumn, kLengthsDiffer, kNotNumber };
 
 // Fills values[0..n-1] with the values of series entry i (top to bottom
 // or left to right) and sets n. `values` holds kValueBufferSize reals.
-SeriesCheck FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& def, int i, Real* values, int& n);
+SeriesCheckResult FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& def, int i,
+                              Real* values, int& n);
 // The message a failed check shows (CP866).
-std::string SeriesMessage(SeriesCheck check);
+std::string SeriesMessage(SeriesCheckResult check);
 
 }  // namespace charts

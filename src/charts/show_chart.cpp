@@ -64,11 +64,13 @@ class ChartBuffers {
   bool ok_ = false;
 };
 
-bool Failed(const ChartWork& w) { return w.error != ChartError::kNone || w.check != SeriesCheck::kOk; }
+bool Failed(const ChartWork& w) {
+  return w.error != ChartResult::kOk || w.check != SeriesCheckResult::kOk;
+}
 
 bool Fetch(ChartWork& w, const ui::Ui& ui, const ChartDefinition& def, int i) {
   w.check = FetchSeries(ui.sheet, def, i, w.values, w.n);
-  return w.check == SeriesCheck::kOk;
+  return w.check == SeriesCheckResult::kOk;
 }
 
 void DrawPieChart(DrawContext& dc, const ui::Ui& ui, const ChartDefinition& def) {
@@ -137,13 +139,13 @@ void InitCharts(ChartState& state, platform::Console& console, const std::string
 }
 
 void DrawChart(ui::Ui& ui, ChartState& state) {
-  state.lastError = ChartError::kNone;
-  state.lastCheck = SeriesCheck::kOk;
+  state.lastError = ChartResult::kOk;
+  state.lastCheck = SeriesCheckResult::kOk;
   if (!state.output) InitCharts(state, ui.console, "");
   std::string reason;
   if (!state.output->Open(reason)) {
     ReportGraphicsError(ui, reason);
-    state.lastError = ChartError::kGraphicsFailed;
+    state.lastError = ChartResult::kGraphicsFailed;
     return;
   }
   if (!state.canvas) state.canvas = std::make_unique<Canvas>();
@@ -155,7 +157,7 @@ void DrawChart(ui::Ui& ui, ChartState& state) {
   const ChartKind kind = state.definition.kind;
   ChartBuffers buffers(ui.sheet.heap, kind == ChartKind::kXYChart);
   if (!buffers.Ok()) {
-    state.lastError = ChartError::kNoMemory;
+    state.lastError = ChartResult::kNoMemory;
     return;
   }
   ChartWork& w = buffers.Work();
@@ -165,14 +167,14 @@ void DrawChart(ui::Ui& ui, ChartState& state) {
     case ChartKind::kPieChart: DrawPieChart(dc, ui, state.definition); break;
     case ChartKind::kBarChart: DrawBarChart(dc, ui, state.definition); break;
     case ChartKind::kXYChart: DrawXYChart(dc, ui, state.definition); break;
-    case ChartKind::kNoChart: w.error = ChartError::kNoSuchKind; break;
+    case ChartKind::kNoChart: w.error = ChartResult::kNoSuchKind; break;
   }
   state.lastError = w.error;
   state.lastCheck = w.check;
   if (Failed(w)) return;
   if (!state.output->Present(canvas, reason)) {
     ReportGraphicsError(ui, reason);
-    state.lastError = ChartError::kGraphicsFailed;
+    state.lastError = ChartResult::kGraphicsFailed;
     return;
   }
   state.output->WaitKey(ui.console);
@@ -188,7 +190,7 @@ void ShowChart(ui::Ui& ui, ChartState& state) {
   ui::DrawCell(ui, ui.view.curCol, ui.view.curRow, true, false);
   ui::ShowCellInfo(ui);
   ui.screen.PlaceCursor(3, 1);
-  if (state.lastCheck != SeriesCheck::kOk) ui::ShowError(ui, SeriesMessage(state.lastCheck));
+  if (state.lastCheck != SeriesCheckResult::kOk) ui::ShowError(ui, SeriesMessage(state.lastCheck));
   const std::string message = ChartErrorMessage(state.lastError);
   if (!message.empty()) ui::ShowError(ui, message);
 }

@@ -21,8 +21,8 @@ struct ChartState {
   ChartDefinition definition;
   std::unique_ptr<graphics::ChartOutput> output;
   std::unique_ptr<graphics::Canvas> canvas;  // made at the first chart
-  ChartError lastError = ChartError::kNone;
-  SeriesCheck lastCheck = SeriesCheck::kOk;
+  ChartResult lastError = ChartResult::kOk;
+  SeriesCheckResult lastCheck = SeriesCheckResult::kOk;
 };
 
 // Chooses the output for this run: the console's terminal when it has

@@ -46,8 +46,8 @@ bool ReadExactly(platform::ByteSource& in, std::uint8_t* buffer, std::size_t n) 
 }
 
 // The outcome of data that ended before it should have.
-ReadOutcome ShortRead(const platform::ByteSource& in) {
-  return in.Failed() ? ReadOutcome::kReadError : ReadOutcome::kDamaged;
+TableReadResult ShortRead(const platform::ByteSource& in) {
+  return in.Failed() ? TableReadResult::kReadError : TableReadResult::kDamaged;
 }
 
 // What a record read from a file says, once it has been checked.
@@ -137,15 +137,15 @@ std::string WriteTable(const sheet::Sheet& s) {
   return out;
 }
 
-ReadOutcome CheckTableHeader(platform::ByteSource& in, TableExtent& extent) {
+TableReadResult CheckTableHeader(platform::ByteSource& in, TableExtent& extent) {
   std::array<std::uint8_t, 34> head{};
   if (!ReadExactly(in, head.data(), kSignature.size()))
-    return in.Failed() ? ReadOutcome::kReadError : ReadOutcome::kNotATable;
+    return in.Failed() ? TableReadResult::kReadError : TableReadResult::kNotATable;
   if (!std::equal(kSignature.begin(), kSignature.end(), head.begin(),
                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
-    return ReadOutcome::kNotATable;
+    return TableReadResult::kNotATable;
   if (!ReadExactly(in, head.data() + kSignature.size(), 2)) return ShortRead(in);
-  if (head[27] != platform::Variant::kRealSize) return ReadOutcome::kOtherReal;
+  if (head[27] != platform::Variant::kRealSize) return TableReadResult::kOtherReal;
   if (!ReadExactly(in, head.data() + 28, 6)) return ShortRead(in);
   extent.cols = GetU16(&head[28]);
   extent.rows = GetU16(&head[30]);
@@ -153,15 +153,16 @@ ReadOutcome CheckTableHeader(platform::ByteSource& in, TableExtent& extent) {
   // A zero extent is as impossible as one past the sheet.
   if (extent.cols < 1 || extent.cols > sheet::kCols || extent.rows < 1 || extent.rows > sheet::kRows ||
       extent.widthCount > sheet::kCols)
-    return ReadOutcome::kHeaderOutOfRange;
-  return ReadOutcome::kOk;
+    return TableReadResult::kHeaderOutOfRange;
+  return TableReadResult::kOk;
 }
 
-ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const TableExtent& extent) {
+TableReadResult ReadTableBody(sheet::Sheet& s, platform::ByteSource& in,
+                              const TableExtent& extent) {
   std::uint16_t maxCol = 1;
   std::uint16_t maxRow = 1;
   // Every early end leaves the extent to the cells actually loaded.
-  auto end = [&](ReadOutcome outcome) {
+  auto end = [&](TableReadResult outcome) {
     s.usedCols = maxCol;
     s.usedRows = maxRow;
     return outcome;
@@ -183,26 +184,26 @@ ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const Table
     std::array<std::uint8_t, kEntryHeaderSize> head{};
     const std::size_t got = in.Read(head.data(), 1);
     if (got == 0) {
-      if (in.Failed()) return end(ReadOutcome::kReadError);
-      return ReadOutcome::kOk;  // the header's extent, or larger
+      if (in.Failed()) return end(TableReadResult::kReadError);
+      return TableReadResult::kOk;  // the header's extent, or larger
     }
     if (!ReadExactly(in, head.data() + 1, 3)) return end(ShortRead(in));
     const std::uint16_t col = GetU16(&head[0]);
     const std::uint16_t row = GetU16(&head[2]);
-    if (!sheet::InSheet(col, row)) return end(ReadOutcome::kNoRoom);
+    if (!sheet::InSheet(col, row)) return end(TableReadResult::kNoRoom);
     if (!ReadExactly(in, head.data() + 4, 3)) return end(ShortRead(in));
     const std::uint8_t format = head[4];
     const std::size_t len = GetU16(&head[5]);
-    if (len > kLargestRecord) return end(ReadOutcome::kDamaged);
+    if (len > kLargestRecord) return end(TableReadResult::kDamaged);
     if (!ReadExactly(in, record.data(), len)) return end(ShortRead(in));
     Decoded d;
-    if (!DecodeRecord(record.data(), len, d)) return end(ReadOutcome::kDamaged);
+    if (!DecodeRecord(record.data(), len, d)) return end(TableReadResult::kDamaged);
     // The writer gives every position one entry at most; a second one
     // would have to overwrite a cell already loaded.
-    if (sheet::CellAt(s, col, row) != nullptr) return end(ReadOutcome::kDamaged);
+    if (sheet::CellAt(s, col, row) != nullptr) return end(TableReadResult::kDamaged);
     if (!Create(s, col, row, d)) {
       s.format[col][row] = sheet::kDefaultFormat;
-      return end(ReadOutcome::kNoRoom);
+      return end(TableReadResult::kNoRoom);
     }
     s.format[col][row] = format;
     s.cells[col][row]->SetErrorMark(d.error);
@@ -213,23 +214,23 @@ ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const Table
   }
 }
 
-ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in) {
+TableReadResult ReadTable(sheet::Sheet& s, platform::ByteSource& in) {
   TableExtent extent;
-  const ReadOutcome head = CheckTableHeader(in, extent);
-  if (head != ReadOutcome::kOk) return head;
+  const TableReadResult head = CheckTableHeader(in, extent);
+  if (head != TableReadResult::kOk) return head;
   sheet::Reset(s);
   return ReadTableBody(s, in, extent);
 }
 
-std::string ReadOutcomeMessage(ReadOutcome outcome) {
+std::string ReadOutcomeMessage(TableReadResult outcome) {
   switch (outcome) {
-    case ReadOutcome::kOk: return {};
-    case ReadOutcome::kNotATable:
-    case ReadOutcome::kHeaderOutOfRange: return Message(Msg::kTableNotATable);
-    case ReadOutcome::kOtherReal: return Message(Msg::kTableOtherReal);
-    case ReadOutcome::kNoRoom: return Message(Msg::kTableNoRoom);
-    case ReadOutcome::kDamaged: return Message(Msg::kTableDamaged);
-    case ReadOutcome::kReadError: return Message(Msg::kReadError);
+    case TableReadResult::kOk: return {};
+    case TableReadResult::kNotATable:
+    case TableReadResult::kHeaderOutOfRange: return Message(Msg::kTableNotATable);
+    case TableReadResult::kOtherReal: return Message(Msg::kTableOtherReal);
+    case TableReadResult::kNoRoom: return Message(Msg::kTableNoRoom);
+    case TableReadResult::kDamaged: return Message(Msg::kTableDamaged);
+    case TableReadResult::kReadError: return Message(Msg::kReadError);
   }
   return {};
 }

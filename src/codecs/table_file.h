@@ -47,14 +47,14 @@ constexpr std::uint8_t kMaxWidth = sheet::kMaxWidth;
 // can be read back.
 std::string WriteTable(const sheet::Sheet& s);
 
-enum class ReadOutcome {
+enum class TableReadResult {
   kOk,
-  kNotATable,   // the signature differs (or the file is shorter than it)
-  kOtherReal,   // the real-size byte is not 10
+  kNotATable,         // the signature differs (or the file is shorter than it)
+  kOtherReal,         // the real-size byte is not 10
   kHeaderOutOfRange,  // used extent or width count beyond the sheet: told as not a table
-  kNoRoom,      // an entry outside the sheet, or no heap for a cell
-  kDamaged,     // an entry that is cut short, too long, of no known kind, or inconsistent
-  kReadError,   // the system reported an error while reading
+  kNoRoom,            // an entry outside the sheet, or no heap for a cell
+  kDamaged,           // an entry that is cut short, too long, of no known kind, or inconsistent
+  kReadError,         // the system reported an error while reading
 };
 
 // The fields of the header after the real size, once they are checked.
@@ -68,18 +68,18 @@ struct TableExtent {
 // end-of-text byte, the real size and the extent; touches no sheet, so a
 // file with a damaged header costs the user nothing. kOk when the rest may
 // be read with ReadTableBody.
-ReadOutcome CheckTableHeader(platform::ByteSource& in, TableExtent& extent);
+TableReadResult CheckTableHeader(platform::ByteSource& in, TableExtent& extent);
 
 // Reads the rest of the file into a sheet that has just been cleared. When
 // an entry ends the load, the cells before it stay and the used extent
 // becomes the largest column and row loaded (at least 1). Spill marks are
 // kept up.
-ReadOutcome ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const TableExtent& extent);
+TableReadResult ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const TableExtent& extent);
 
 // Both steps on a sheet that is reset in between (when the header passes).
-ReadOutcome ReadTable(sheet::Sheet& s, platform::ByteSource& in);
+TableReadResult ReadTable(sheet::Sheet& s, platform::ByteSource& in);
 
 // The message shown for an outcome (CP866); empty for kOk.
-std::string ReadOutcomeMessage(ReadOutcome outcome);
+std::string ReadOutcomeMessage(TableReadResult outcome);
 
 }  // namespace codecs

@@ -41,8 +41,9 @@ bool AskSeries(ui::Ui& ui, charts::ChartDefinition& def, std::string_view title)
   s.lastColumn = block.last.col;
   std::array<charts::Real, charts::kValueBufferSize> values{};
   int n = 0;
-  const charts::SeriesCheck check = charts::FetchSeries(ui.sheet, def, def.seriesCount, values.data(), n);
-  if (check == charts::SeriesCheck::kOk) return true;
+  const charts::SeriesCheckResult check =
+      charts::FetchSeries(ui.sheet, def, def.seriesCount, values.data(), n);
+  if (check == charts::SeriesCheckResult::kOk) return true;
   ui::ShowError(ui, charts::SeriesMessage(check));
   return false;
 }

@@ -52,12 +52,12 @@ void Recalculate(ui::Ui& ui) {
   if (ui.engine != nullptr) ui.engine->RecalculateTable();
 }
 
-enum class CellStep { kCopied, kFailed, kEnded };
+enum class CellCopyResult { kCopied, kFailed, kEnded };
 
 // Copies one cell; kFailed when it could not be created, kEnded when the
 // whole command ends at once (Esc or too many references in Ask).
-CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow,
-                 CopyAnswers* answers) {
+CellCopyResult CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint16_t drow,
+                       CopyAnswers* answers) {
   sheet::Sheet& s = ui.sheet;
   ui::RemoveCell(ui, dcol, drow, true);
   const sheet::CellPos from = SourceOf(plan, dcol, drow);
@@ -67,7 +67,7 @@ CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint
   const sheet::CellRecord* src = sheet::CellAt(s, from.col, from.row);
   if (src == nullptr) {
     ui::DrawCell(ui, dcol, drow, false, false);
-    return CellStep::kCopied;
+    return CellCopyResult::kCopied;
   }
   bool created = false;
   if (src->IsText()) {
@@ -80,22 +80,20 @@ CellStep CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std::uint
       return AskAboutReference(ui, t, start, length);
     };
     switch (MoveReferences(text, plan, dcol, drow, answers, ask)) {
-      case MoveOutcome::kCancelled:
-        return CellStep::kEnded;
-      case MoveOutcome::kTooMany:
+      case ReferenceMoveResult::kCancelled: return CellCopyResult::kEnded;
+      case ReferenceMoveResult::kTooMany:
         ui::ShowError(ui, Message(Msg::kCopyTooManyReferences));
-        return CellStep::kEnded;
-      case MoveOutcome::kOutside:
-        return CellStep::kFailed;
-      case MoveOutcome::kMoved:
+        return CellCopyResult::kEnded;
+      case ReferenceMoveResult::kOutside: return CellCopyResult::kFailed;
+      case ReferenceMoveResult::kMoved:
         created = sheet::CreateFormulaCell(s, dcol, drow, text, src->Value());
         break;
     }
   }
-  if (!created) return CellStep::kFailed;
+  if (!created) return CellCopyResult::kFailed;
   ui::FillUpkeep(ui, dcol, drow, false);
   ui::DrawCell(ui, dcol, drow, false, false);
-  return CellStep::kCopied;
+  return CellCopyResult::kCopied;
 }
 
 }  // namespace
@@ -130,13 +128,12 @@ void CopyCells(ui::Ui& ui, bool ask) {
   for (std::uint16_t r = d.first.row; r <= d.last.row; ++r)
     for (std::uint16_t c = d.first.col; c <= d.last.col; ++c) {
       switch (CopyOne(ui, plan, c, r, ask ? &answers : nullptr)) {
-        case CellStep::kCopied:
-          continue;
-        case CellStep::kEnded:
+        case CellCopyResult::kCopied: continue;
+        case CellCopyResult::kEnded:
           settle();
           ui::DrawCell(ui, c, r, false, false);  // it was emptied and must not show what it held
           return;
-        case CellStep::kFailed:
+        case CellCopyResult::kFailed:
           ui::ShowError(ui, Message(Msg::kCopyCellOutside));
           ui.sheet.format[c][r] = static_cast<std::uint8_t>(
               sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));

@@ -66,7 +66,7 @@ void ShiftAll(ui::Ui& ui, SheetChange change, std::uint16_t index) {
   bool lost = false;
   for (std::uint16_t c = 1; c <= ui.sheet.usedCols; ++c)
     for (std::uint16_t r = 1; r <= ui.sheet.usedRows; ++r)
-      if (ShiftReferences(ui, c, r, change, index) == ShiftOutcome::kNoMemory) lost = true;
+      if (ShiftReferences(ui, c, r, change, index) == ShiftResult::kNoMemory) lost = true;
   if (lost) ui::ShowError(ui, Message(Msg::kNoRoomForCell));
 }
 
@@ -104,18 +104,18 @@ void Finish(ui::Ui& ui) {
 
 }  // namespace
 
-ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, SheetChange change,
-                             std::uint16_t index) {
+ShiftResult ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, SheetChange change,
+                            std::uint16_t index) {
   sheet::Sheet& s = ui.sheet;
   sheet::CellRecord* rec = sheet::CellAt(s, col, row);
-  if (rec == nullptr || !rec->IsFormula()) return ShiftOutcome::kDone;
+  if (rec == nullptr || !rec->IsFormula()) return ShiftResult::kDone;
   const std::string old(rec->Text());
   const ShiftedText shifted = ShiftText(old, change, index);
-  if (!shifted.tooLong && shifted.text == old) return ShiftOutcome::kDone;
+  if (!shifted.tooLong && shifted.text == old) return ShiftResult::kDone;
   if (!shifted.tooLong && shifted.text.size() == old.size()) {
     std::memcpy(rec->Bytes() + sheet::CellRecord::kFormulaTextOffset + 1, shifted.text.data(),
                 shifted.text.size());
-    return ShiftOutcome::kDone;
+    return ShiftResult::kDone;
   }
   const platform::Real value = rec->Value();
   const bool mark = rec->ErrorMark();
@@ -127,16 +127,16 @@ ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, S
   if (!made) {
     sheet::CreateFormulaCell(s, col, row, old, value);  // the room it just gave back
     sheet::CellAt(s, col, row)->SetErrorMark(mark);
-    return ShiftOutcome::kNoMemory;
+    return ShiftResult::kNoMemory;
   }
   if (shifted.tooLong) {
     // It may stand above or left of what the command redraws.
     ui::FillUpkeep(ui, col, row, true);
     ui::DrawCell(ui, col, row, false, false);
-    return ShiftOutcome::kMadeText;
+    return ShiftResult::kMadeText;
   }
   sheet::CellAt(s, col, row)->SetErrorMark(mark);
-  return ShiftOutcome::kDone;
+  return ShiftResult::kDone;
 }
 
 void DeleteColumn(ui::Ui& ui, std::uint16_t col) {

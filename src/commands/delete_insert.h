@@ -17,7 +17,7 @@ void InsertColumn(ui::Ui& ui, std::uint16_t col);
 void DeleteRow(ui::Ui& ui, std::uint16_t row);
 void InsertRow(ui::Ui& ui, std::uint16_t row);
 
-enum class ShiftOutcome {
+enum class ShiftResult {
   kDone,
   kMadeText,  // the rewritten text would pass 79 characters: the cell holds it as a text
   kNoMemory,  // the new record found no room: the cell keeps its old formula
@@ -26,7 +26,7 @@ enum class ShiftOutcome {
 // Rewrites the references of the formula cell at (col, row) for `change`
 // at `index`. A text of the same length is rewritten in place; otherwise
 // the record is replaced, keeping the value. Not a formula: nothing.
-ShiftOutcome ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, SheetChange change,
-                             std::uint16_t index);
+ShiftResult ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, SheetChange change,
+                            std::uint16_t index);
 
 }  // namespace commands

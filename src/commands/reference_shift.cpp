@@ -123,8 +123,9 @@ MovedPos MovedReference(const CopyPlan& plan, std::uint16_t dcol, std::uint16_t 
   return {d1c + dw, d1r + dv};
 }
 
-MoveOutcome MoveReferences(std::string& text, const CopyPlan& plan, std::uint16_t dcol,
-                           std::uint16_t drow, CopyAnswers* answers, const AskReference& ask) {
+ReferenceMoveResult MoveReferences(std::string& text, const CopyPlan& plan, std::uint16_t dcol,
+                                   std::uint16_t drow, CopyAnswers* answers,
+                                   const AskReference& ask) {
   const bool firstCell = dcol == plan.destination.first.col && drow == plan.destination.first.row;
   bool inside = true;
   int k = 0;
@@ -136,8 +137,8 @@ MoveOutcome MoveReferences(std::string& text, const CopyPlan& plan, std::uint16_
       ++k;
       if (firstCell) {
         const char answer = ask ? ask(text, r->start, r->length) : 'Y';
-        if (answer == 0) return MoveOutcome::kCancelled;
-        if (k > kMaxAskedReferences) return MoveOutcome::kTooMany;
+        if (answer == 0) return ReferenceMoveResult::kCancelled;
+        if (k > kMaxAskedReferences) return ReferenceMoveResult::kTooMany;
         answers->answer[k] = answer;
       }
       move = k <= kMaxAskedReferences && answers->answer[k] == 'Y';
@@ -148,18 +149,18 @@ MoveOutcome MoveReferences(std::string& text, const CopyPlan& plan, std::uint16_
     // number (every column in the sheet is one letter).
     if (to.row >= 1 && to.row <= sheet::kRows) {
       if (!Replace(text, r->start + r->letters, r->length - r->letters, std::to_string(to.row)))
-        return MoveOutcome::kOutside;
+        return ReferenceMoveResult::kOutside;
     } else {
       inside = false;
     }
     if (to.col >= 1 && to.col <= sheet::kCols) {
       if (!Replace(text, r->start, r->letters, sheet::ColumnLetters(static_cast<unsigned>(to.col))))
-        return MoveOutcome::kOutside;
+        return ReferenceMoveResult::kOutside;
     } else {
       inside = false;
     }
   }
-  return inside ? MoveOutcome::kMoved : MoveOutcome::kOutside;
+  return inside ? ReferenceMoveResult::kMoved : ReferenceMoveResult::kOutside;
 }
 
 }  // namespace commands

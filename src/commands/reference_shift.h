@@ -74,7 +74,7 @@ struct CopyAnswers {
   std::array<char, kMaxAskedReferences + 1> answer{};  // [k] for the k-th reference, from 1
 };
 
-enum class MoveOutcome {
+enum class ReferenceMoveResult {
   kMoved,
   kOutside,    // a moved reference falls outside the sheet, or the text would pass 79
   kCancelled,  // Esc at a question
@@ -90,7 +90,8 @@ using AskReference =
 // `answers` (Ask mode) a reference moves only when its answer is Y; the
 // answers are asked through `ask` at the first destination cell. The text
 // is rewritten in place.
-MoveOutcome MoveReferences(std::string& text, const CopyPlan& plan, std::uint16_t dcol,
-                           std::uint16_t drow, CopyAnswers* answers, const AskReference& ask);
+ReferenceMoveResult MoveReferences(std::string& text, const CopyPlan& plan, std::uint16_t dcol,
+                                   std::uint16_t drow, CopyAnswers* answers,
+                                   const AskReference& ask);
 
 }  // namespace commands

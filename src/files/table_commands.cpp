@@ -121,15 +121,15 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
     return false;
   }
   codecs::TableExtent extent;
-  const codecs::ReadOutcome head = codecs::CheckTableHeader(in, extent);
-  if (head != codecs::ReadOutcome::kOk) {
+  const codecs::TableReadResult head = codecs::CheckTableHeader(in, extent);
+  if (head != codecs::TableReadResult::kOk) {
     ui::ShowError(ui, codecs::ReadOutcomeMessage(head));
     return false;
   }
   ui::ShowProgress(ui, Message(Msg::kTableLoading));
   ClearTable(ui);
-  const codecs::ReadOutcome body = codecs::ReadTableBody(ui.sheet, in, extent);
-  if (body != codecs::ReadOutcome::kOk) ui::ShowError(ui, codecs::ReadOutcomeMessage(body));
+  const codecs::TableReadResult body = codecs::ReadTableBody(ui.sheet, in, extent);
+  if (body != codecs::TableReadResult::kOk) ui::ShowError(ui, codecs::ReadOutcomeMessage(body));
 
   ui::ShowFreeMemory(ui);
   in.Close();

@@ -64,14 +64,14 @@ struct ReplayBinding {
   int ArgCount() const;
 };
 
-enum class TranslationStatus {
+enum class TranslationResult {
   kDone,           // recorded; ReplayCheck next
   kFormulaFailed,  // a formula evaluates with an error: failedCol/failedRow
   kNoMemory,       // a list element was refused: "Мало памяти."
 };
 
-struct TranslationResult {
-  TranslationStatus status = TranslationStatus::kDone;
+struct Translated {
+  TranslationResult result = TranslationResult::kDone;
   std::uint16_t failedCol = 0, failedRow = 0;
 };
 
@@ -112,7 +112,7 @@ class Engine {
   // the first that fails; then once more with recording on, likewise.
   // Nothing is drawn or shown here beyond the recalculation's redraw; the
   // caller places the cursor on a failed formula or shows "Мало памяти.".
-  TranslationResult Translate();
+  Translated Translate();
   // Replays the translation in check mode. On a difference above 1E-5
   // between a replayed value and the cell's value it shows "Ошибка в
   // трансляторе.", releases the translation and returns false. Once the
@@ -145,7 +145,7 @@ class Engine {
 
  private:
   // One pass over the formula cells; stops at the first failure.
-  TranslationResult FormulaPass(bool record);
+  Translated FormulaPass(bool record);
   // The instruction list once; in check mode stops at the first mismatch
   // and returns false.
   bool Replay(bool check);

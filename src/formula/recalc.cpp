@@ -21,8 +21,8 @@ void Engine::RecalculateTable() {
   host_.RedrawSheet(!whole);
 }
 
-TranslationResult Engine::FormulaPass(bool record) {
-  TranslationResult out;
+Translated Engine::FormulaPass(bool record) {
+  Translated out;
   for (std::uint16_t c = 1; c <= sheet_.usedCols; ++c)
     for (std::uint16_t r = 1; r <= sheet_.usedRows; ++r) {
       sheet::CellRecord* rec = sheet::CellAt(sheet_, c, r);
@@ -35,7 +35,7 @@ TranslationResult Engine::FormulaPass(bool record) {
         rec->SetErrorMark(FormulaFailed(res.code));
       }
       if (FormulaFailed(res.code)) {
-        out.status = TranslationStatus::kFormulaFailed;
+        out.result = TranslationResult::kFormulaFailed;
         out.failedCol = c;
         out.failedRow = r;
         return out;
@@ -44,13 +44,13 @@ TranslationResult Engine::FormulaPass(bool record) {
   return out;
 }
 
-TranslationResult Engine::Translate() {
+Translated Engine::Translate() {
   RecalculateTable();
-  TranslationResult res = FormulaPass(false);
-  if (res.status != TranslationStatus::kDone) return res;
+  Translated res = FormulaPass(false);
+  if (res.result != TranslationResult::kDone) return res;
   res = FormulaPass(true);
-  if (res.status != TranslationStatus::kDone) return res;
-  if (!memoryEnough_) res.status = TranslationStatus::kNoMemory;
+  if (res.result != TranslationResult::kDone) return res;
+  if (!memoryEnough_) res.result = TranslationResult::kNoMemory;
   return res;
 }
 

@@ -36,13 +36,11 @@ bool AskTrace(ui::Ui& ui, const files::FileState& files, search::TraceMode& mode
   if (name.empty()) name = proposed;
 
   switch (search::PrepareTraceFile(name)) {
-    case search::TraceOpen::kCreated:
-      created = true;
-      return true;
-    case search::TraceOpen::kCannotOpen:
+    case search::TraceOpenResult::kCreated: created = true; return true;
+    case search::TraceOpenResult::kCannotOpen:
       ui::ShowError(ui, Message(Msg::kCannotOpenFile));
       return false;
-    case search::TraceOpen::kExisting: break;
+    case search::TraceOpenResult::kExisting: break;
   }
   return ui::AskYesNo(ui, Message(Msg::kTraceAppend), answer) && answer == 'Y';
 }

@@ -77,13 +77,13 @@ bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& pr
   void* storage = engine.TakeWorkStorage(sizeof(search::SearchWork));
   if (storage == nullptr) return RefuseForMemory(ui, engine);
 
-  const formula::TranslationResult translated = engine.Translate();
-  switch (translated.status) {
-    case formula::TranslationStatus::kDone: break;
-    case formula::TranslationStatus::kFormulaFailed:
+  const formula::Translated translated = engine.Translate();
+  switch (translated.result) {
+    case formula::TranslationResult::kDone: break;
+    case formula::TranslationResult::kFormulaFailed:
       ShowFailedFormula(ui, translated.failedCol, translated.failedRow);
       return false;
-    case formula::TranslationStatus::kNoMemory: return RefuseForMemory(ui, engine);
+    case formula::TranslationResult::kNoMemory: return RefuseForMemory(ui, engine);
   }
   if (!engine.ReplayCheck()) return false;
   engine.SetReplayBinding(ReplayBindingOf(problem));
@@ -105,10 +105,10 @@ bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, search::SearchWork& 
     work.upperBound[i - 1] = ReadCell(s, BlockCell(problem.upperBlock, i));
     accuracy[i - 1] = ReadCell(s, BlockCell(problem.accuracyBlock, i));
   }
-  const ProblemCheck check =
+  const ProblemCheckResult check =
       CheckProblem(n, work.lowerBound.data(), work.startPoint.data(), work.upperBound.data(),
                    accuracy.data(), work.bitCount.data());
-  if (check == ProblemCheck::kOk) return true;
+  if (check == ProblemCheckResult::kOk) return true;
   ui::ShowError(ui, ProblemCheckMessage(check));
   return false;
 }

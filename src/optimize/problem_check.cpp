@@ -21,26 +21,26 @@ Real RoundAccuracy(Real value) {
   }
 }
 
-ProblemCheck CheckProblem(int n, const Real* lower, const Real* start, const Real* upper,
-                          const Real* accuracy, std::int16_t* bits) {
+ProblemCheckResult CheckProblem(int n, const Real* lower, const Real* start, const Real* upper,
+                                const Real* accuracy, std::int16_t* bits) {
   for (int i = 0; i < n; ++i)
-    if (!(lower[i] <= upper[i])) return ProblemCheck::kBadBounds;
+    if (!(lower[i] <= upper[i])) return ProblemCheckResult::kBadBounds;
   for (int i = 0; i < n; ++i)
-    if (!(lower[i] <= start[i] && start[i] <= upper[i])) return ProblemCheck::kBadStart;
+    if (!(lower[i] <= start[i] && start[i] <= upper[i])) return ProblemCheckResult::kBadStart;
   for (int i = 0; i < n; ++i) {
     const Real k = RoundAccuracy(accuracy[i]);
-    if (!(k >= 1 && k <= search::kMaxBitsPerArg)) return ProblemCheck::kBadAccuracy;
+    if (!(k >= 1 && k <= search::kMaxBitsPerArg)) return ProblemCheckResult::kBadAccuracy;
     bits[i] = static_cast<std::int16_t>(platform::Wide(k));
   }
-  return ProblemCheck::kOk;
+  return ProblemCheckResult::kOk;
 }
 
-std::string ProblemCheckMessage(ProblemCheck check) {
+std::string ProblemCheckMessage(ProblemCheckResult check) {
   switch (check) {
-    case ProblemCheck::kOk: return {};
-    case ProblemCheck::kBadBounds: return Message(Msg::kSearchBadBounds);
-    case ProblemCheck::kBadStart: return Message(Msg::kSearchBadStart);
-    case ProblemCheck::kBadAccuracy: return Message(Msg::kSearchBadAccuracy);
+    case ProblemCheckResult::kOk: return {};
+    case ProblemCheckResult::kBadBounds: return Message(Msg::kSearchBadBounds);
+    case ProblemCheckResult::kBadStart: return Message(Msg::kSearchBadStart);
+    case ProblemCheckResult::kBadAccuracy: return Message(Msg::kSearchBadAccuracy);
   }
   return {};
 }

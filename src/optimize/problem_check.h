@@ -11,7 +11,7 @@ namespace optimize {
 
 using platform::Real;
 
-enum class ProblemCheck {
+enum class ProblemCheckResult {
   kOk,
   kBadBounds,    // some a_i > b_i
   kBadStart,     // some x0_i outside [a_i, b_i]
@@ -26,10 +26,10 @@ Real RoundAccuracy(Real value);
 // Checks in order: bounds, start point, accuracies; the first failure
 // wins. On kOk `bits` holds the n rounded accuracies. Comparisons fail
 // for a not-a-number, so such a value is refused like a wrong one.
-ProblemCheck CheckProblem(int n, const Real* lower, const Real* start, const Real* upper,
-                          const Real* accuracy, std::int16_t* bits);
+ProblemCheckResult CheckProblem(int n, const Real* lower, const Real* start, const Real* upper,
+                                const Real* accuracy, std::int16_t* bits);
 
 // The message shown for a failed check (CP866); empty for kOk.
-std::string ProblemCheckMessage(ProblemCheck check);
+std::string ProblemCheckMessage(ProblemCheckResult check);
 
 }  // namespace optimize

@@ -83,12 +83,12 @@ std::string DefaultTraceName(std::string_view startDirectory, std::string_view t
   return name + ".TRS";
 }
 
-TraceOpen PrepareTraceFile(std::string_view name) {
+TraceOpenResult PrepareTraceFile(std::string_view name) {
   const std::string path = platform::ToUtf8(name);
   platform::AppendFile file;
-  if (file.OpenExisting(path)) return TraceOpen::kExisting;
-  if (file.Create(path)) return TraceOpen::kCreated;
-  return TraceOpen::kCannotOpen;
+  if (file.OpenExisting(path)) return TraceOpenResult::kExisting;
+  if (file.Create(path)) return TraceOpenResult::kCreated;
+  return TraceOpenResult::kCannotOpen;
 }
 
 TraceWriter::TraceWriter(TraceMode mode, std::string_view name)

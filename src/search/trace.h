@@ -35,13 +35,13 @@ std::string StatusLineText(Real value, SearchCount evalCount, SearchCount lastIm
 // the first character) cut to 8 characters, and ".TRS".
 std::string DefaultTraceName(std::string_view startDirectory, std::string_view tableName);
 
-enum class TraceOpen {
+enum class TraceOpenResult {
   kExisting,    // the file exists and can be appended to: ask before extending it
   kCreated,     // it did not exist (or could not be appended to) and was created empty
   kCannotOpen,  // neither: "Не могу открыть файл."
 };
 // AskTrace's last step for a CP866 name; the file is closed again at once.
-TraceOpen PrepareTraceFile(std::string_view name);
+TraceOpenResult PrepareTraceFile(std::string_view name);
 // A trace file that PrepareTraceFile created for a search that then wrote
 // nothing (the user cancelled it, or it never started a descent) is
 // removed, so no empty file is left behind; one that holds anything stays.

@@ -180,7 +180,7 @@ TEST(ChartDraw, PieOfOneOneTwoHasQuarterQuarterHalf) {
   DrawContext dc{c, w, s, g};
   std::array<ChartPoint, 3> pts = {{{1, 1}, {1, 1}, {2, 2}}};
   DrawPie(dc, pts.data(), 3);
-  ASSERT_EQ(w.error, ChartError::kNone);
+  ASSERT_EQ(w.error, ChartResult::kOk);
   const int cx = 639 / 2, cy = 479 / 2 - 20;
   EXPECT_EQ(c.At(cx + 50, cy - 50), 9);  // first slice, 0-90, solid in the first colour
   // second slice, 90-180, pattern 2 (lines) in colour 8: look for colour 8 pixels in its quarter
@@ -232,7 +232,7 @@ TEST(ChartDraw, PieCountsNegativeValuesBySizeAndRefusesAllZero) {
   DrawContext dc{c, w, s, g};
   std::array<ChartPoint, 2> zero = {{{0, 0}, {0, 0}}};
   DrawPie(dc, zero.data(), 2);
-  EXPECT_EQ(w.error, ChartError::kInvalidData);
+  EXPECT_EQ(w.error, ChartResult::kInvalidData);
 
   Canvas a, b;
   ChartWork wa, wb;
@@ -289,10 +289,10 @@ TEST(ChartDraw, PlotNeedsThreePoints) {
   r.points[0] = {1, 1};
   r.points[1] = {2, 2};
   PlotSeries(r.dc, r.points.data(), 1, 2, 1, 2, 9, graphics::LineStyle::kSolid, graphics::kNormalWidth);
-  EXPECT_EQ(r.work.error, ChartError::kTooFewData);
-  r.work.error = ChartError::kNone;
+  EXPECT_EQ(r.work.error, ChartResult::kTooFewData);
+  r.work.error = ChartResult::kOk;
   PlotSeries(r.dc, r.points.data(), 0, 3, 1, 2, 9, graphics::LineStyle::kSolid, graphics::kNormalWidth);
-  EXPECT_EQ(r.work.error, ChartError::kTooFewData);
+  EXPECT_EQ(r.work.error, ChartResult::kTooFewData);
 }
 
 TEST(ChartDraw, PlotPutsTheEndsInTheCorners) {
@@ -303,7 +303,7 @@ TEST(ChartDraw, PlotPutsTheEndsInTheCorners) {
   r.points[1] = {5, 2.5L};
   r.points[2] = {10, 5};
   PlotSeries(r.dc, r.points.data(), 1, 3, 0, 0, 9, graphics::LineStyle::kSolid, graphics::kNormalWidth);
-  EXPECT_EQ(r.work.error, ChartError::kNone);
+  EXPECT_EQ(r.work.error, ChartResult::kOk);
   EXPECT_EQ(r.canvas.At(100, 150), 9);  // (xMin, yMin) at the bottom left
   EXPECT_EQ(r.canvas.At(199, 101), 9);  // (xMax, yMax): W - 1 across, H - 1 up
 }

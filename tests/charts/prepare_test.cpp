@@ -59,7 +59,7 @@ TEST(ChartPrepare, ValueRangeByMode) {
   Arrays a;
   a.Set({3, 1, 2}, {10, 30, 20});
   ValueRange(a.work, a.points.data(), 3, 1);
-  EXPECT_EQ(a.work.error, ChartError::kNone);
+  EXPECT_EQ(a.work.error, ChartResult::kOk);
   EXPECT_EQ(a.work.xMin, 1);
   EXPECT_EQ(a.work.xMax, 3);
   EXPECT_EQ(a.work.yMin, 1);  // mode 1 sets both ranges from x
@@ -74,22 +74,22 @@ TEST(ChartPrepare, ValueRangeFailures) {
   Arrays a;
   a.Set({1, 1, 1}, {5, 6, 7});
   ValueRange(a.work, a.points.data(), 1, 1);
-  EXPECT_EQ(a.work.error, ChartError::kTooFewData);
-  a.work.error = ChartError::kNone;
+  EXPECT_EQ(a.work.error, ChartResult::kTooFewData);
+  a.work.error = ChartResult::kOk;
   ValueRange(a.work, a.points.data(), 3, 1);
-  EXPECT_EQ(a.work.error, ChartError::kInvalidData);  // all x equal
+  EXPECT_EQ(a.work.error, ChartResult::kInvalidData);  // all x equal
 
   Arrays b;
   b.Set({1, 2, 3}, {4, 4, 4});
   b.work.xMin = 1;
   b.work.xMax = 3;
   ValueRange(b.work, b.points.data(), 3, 2);
-  EXPECT_EQ(b.work.error, ChartError::kInvalidData);  // a function series of equal values
+  EXPECT_EQ(b.work.error, ChartResult::kInvalidData);  // a function series of equal values
 
   Arrays nan;
   nan.Set({1, std::numeric_limits<Real>::quiet_NaN(), 3}, {1, 2, 3});
   ValueRange(nan.work, nan.points.data(), 3, 1);
-  EXPECT_EQ(nan.work.error, ChartError::kInvalidData);
+  EXPECT_EQ(nan.work.error, ChartResult::kInvalidData);
 }
 
 TEST(ChartPrepare, SplineReproducesACubicAndResamplesBetweenTheInnerArguments) {
@@ -100,7 +100,7 @@ TEST(ChartPrepare, SplineReproducesACubicAndResamplesBetweenTheInnerArguments) {
   a.Set({1, 2, 3, 4, 5}, {f(1), f(2), f(3), f(4), f(5)});
   for (int k = 0; k < 5; ++k) a.values[static_cast<std::size_t>(k)] = a.points[static_cast<std::size_t>(k)].y;
   SplineFit(a.work, a.points.data(), 5, 2, 4, a.smoothed.data(), kSmoothPoints);
-  ASSERT_EQ(a.work.error, ChartError::kNone);
+  ASSERT_EQ(a.work.error, ChartResult::kOk);
   EXPECT_EQ(a.smoothed[0].x, 2);
   EXPECT_EQ(a.smoothed[kSmoothPoints - 1].x, 4);
   for (const ChartPoint& p : a.smoothed)
@@ -111,7 +111,7 @@ TEST(ChartPrepare, SplineThroughUnevenPointsInterpolatesThem) {
   Arrays a;
   a.Set({0, 1, 3, 4, 7, 8}, {2, -1, 5, 0, 3, 3});
   SplineFit(a.work, a.points.data(), 6, 0, 8, a.smoothed.data(), 9);  // every 1: hits 0, 1, 3, 4, 7, 8
-  ASSERT_EQ(a.work.error, ChartError::kNone);
+  ASSERT_EQ(a.work.error, ChartResult::kOk);
   const std::pair<int, Real> knots[] = {{0, 2}, {1, -1}, {3, 5}, {4, 0}, {7, 3}, {8, 3}};
   for (auto [r, y] : knots)
     EXPECT_NEAR(AsDouble(a.smoothed[static_cast<std::size_t>(r)].y), AsDouble(y), kSplineTolerance)
@@ -122,7 +122,7 @@ TEST(ChartPrepare, SplineOfTwoPointsIsTheirLine) {
   Arrays a;
   a.Set({1, 3}, {2, 6});
   SplineFit(a.work, a.points.data(), 2, 1, 3, a.smoothed.data(), 5);
-  ASSERT_EQ(a.work.error, ChartError::kNone);
+  ASSERT_EQ(a.work.error, ChartResult::kOk);
   EXPECT_NEAR(AsDouble(a.smoothed[2].y), 4, 1e-15);
 }
 
@@ -130,29 +130,29 @@ TEST(ChartPrepare, SplineFailures) {
   Arrays three;  // three points: every resampled point at the second argument
   three.Set({1, 2, 3}, {1, 4, 9});
   SplineFit(three.work, three.points.data(), 3, 2, 2, three.smoothed.data(), kSmoothPoints);
-  ASSERT_EQ(three.work.error, ChartError::kNone);
+  ASSERT_EQ(three.work.error, ChartResult::kOk);
   ValueRange(three.work, three.smoothed.data(), kSmoothPoints, 2);
-  EXPECT_EQ(three.work.error, ChartError::kInvalidData);
+  EXPECT_EQ(three.work.error, ChartResult::kInvalidData);
 
   Arrays down;  // first argument above the second
   down.Set({3, 2, 4, 5}, {1, 2, 3, 4});
   SplineFit(down.work, down.points.data(), 4, 2, 4, down.smoothed.data(), kSmoothPoints);
-  EXPECT_EQ(down.work.error, ChartError::kNoSmoothing);
+  EXPECT_EQ(down.work.error, ChartResult::kNoSmoothing);
 
   Arrays endDown;  // next-to-last argument above the last
   endDown.Set({1, 2, 5, 4}, {1, 2, 3, 4});
   SplineFit(endDown.work, endDown.points.data(), 4, 2, 5, endDown.smoothed.data(), kSmoothPoints);
-  EXPECT_EQ(endDown.work.error, ChartError::kNoSmoothing);
+  EXPECT_EQ(endDown.work.error, ChartResult::kNoSmoothing);
 
   Arrays equal;  // two equal neighbours: no interval to divide by
   equal.Set({1, 2, 2, 4, 5}, {1, 2, 3, 4, 5});
   SplineFit(equal.work, equal.points.data(), 5, 2, 4, equal.smoothed.data(), kSmoothPoints);
-  EXPECT_EQ(equal.work.error, ChartError::kNoSmoothing);
+  EXPECT_EQ(equal.work.error, ChartResult::kNoSmoothing);
 
   Arrays few;
   few.Set({1, 2, 3}, {1, 2, 3});
   SplineFit(few.work, few.points.data(), 3, 1, 3, few.smoothed.data(), 1);
-  EXPECT_EQ(few.work.error, ChartError::kTooFewData);
+  EXPECT_EQ(few.work.error, ChartResult::kTooFewData);
 }
 
 // A sheet with number cells, for the steps that fetch series.
@@ -228,18 +228,18 @@ TEST(ChartPrepare, SmoothedSeriesTakesItsRangeFromTheSmoothedPoints) {
 }
 
 TEST(ChartPrepare, ErrorMessages) {
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kGraphicsFailed)),
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kGraphicsFailed)),
             MessageUtf8(Msg::kChartGraphicsFailed));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kTooFewData)),
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kTooFewData)),
             MessageUtf8(Msg::kChartTooFewData));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kNoSmoothing)),
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kNoSmoothing)),
             MessageUtf8(Msg::kChartNoSmoothing));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kInvalidData)),
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kInvalidData)),
             MessageUtf8(Msg::kChartInvalidData));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartError::kNoMemory)),
+  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kNoMemory)),
             MessageUtf8(Msg::kNoMemory));
-  EXPECT_TRUE(ChartErrorMessage(ChartError::kNoSuchKind).empty());
-  EXPECT_TRUE(ChartErrorMessage(ChartError::kNone).empty());
+  EXPECT_TRUE(ChartErrorMessage(ChartResult::kNoSuchKind).empty());
+  EXPECT_TRUE(ChartErrorMessage(ChartResult::kOk).empty());
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(ShowChart, BarChartGolden) {
   const std::size_t before = r.heap.Used();
   r.Show();
   r.Keep("bar");
-  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.state.lastError, ChartResult::kOk);
   EXPECT_EQ(r.Output().Frames(), 1);
   EXPECT_EQ(r.console.Pending(), 0u);  // the key ended the chart
   // Made once and looked at: bars of 120, 450 and 800 over ticks 0.00..8.00 with 10^2.
@@ -108,7 +108,7 @@ TEST(ShowChart, PieChartGolden) {
   r.state.definition.kind = ChartKind::kPieChart;
   r.Show();
   r.Keep("pie");
-  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.state.lastError, ChartResult::kOk);
   // Made once and looked at: quarter, quarter, half, labelled 25 %, 25 %, 50 %.
   EXPECT_EQ(Checksum(r.Output().LastFrame()), 17545248328399775444ull);
 }
@@ -125,7 +125,7 @@ TEST(ShowChart, XYChartWithTwoSmoothedSeriesGolden) {
   const std::size_t before = r.heap.Used();
   r.Show();
   r.Keep("xy");
-  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.state.lastError, ChartResult::kOk);
   EXPECT_EQ(r.heap.Used(), before);  // the chart buffers went back
   EXPECT_EQ(r.state.definition.series[3].exponent, 2);
   // Made once and looked at: two series with markers, their smoothed
@@ -215,7 +215,7 @@ TEST(ShowChart, UnsmoothedDataWithADecreasingStartAreDrawn) {
   r.Series(2, 2, 4);
   r.state.definition.kind = ChartKind::kXYChart;
   r.Show();
-  EXPECT_EQ(r.state.lastError, ChartError::kNone);
+  EXPECT_EQ(r.state.lastError, ChartResult::kOk);
   EXPECT_EQ(r.Output().Frames(), 1);
 }
 
@@ -226,7 +226,7 @@ TEST(ShowChart, HeapTooSmallForTheBuffers) {
   r.state.definition.kind = ChartKind::kBarChart;
   const std::size_t before = r.heap.Used();
   const std::string message = r.Show();
-  EXPECT_EQ(r.state.lastError, ChartError::kNoMemory);
+  EXPECT_EQ(r.state.lastError, ChartResult::kNoMemory);
   EXPECT_EQ(message.rfind(MessageUtf8(Msg::kNoMemory), 0), 0u);
   EXPECT_EQ(r.heap.Used(), before);
   EXPECT_EQ(r.Output().Frames(), 0);
@@ -245,7 +245,7 @@ TEST(ShowChart, ChartDirectoryThatCannotBeWrittenIsAGraphicsError) {
   r.console.Push({'x', 'x'});
   ShowChart(r.ui, r.state);
   EXPECT_EQ(first.rfind("Graphics error: /nonexistent/charts: ", 0), 0u) << first;
-  EXPECT_EQ(r.state.lastError, ChartError::kGraphicsFailed);
+  EXPECT_EQ(r.state.lastError, ChartResult::kGraphicsFailed);
   EXPECT_EQ(message.rfind(MessageUtf8(Msg::kChartGraphicsFailed), 0), 0u);
 }
 
@@ -279,7 +279,8 @@ TEST(ShowChart, ExtremeValuesDrawOrFailCleanly) {
         const std::size_t before = r.heap.Used();
         r.Show();
         EXPECT_EQ(r.heap.Used(), before);
-        const bool drawn = r.state.lastError == ChartError::kNone && r.state.lastCheck == SeriesCheck::kOk;
+        const bool drawn =
+            r.state.lastError == ChartResult::kOk && r.state.lastCheck == SeriesCheckResult::kOk;
         EXPECT_EQ(r.Output().Frames(), drawn ? 1 : 0);
         EXPECT_EQ(r.Text(4, 9, 1), "A");  // the sheet is back
       }

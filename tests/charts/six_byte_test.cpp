@@ -42,7 +42,7 @@ TEST(SixByteCharts, FetchSeriesTakesAllOf25Rows) {
   Rows25 r;
   std::array<Real, kValueBufferSize> values{};
   int n = 0;
-  ASSERT_EQ(FetchSeries(r.sheet, r.def, 2, values.data(), n), SeriesCheck::kOk);
+  ASSERT_EQ(FetchSeries(r.sheet, r.def, 2, values.data(), n), SeriesCheckResult::kOk);
   ASSERT_EQ(n, 25);
   EXPECT_EQ(values[0], 1);
   EXPECT_EQ(values[24], 625);
@@ -63,7 +63,7 @@ TEST(SixByteCharts, SmoothedCurveOf25PointsSpansTheInnerArguments) {
   const auto f = [](Real x) { return (x - 3) * x * x / 100; };
   for (int k = 0; k < 25; ++k) points[static_cast<std::size_t>(k)] = {k + 1, f(k + 1)};
   SplineFit(w, points.data(), 25, points[1].x, points[23].x, smoothed.data(), kSmoothPoints);
-  ASSERT_EQ(w.error, ChartError::kNone);
+  ASSERT_EQ(w.error, ChartResult::kOk);
   EXPECT_EQ(smoothed[0].x, 2);
   EXPECT_EQ(smoothed[24].x, 24);
   for (const ChartPoint& p : smoothed)
@@ -80,7 +80,7 @@ TEST(SixByteCharts, XYChartOf25RowsDrawsAndGivesItsBuffersBack) {
   const std::size_t before = r.heap.Used();
   r.console.Push('x');
   ShowChart(r.ui, state);
-  EXPECT_EQ(state.lastError, ChartError::kNone);
+  EXPECT_EQ(state.lastError, ChartResult::kOk);
   EXPECT_EQ(state.output->Frames(), 1);
   EXPECT_EQ(r.heap.Used(), before);
   EXPECT_EQ(state.definition.series[2].exponent, 2);  // 625 = 6.25 x 10^2

@@ -22,7 +22,7 @@ namespace {
 using platform::MessageUtf8;
 using platform::Msg;
 
-using codecs::ReadOutcome;
+using codecs::TableReadResult;
 using sheet::Sheet;
 
 std::string Hex(std::initializer_list<int> bytes) {
@@ -64,7 +64,7 @@ const ValueBytes& Values() {
   return kSixByte ? sixByte : extended;
 }
 
-ReadOutcome Read(Sheet& s, const std::string& bytes) {
+TableReadResult Read(Sheet& s, const std::string& bytes) {
   platform::MemorySource in(bytes);
   return codecs::ReadTable(s, in);
 }
@@ -115,7 +115,7 @@ TEST_F(TableFileTest, WritesASmallTableByteForByte) {
       Hex({0x04, 'A', '1', '*', '2'});
   EXPECT_EQ(codecs::WriteTable(sheet), expected);
 
-  EXPECT_EQ(Read(other, expected), ReadOutcome::kOk);
+  EXPECT_EQ(Read(other, expected), TableReadResult::kOk);
   EXPECT_EQ(codecs::WriteTable(other), expected);
 }
 
@@ -124,7 +124,7 @@ TEST_F(TableFileTest, AnEmptySheetIsTheHeaderAlone) {
   EXPECT_EQ(bytes, Header(1, 1));
   EXPECT_EQ(bytes.size(), kSixByte ? 35u : 46u);
   ASSERT_TRUE(sheet::CreateNumberCell(other, 3, 3, 1));
-  EXPECT_EQ(Read(other, bytes), ReadOutcome::kOk);
+  EXPECT_EQ(Read(other, bytes), TableReadResult::kOk);
   for (int c = 1; c <= sheet::kCols; ++c)
     for (int r = 1; r <= sheet::kRows; ++r) EXPECT_EQ(other.cells[c][r], nullptr);
   for (int c = 1; c <= sheet::kCols; ++c) EXPECT_EQ(other.width[c], 12);
@@ -136,7 +136,7 @@ TEST_F(TableFileTest, RoundTripKeepsCellsFormatsWidthsMarksAndSpill) {
   Populate(sheet);
   other.autoCalc = false;
   other.formDisplay = true;
-  ASSERT_EQ(Read(other, codecs::WriteTable(sheet)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, codecs::WriteTable(sheet)), TableReadResult::kOk);
   for (int c = 1; c <= sheet::kCols; ++c) {
     EXPECT_EQ(other.width[c], sheet.width[c]) << c;
     for (int r = 1; r <= sheet::kRows; ++r) {
@@ -169,14 +169,14 @@ TEST_F(TableFileTest, RoundTripKeepsCellsFormatsWidthsMarksAndSpill) {
 TEST_F(TableFileTest, ANonFiniteValueIsWrittenAsZero) {
   ASSERT_TRUE(sheet::CreateFormulaCell(sheet, 1, 1, "A2", std::numeric_limits<platform::Real>::infinity()));
   sheet.cells[1][1]->SetErrorMark(true);
-  ASSERT_EQ(Read(other, codecs::WriteTable(sheet)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, codecs::WriteTable(sheet)), TableReadResult::kOk);
   EXPECT_EQ(other.cells[1][1]->Value(), 0);
   EXPECT_TRUE(other.cells[1][1]->ErrorMark());
 }
 
 TEST_F(TableFileTest, TheHeaderExtentStandsWhenTheCellsAreSmaller) {
   const std::string bytes = Header(9, 20) + Hex({1, 0, 1, 0, 0x43, 3, 0, 0, 0, 0});
-  ASSERT_EQ(Read(other, bytes), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, bytes), TableReadResult::kOk);
   EXPECT_EQ(other.usedCols, 9);
   EXPECT_EQ(other.usedRows, 20);
   ASSERT_NE(other.cells[1][1], nullptr);
@@ -186,12 +186,12 @@ TEST_F(TableFileTest, TheHeaderExtentStandsWhenTheCellsAreSmaller) {
 TEST_F(TableFileTest, WidthsOutsideTheAllowedRangeBecomeTwelve) {
   const std::string widths = Hex({0, 2, 3, 77, 78, 255, 12, 40, 1, 4, 76, 100});
   const int expected[] = {12, 12, 3, 77, 12, 12, 12, 40, 12, 4, 76, 12};
-  ASSERT_EQ(Read(other, Header(12, 1, widths)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, Header(12, 1, widths)), TableReadResult::kOk);
   for (int c = 1; c <= 12; ++c) EXPECT_EQ(other.width[c], expected[c - 1]) << c;
   // With 6-byte reals the count tells the widths there are: the columns
   // beyond have 12, however wide they were.
   other.width[5] = 40;
-  ASSERT_EQ(Read(other, Header(2, 1, widths, 4)), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, Header(2, 1, widths, 4)), TableReadResult::kOk);
   const int four[] = {12, 12, 3, 77, 12, 12, 12, 12, 12, 12, 12, 12};
   for (int c = 1; c <= 12; ++c)
     EXPECT_EQ(other.width[c], (platform::Variant::kWidthCountIsUsedColumns ? four : expected)[c - 1]) << c;
@@ -210,7 +210,7 @@ const std::string kGoodEntries = Hex({2, 0, 1, 0, 0x41, 4, 0, 0, 0, 1, 'X'}) +
 struct Refusal {
   const char* name;
   std::string bytes;
-  ReadOutcome outcome;
+  TableReadResult outcome;
   bool untouched;   // the sheet is as it was (else it was cleared and holds the good entries)
   int cellsKept;    // cells expected afterwards when not untouched
 };
@@ -225,51 +225,66 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
   const std::string good = Header(2, 2) + kGoodEntries;
   const std::string ten = Values().ten;
   std::vector<Refusal> cases = {
-      {"empty file", "", ReadOutcome::kNotATable, true, 0},
-      {"shorter than the signature", "KALDIMORET - 2", ReadOutcome::kNotATable, true, 0},
-      {"signature differs", WithByte(good, 11, 'r'), ReadOutcome::kNotATable, true, 0},
-      {"the other build's reals", WithByte(good, 27, kOtherRealSize), ReadOutcome::kOtherReal, true, 0},
-      {"no real-size byte", good.substr(0, 27), ReadOutcome::kDamaged, true, 0},
-      {"header ends before the extent", good.substr(0, 31), ReadOutcome::kDamaged, true, 0},
-      {"end-of-text byte is not checked", WithByte(good, 26, 0), ReadOutcome::kOk, false, 2},
-      {"13 columns", WithByte(good, 28, 13), ReadOutcome::kHeaderOutOfRange, true, 0},
-      {"no columns", WithByte(good, 28, 0), ReadOutcome::kHeaderOutOfRange, true, 0},
-      {"a row past the sheet", WithByte(good, 30, kRowPastTheSheet), ReadOutcome::kHeaderOutOfRange, true, 0},
-      {"row count high byte", WithByte(good, 31, 1), ReadOutcome::kHeaderOutOfRange, true, 0},
-      {"13 widths", WithByte(good, 32, 13), ReadOutcome::kHeaderOutOfRange, true, 0},
-      {"fewer widths counted", Header(2, 2, std::string(12, '\x0C'), 1) + kGoodEntries, ReadOutcome::kOk, false, 2},
-      {"more widths counted", Header(2, 2, std::string(12, '\x0C'), 5) + kGoodEntries, ReadOutcome::kOk, false, 2},
-      {"entry in column 13", good + Hex({13, 0, 2, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
-      {"entry in row 0", good + Hex({1, 0, 0, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kNoRoom, false, 2},
-      {"entry in the row past the sheet", good + Hex({1, 0, kRowPastTheSheet, 0, 0x43, 3, 0, 0, 0, 0}),
-       ReadOutcome::kNoRoom, false, 2},
+      {"empty file", "", TableReadResult::kNotATable, true, 0},
+      {"shorter than the signature", "KALDIMORET - 2", TableReadResult::kNotATable, true, 0},
+      {"signature differs", WithByte(good, 11, 'r'), TableReadResult::kNotATable, true, 0},
+      {"the other build's reals", WithByte(good, 27, kOtherRealSize), TableReadResult::kOtherReal,
+       true, 0},
+      {"no real-size byte", good.substr(0, 27), TableReadResult::kDamaged, true, 0},
+      {"header ends before the extent", good.substr(0, 31), TableReadResult::kDamaged, true, 0},
+      {"end-of-text byte is not checked", WithByte(good, 26, 0), TableReadResult::kOk, false, 2},
+      {"13 columns", WithByte(good, 28, 13), TableReadResult::kHeaderOutOfRange, true, 0},
+      {"no columns", WithByte(good, 28, 0), TableReadResult::kHeaderOutOfRange, true, 0},
+      {"a row past the sheet", WithByte(good, 30, kRowPastTheSheet),
+       TableReadResult::kHeaderOutOfRange, true, 0},
+      {"row count high byte", WithByte(good, 31, 1), TableReadResult::kHeaderOutOfRange, true, 0},
+      {"13 widths", WithByte(good, 32, 13), TableReadResult::kHeaderOutOfRange, true, 0},
+      {"fewer widths counted", Header(2, 2, std::string(12, '\x0C'), 1) + kGoodEntries,
+       TableReadResult::kOk, false, 2},
+      {"more widths counted", Header(2, 2, std::string(12, '\x0C'), 5) + kGoodEntries,
+       TableReadResult::kOk, false, 2},
+      {"entry in column 13", good + Hex({13, 0, 2, 0, 0x43, 3, 0, 0, 0, 0}),
+       TableReadResult::kNoRoom, false, 2},
+      {"entry in row 0", good + Hex({1, 0, 0, 0, 0x43, 3, 0, 0, 0, 0}), TableReadResult::kNoRoom,
+       false, 2},
+      {"entry in the row past the sheet",
+       good + Hex({1, 0, kRowPastTheSheet, 0, 0x43, 3, 0, 0, 0, 0}), TableReadResult::kNoRoom,
+       false, 2},
       {"record longer than the largest",
-       good + Hex({1, 0, 2, 0, 0x43, int{codecs::kLargestRecord} + 1, 0}) + std::string(codecs::kLargestRecord + 1, '\0'),
-       ReadOutcome::kDamaged, false, 2},
+       good + Hex({1, 0, 2, 0, 0x43, int{codecs::kLargestRecord} + 1, 0}) +
+           std::string(codecs::kLargestRecord + 1, '\0'),
+       TableReadResult::kDamaged, false, 2},
       {"record length 0xFFFF", good + Hex({1, 0, 2, 0, 0x43, 0xFF, 0xFF}) + std::string(200, '\0'),
-       ReadOutcome::kDamaged, false, 2},
-      {"record of one byte", good + Hex({1, 0, 2, 0, 0x43, 1, 0, 0}), ReadOutcome::kDamaged, false, 2},
-      {"kind 3", good + Hex({1, 0, 2, 0, 0x43, 3, 0, 0, 3, 0}), ReadOutcome::kDamaged, false, 2},
+       TableReadResult::kDamaged, false, 2},
+      {"record of one byte", good + Hex({1, 0, 2, 0, 0x43, 1, 0, 0}), TableReadResult::kDamaged,
+       false, 2},
+      {"kind 3", good + Hex({1, 0, 2, 0, 0x43, 3, 0, 0, 3, 0}), TableReadResult::kDamaged, false,
+       2},
       {"text longer than its record", good + Hex({1, 0, 2, 0, 0x43, 4, 0, 0, 0, 2, 'A'}),
-       ReadOutcome::kDamaged, false, 2},
+       TableReadResult::kDamaged, false, 2},
       {"text shorter than its record", good + Hex({1, 0, 2, 0, 0x43, 5, 0, 0, 0, 1, 'A', 'B'}),
-       ReadOutcome::kDamaged, false, 2},
-      {"text of 80 characters", good + Hex({1, 0, 2, 0, 0x43, 83, 0, 0, 0, 80}) + std::string(80, 'x'),
-       ReadOutcome::kDamaged, false, 2},
-      {"number a byte short", good + Hex({1, 0, 2, 0, 0x43, kNumber - 1, 0, 0, 1}) + ten.substr(0, ten.size() - 1),
-       ReadOutcome::kDamaged, false, 2},
-      {"formula text length wrong", good + Hex({1, 0, 2, 0, 0x43, kFormula + 1, 0, 0, 2}) + ten + Hex({2, 'A'}),
-       ReadOutcome::kDamaged, false, 2},
-      {"second entry for A1", good + Hex({1, 0, 1, 0, 0x43, 3, 0, 0, 0, 0}), ReadOutcome::kDamaged, false, 2},
+       TableReadResult::kDamaged, false, 2},
+      {"text of 80 characters",
+       good + Hex({1, 0, 2, 0, 0x43, 83, 0, 0, 0, 80}) + std::string(80, 'x'),
+       TableReadResult::kDamaged, false, 2},
+      {"number a byte short",
+       good + Hex({1, 0, 2, 0, 0x43, kNumber - 1, 0, 0, 1}) + ten.substr(0, ten.size() - 1),
+       TableReadResult::kDamaged, false, 2},
+      {"formula text length wrong",
+       good + Hex({1, 0, 2, 0, 0x43, kFormula + 1, 0, 0, 2}) + ten + Hex({2, 'A'}),
+       TableReadResult::kDamaged, false, 2},
+      {"second entry for A1", good + Hex({1, 0, 1, 0, 0x43, 3, 0, 0, 0, 0}),
+       TableReadResult::kDamaged, false, 2},
   };
   // Only the extended layout has patterns of no number.
   if (!Values().infinite.empty()) {
     const std::string inf = Values().infinite;
-    cases.push_back({"number that is infinite", good + Hex({1, 0, 2, 0, 0x43, kNumber, 0, 0, 1}) + inf,
-                     ReadOutcome::kDamaged, false, 2});
+    cases.push_back({"number that is infinite",
+                     good + Hex({1, 0, 2, 0, 0x43, kNumber, 0, 0, 1}) + inf,
+                     TableReadResult::kDamaged, false, 2});
     cases.push_back({"formula value infinite",
                      good + Hex({1, 0, 2, 0, 0x43, kFormula + 1, 0, 0, 2}) + inf + Hex({1, 'A'}),
-                     ReadOutcome::kDamaged, false, 2});
+                     TableReadResult::kDamaged, false, 2});
   }
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,7 +311,7 @@ TEST_F(TableFileTest, RefusesBadFilesWithTheRightOutcome) {
       EXPECT_TRUE(s.cells[1][1]->ErrorMark());
       EXPECT_EQ(s.format[1][1], 0x42);
     }
-    if (c.outcome != ReadOutcome::kOk) {
+    if (c.outcome != TableReadResult::kOk) {
       // The extent is what was loaded, and the refused entry left no format.
       EXPECT_EQ(s.usedCols, c.cellsKept ? 2 : 1);
       EXPECT_EQ(s.usedRows, 1);
@@ -322,21 +337,21 @@ TEST_F(TableFileTest, TruncationAtEveryByteKeepsOnlyWholeEntries) {
     SCOPED_TRACE(n);
     Sheet s(heap);
     ASSERT_TRUE(sheet::CreateNumberCell(s, 9, 9, 99));
-    const ReadOutcome got = Read(s, bytes.substr(0, n));
+    const TableReadResult got = Read(s, bytes.substr(0, n));
     if (n < codecs::kSignature.size()) {
-      ASSERT_EQ(got, ReadOutcome::kNotATable);
+      ASSERT_EQ(got, TableReadResult::kNotATable);
       ASSERT_NE(s.cells[9][9], nullptr);
       continue;
     }
     if (n < 34) {  // cut before the end of the extent: the sheet is not cleared
-      ASSERT_EQ(got, ReadOutcome::kDamaged);
+      ASSERT_EQ(got, TableReadResult::kDamaged);
       ASSERT_NE(s.cells[9][9], nullptr);
       continue;
     }
     std::size_t whole = 0;
     while (whole < ends.size() && ends[whole] <= n) ++whole;
     const bool atBoundary = n == codecs::kHeaderSize || (whole > 0 && ends[whole - 1] == n);
-    ASSERT_EQ(got, atBoundary ? ReadOutcome::kOk : ReadOutcome::kDamaged);
+    ASSERT_EQ(got, atBoundary ? TableReadResult::kOk : TableReadResult::kDamaged);
     std::size_t cells = 0;
     for (int col = 1; col <= 12; ++col)
       for (int row = 1; row <= 24; ++row) cells += s.cells[col][row] != nullptr;
@@ -350,7 +365,7 @@ TEST_F(TableFileTest, ACellTheHeapRefusesEndsTheLoadWithTheCellsBefore) {
   Sheet s(small);
   const std::string bytes = Header(3, 2) + Hex({3, 0, 1, 0, 0x41, kNumber, 0, 0, 1}) + Values().ten +
                             Hex({1, 0, 2, 0, 0x21, kFormula + 1, 0, 0, 2}) + Values().ten + Hex({1, 'C'});
-  EXPECT_EQ(Read(s, bytes), ReadOutcome::kNoRoom);
+  EXPECT_EQ(Read(s, bytes), TableReadResult::kNoRoom);
   ASSERT_NE(s.cells[3][1], nullptr);
   EXPECT_EQ(s.cells[3][1]->Value(), 10);
   EXPECT_EQ(s.cells[1][2], nullptr);
@@ -362,13 +377,13 @@ TEST_F(TableFileTest, ACellTheHeapRefusesEndsTheLoadWithTheCellsBefore) {
 
 TEST_F(TableFileTest, ASpillMarkInTheFileIsNotKeptOnACellWithContents) {
   const std::string bytes = Header(1, 1) + Hex({1, 0, 1, 0, 0xC3, kNumber, 0, 0, 1}) + Values().ten;
-  ASSERT_EQ(Read(other, bytes), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, bytes), TableReadResult::kOk);
   EXPECT_EQ(other.format[1][1], 0x43);
 }
 
 TEST_F(TableFileTest, AnErrorMarkByteOtherThanZeroIsReadAndWrittenAsOne) {
   const std::string bytes = Header(1, 1) + Hex({1, 0, 1, 0, 0x43, kNumber, 0, 5, 1}) + Values().ten;
-  ASSERT_EQ(Read(other, bytes), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, bytes), TableReadResult::kOk);
   ASSERT_NE(other.cells[1][1], nullptr);
   EXPECT_TRUE(other.cells[1][1]->ErrorMark());
   EXPECT_EQ(other.cells[1][1]->Bytes()[0], 1);
@@ -403,23 +418,23 @@ TEST_F(TableFileTest, AReadErrorIsAFailedLoadNotAStop) {
     SCOPED_TRACE(at);
     Sheet s(heap);
     FailingSource in(bytes, at);
-    EXPECT_EQ(codecs::ReadTable(s, in), ReadOutcome::kReadError);
+    EXPECT_EQ(codecs::ReadTable(s, in), TableReadResult::kReadError);
   }
 }
 
 TEST(TableFileMessages, OutcomesHaveTheirTexts) {
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kNotATable)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kNotATable)),
             MessageUtf8(Msg::kTableNotATable));
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kOtherReal)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kOtherReal)),
             MessageUtf8(Msg::kTableOtherReal));
   // A header out of range is as much no table as a wrong signature.
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kHeaderOutOfRange)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kHeaderOutOfRange)),
             MessageUtf8(Msg::kTableNotATable));
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kNoRoom)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kNoRoom)),
             MessageUtf8(Msg::kTableNoRoom));
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(ReadOutcome::kDamaged)),
+  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kDamaged)),
             MessageUtf8(Msg::kTableDamaged));
-  EXPECT_EQ(codecs::ReadOutcomeMessage(ReadOutcome::kOk), "");
+  EXPECT_EQ(codecs::ReadOutcomeMessage(TableReadResult::kOk), "");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-using codecs::ReadOutcome;
+using codecs::TableReadResult;
 
 std::string Bytes(std::initializer_list<int> bytes) {
   std::string s(codecs::kSignature);
@@ -55,7 +55,7 @@ const VariantFiles kSixByte{
 const VariantFiles& ThisBuild() { return platform::Variant::kRealSize == 6 ? kSixByte : kExtended; }
 const VariantFiles& OtherBuild() { return platform::Variant::kRealSize == 6 ? kExtended : kSixByte; }
 
-ReadOutcome Read(sheet::Sheet& s, const std::string& bytes) {
+TableReadResult Read(sheet::Sheet& s, const std::string& bytes) {
   platform::MemorySource in(bytes);
   return codecs::ReadTable(s, in);
 }
@@ -79,7 +79,7 @@ TEST_F(TableFileVariants, EachBuildWritesItsOwnLayout) {
   EXPECT_EQ(ThisBuild().emptySheet.size(), platform::Variant::kRealSize == 6 ? 35u : 46u);
   FillSmall(sheet);
   EXPECT_EQ(codecs::WriteTable(sheet), ThisBuild().smallTable);
-  ASSERT_EQ(Read(other, ThisBuild().smallTable), ReadOutcome::kOk);
+  ASSERT_EQ(Read(other, ThisBuild().smallTable), TableReadResult::kOk);
   EXPECT_EQ(codecs::WriteTable(other), ThisBuild().smallTable);
   EXPECT_EQ(other.width[1], 10);
   EXPECT_EQ(other.width[12], 12);
@@ -89,7 +89,7 @@ TEST_F(TableFileVariants, TheOtherBuildsFilesAreRefusedAndTheSheetStays) {
   FillSmall(sheet);
   const std::string before = codecs::WriteTable(sheet);
   for (const std::string& file : {OtherBuild().smallTable, OtherBuild().emptySheet}) {
-    EXPECT_EQ(Read(sheet, file), ReadOutcome::kOtherReal);
+    EXPECT_EQ(Read(sheet, file), TableReadResult::kOtherReal);
     EXPECT_EQ(codecs::WriteTable(sheet), before);
   }
 }

@@ -25,7 +25,7 @@ void Build(Table& t) {
   ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, 2, 1, "A1+A2*2+A4*8+A5*16", 0));
   ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, 2, 2, "SQR(A1-A4)+A5+B1", 0));
   ASSERT_TRUE(t.engine.BeginTranslation());
-  ASSERT_EQ(t.engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(t.engine.Translate().result, TranslationResult::kDone);
   ASSERT_TRUE(t.engine.ReplayCheck());
   sheet::CellAt(t.sheet, 1, 4)->SetErrorMark(true);
   t.engine.SetReplayBinding({1, 1, 1, 5, 2, 2});

@@ -64,8 +64,8 @@ class CompiledAgainstPlain {
     }
     ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, 12, 1, sum, 0));
     ASSERT_TRUE(t.engine.BeginTranslation());
-    const TranslationResult res = t.engine.Translate();
-    ASSERT_EQ(res.status, TranslationStatus::kDone)
+    const Translated res = t.engine.Translate();
+    ASSERT_EQ(res.result, TranslationResult::kDone)
         << sheet::AddressText(res.failedCol, res.failedRow) << " failed";
     ASSERT_TRUE(t.engine.ReplayCheck());
     t.engine.SetReplayBinding({1, 1, 1, 3, 12, 1});

@@ -39,7 +39,7 @@ void Build(Table& t) {
     ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, 2, row++, text, 0)) << text;
   ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, 3, 1, "SUM(B1:B11)", 0));
   ASSERT_TRUE(t.engine.BeginTranslation());
-  ASSERT_EQ(t.engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(t.engine.Translate().result, TranslationResult::kDone);
   ASSERT_TRUE(t.engine.ReplayCheck());
   t.engine.SetReplayBinding({1, 1, 1, 3, 3, 1});
 }

@@ -87,8 +87,8 @@ class CompiledReplayTest : public ::testing::Test {
     // The objective reads every formula.
     ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, 12, 1, "SUM(B1:B12)+SUM(C1:C12)+SUM(D1:D12)", 0));
     ASSERT_TRUE(t.engine.BeginTranslation());
-    const TranslationResult res = t.engine.Translate();
-    ASSERT_EQ(res.status, TranslationStatus::kDone)
+    const Translated res = t.engine.Translate();
+    ASSERT_EQ(res.result, TranslationResult::kDone)
         << sheet::AddressText(res.failedCol, res.failedRow) << " failed";
     ASSERT_TRUE(t.engine.ReplayCheck());
     t.engine.SetReplayBinding({1, 1, 1, 4, 12, 1});
@@ -187,7 +187,7 @@ TEST_P(CompiledBindingTest, SameAsThePlainReplay) {
     }
     engines[e] = std::make_unique<Engine>(sheets[e], heaps[e], host);
     ASSERT_TRUE(engines[e]->BeginTranslation());
-    ASSERT_EQ(engines[e]->Translate().status, TranslationStatus::kDone);
+    ASSERT_EQ(engines[e]->Translate().result, TranslationResult::kDone);
     ASSERT_TRUE(engines[e]->ReplayCheck());
     engines[e]->SetReplayBinding(c.binding);
   }
@@ -241,7 +241,7 @@ TEST(CompiledReplayBinding, ABindingMadeAgainMovesTheObjective) {
   ASSERT_TRUE(sheet::CreateFormulaCell(s, 2, 1, "A1*3", 0));
   ASSERT_TRUE(sheet::CreateFormulaCell(s, 3, 1, "B1+1", 0));
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   ASSERT_TRUE(engine.ReplayCheck());
   ASSERT_TRUE(engine.ReplayCompiled());
   const Real x[] = {5};
@@ -263,7 +263,7 @@ TEST(CompiledReplayFallback, AHeapTooSmallForItLeavesThePlainReplay) {
   ASSERT_TRUE(sheet::CreateNumberCell(s, 1, 1, 2));
   ASSERT_TRUE(sheet::CreateFormulaCell(s, 2, 1, "A1*3+SQR(A1)", 0));
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   ASSERT_NE(engine.TakeWorkStorage(heap.Free() - 16), nullptr);  // nearly all that is left
   ASSERT_TRUE(engine.ReplayCheck());
   EXPECT_FALSE(engine.ReplayCompiled());

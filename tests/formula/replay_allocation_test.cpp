@@ -76,7 +76,7 @@ class ReplayAllocationTest : public EngineTest {
   void Translated() {
     BuildTable();
     ASSERT_TRUE(engine.BeginTranslation());
-    ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+    ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   }
 
   ReplayBinding binding;

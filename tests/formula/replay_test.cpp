@@ -61,7 +61,7 @@ class ReplayTest : public EngineTest {
 TEST_F(ReplayTest, RunMatchesAFreshRecalculationOnEveryRule) {
   BuildEveryRuleTable();
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   ASSERT_TRUE(engine.ReplayCheck());
   engine.SetReplayBinding(binding);
 
@@ -92,7 +92,7 @@ TEST_F(ReplayTest, CheckFindsAFormulaThatReadsAChangingLaterOne) {
   Formula("A1", "B1");
   Formula("B1", "B1+1");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   const std::size_t free = heap.Free();
   EXPECT_FALSE(engine.ReplayCheck());
   EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaTranslatorError)});
@@ -111,7 +111,7 @@ TEST_F(ReplayTest, CheckRefusesAMatrixFunctionThatOverwritesItsInputs) {
   Formula("D5", "A1+1");  // reads what the MULMAT overwrites
   Formula("L24", "MULMAT(A1:A4,B1:B1,A1:C3)");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   EXPECT_FALSE(engine.ReplayCheck());
   EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaTranslatorError)});
 }
@@ -120,7 +120,7 @@ TEST_F(ReplayTest, CheckAcceptsDifferencesWithinTheTolerance) {
   Number("A1", 1);
   Formula("B1", "A1*2");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   sheet::CellAt(sheet, 2, 1)->SetValue(2 + 0.9E-5L);
   EXPECT_TRUE(engine.ReplayCheck());
   EXPECT_EQ(Value("B1"), 2);  // the replay writes its value
@@ -134,7 +134,7 @@ TEST_F(ReplayTest, ArgumentsInARowGoAcrossTheFirstRow) {
   Number("C2", 0);
   Formula("D2", "A2*100+B2*10+C2");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   ASSERT_TRUE(engine.ReplayCheck());
   engine.SetReplayBinding({1, 2, 3, 2, 4, 2});
   const Real x[] = {1, 2, 3};
@@ -147,7 +147,7 @@ TEST_F(ReplayTest, ArgumentsInAColumnStartAtTheFirstRow) {
   Number("B4", 0);
   Formula("C1", "B3-B4");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   engine.SetReplayBinding({2, 3, 2, 4, 3, 1});
   const Real x[] = {10, 4};
   EXPECT_EQ(engine.ReplayRun(x), 6);
@@ -161,7 +161,7 @@ TEST_F(ReplayTest, AFormulaArgumentIsRecomputedAndTextIsNotWritten) {
   Text("A3", "X");
   Formula("B1", "A1+A2");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   engine.SetReplayBinding({1, 1, 1, 3, 2, 1});
   const Real x[] = {1, 100, 7};
   EXPECT_EQ(engine.ReplayRun(x), 3);
@@ -174,7 +174,7 @@ TEST_F(ReplayTest, DomainErrorsDuringARunYieldZeroAndGoOn) {
   Formula("B1", "SQRT(A1)+LN(A1)*0");
   Formula("C1", "1/A1+B1");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   engine.SetReplayBinding({1, 1, 1, 1, 3, 1});
   const Real zero[] = {0};
   EXPECT_EQ(engine.ReplayRun(zero), 0);  // 1/0 yields 0, SQRT(0) is 0
@@ -186,7 +186,7 @@ TEST_F(ReplayTest, FunctionCellWithoutAValueReadsZero) {
   Number("A1", 1);
   Formula("B1", "A1+1");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   engine.SetReplayBinding({1, 1, 1, 1, 5, 5});
   const Real x[] = {3};
   EXPECT_EQ(engine.ReplayRun(x), 0);
@@ -197,7 +197,7 @@ TEST_F(ReplayTest, ReplayAfterReleaseOnlyWritesTheArguments) {
   Number("A1", 1);
   Formula("B1", "A1+1");
   ASSERT_TRUE(engine.BeginTranslation());
-  ASSERT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   engine.ReleaseTranslation();
   engine.SetReplayBinding({1, 1, 1, 1, 2, 1});
   const Real x[] = {9};

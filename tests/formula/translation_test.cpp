@@ -171,8 +171,8 @@ TEST_F(EngineTest, TranslateStopsAtTheFirstFailedFormula) {
   Formula("B2", "1/A1");
   Formula("C1", "1/A1");
   ASSERT_TRUE(engine.BeginTranslation());
-  const TranslationResult r = engine.Translate();
-  EXPECT_EQ(r.status, TranslationStatus::kFormulaFailed);
+  const Translated r = engine.Translate();
+  EXPECT_EQ(r.result, TranslationResult::kFormulaFailed);
   EXPECT_EQ(r.failedCol, 2);
   EXPECT_EQ(r.failedRow, 2);
   EXPECT_TRUE(Marked("B2"));
@@ -182,8 +182,8 @@ TEST_F(EngineTest, TranslateStopsAtTheFirstFailedFormula) {
 TEST_F(EngineTest, TranslateRefusesAFormulaThatDoesNotParse) {
   Formula("B1", "2+");
   ASSERT_TRUE(engine.BeginTranslation());
-  const TranslationResult r = engine.Translate();
-  EXPECT_EQ(r.status, TranslationStatus::kFormulaFailed);
+  const Translated r = engine.Translate();
+  EXPECT_EQ(r.result, TranslationResult::kFormulaFailed);
   EXPECT_EQ(r.failedCol, 2);
   EXPECT_EQ(r.failedRow, 1);
 }
@@ -193,8 +193,8 @@ TEST_F(EngineTest, TranslateReportsShortMemory) {
   for (const char* a : {"B1", "B2", "B3", "B4", "B5"}) Formula(a, "A1+1+2+3+4+5+6+7");
   ASSERT_TRUE(engine.BeginTranslation());
   ASSERT_NE(engine.TakeWorkStorage(heap.Free() - 100), nullptr);
-  const TranslationResult r = engine.Translate();
-  EXPECT_EQ(r.status, TranslationStatus::kNoMemory);
+  const Translated r = engine.Translate();
+  EXPECT_EQ(r.result, TranslationResult::kNoMemory);
   engine.ReleaseTranslation();
 }
 
@@ -204,7 +204,7 @@ TEST_F(EngineTest, TranslateRecordsEveryFormulaInOrder) {
   Formula("B1", "A1+1");
   Formula("C1", "B1+B2");
   ASSERT_TRUE(engine.BeginTranslation());
-  EXPECT_EQ(engine.Translate().status, TranslationStatus::kDone);
+  EXPECT_EQ(engine.Translate().result, TranslationResult::kDone);
   EXPECT_EQ(engine.CurrentTranslation().Listing(),
             (Lines{"102 2 A1", "13 2", "101 4 #1", "1 4", "104 2 B1",
                    "102 2 A1", "13 2", "101 4 #3", "4 4", "104 2 B2",

@@ -773,7 +773,7 @@ void RunBoth(const Case& c, int traceMode) {
   char dir[] = "/tmp/kaldimo-reference-XXXXXX";
   ASSERT_NE(::mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/REF.TRS";
-  ASSERT_EQ(search::PrepareTraceFile(path), search::TraceOpen::kCreated);
+  ASSERT_EQ(search::PrepareTraceFile(path), search::TraceOpenResult::kCreated);
   search::TraceWriter writer(static_cast<search::TraceMode>(traceMode), path);
   Fixture f;
   f.Problem(c.lower, c.start, c.upper, c.bits);

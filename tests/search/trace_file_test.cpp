@@ -19,7 +19,7 @@ using platform::Msg;
 
 using search::Real;
 using search::TraceMode;
-using search::TraceOpen;
+using search::TraceOpenResult;
 using search::TraceWriter;
 using search_test::Fixture;
 
@@ -62,7 +62,7 @@ class TraceFileTest : public ::testing::Test {
   // Runs a search with a trace into `name` (created first, as AskTrace does).
   std::string Trace(Fixture& f, TraceMode mode, const char* name, int first, int last) {
     const std::string path = Path(name);
-    EXPECT_EQ(search::PrepareTraceFile(path), TraceOpen::kCreated);
+    EXPECT_EQ(search::PrepareTraceFile(path), TraceOpenResult::kCreated);
     TraceWriter trace(mode, path);
     f.state.firstStart = first;
     f.state.lastStart = last;
@@ -171,7 +171,7 @@ TEST_F(TraceFileTest, TheResultNamesTheMethodSelectedWhenTheDescentEnded) {
 TEST_F(TraceFileTest, AnExistingTraceIsExtendedNeverReplaced) {
   const std::string path = Path("old.trs");
   std::ofstream(path, std::ios::binary) << "old\r\n";
-  EXPECT_EQ(search::PrepareTraceFile(path), TraceOpen::kExisting);
+  EXPECT_EQ(search::PrepareTraceFile(path), TraceOpenResult::kExisting);
   Fixture f;
   f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
   f.host.function = [](const Real* x, int) { return x[0] + x[1]; };
@@ -183,14 +183,14 @@ TEST_F(TraceFileTest, AnExistingTraceIsExtendedNeverReplaced) {
 }
 
 TEST_F(TraceFileTest, PrepareRefusesWhatCannotBeAFile) {
-  EXPECT_EQ(search::PrepareTraceFile(dir_), TraceOpen::kCannotOpen);
-  EXPECT_EQ(search::PrepareTraceFile(Path("no/such/dir.trs")), TraceOpen::kCannotOpen);
-  EXPECT_EQ(search::PrepareTraceFile(""), TraceOpen::kCannotOpen);
+  EXPECT_EQ(search::PrepareTraceFile(dir_), TraceOpenResult::kCannotOpen);
+  EXPECT_EQ(search::PrepareTraceFile(Path("no/such/dir.trs")), TraceOpenResult::kCannotOpen);
+  EXPECT_EQ(search::PrepareTraceFile(""), TraceOpenResult::kCannotOpen);
 }
 
 TEST_F(TraceFileTest, ALostTraceDoesNotStopTheSearchButIsRemembered) {
   const std::string path = Path("gone.trs");
-  ASSERT_EQ(search::PrepareTraceFile(path), TraceOpen::kCreated);
+  ASSERT_EQ(search::PrepareTraceFile(path), TraceOpenResult::kCreated);
   ASSERT_EQ(::unlink(path.c_str()), 0);  // appending now fails at every descent
   Fixture f;
   f.Problem({0, 0}, {0, 0}, {1, 1}, {1, 1});
@@ -225,7 +225,7 @@ TEST_F(TraceFileTest, CoordinatesFourToALine) {
   for (int n : {4, 5, 8, 9}) {
     const std::string path = Path("n.trs");
     ::unlink(path.c_str());
-    ASSERT_EQ(search::PrepareTraceFile(path), TraceOpen::kCreated);
+    ASSERT_EQ(search::PrepareTraceFile(path), TraceOpenResult::kCreated);
     Fixture f;
     std::vector<Real> zero(n, 0), one(n, 1);
     f.Problem(zero, zero, one, std::vector<int>(n, 1));
