@@ -30,9 +30,9 @@ class Package : public e2e::ScratchDirTest {
   void SetUp() override {
     ScratchDirTest::SetUp();
     if (!fs::exists(KALDIMO_CPACK)) GTEST_SKIP() << "no cpack at " KALDIMO_CPACK;
+    // dpkg-deb comes with dpkg, dpkg-shlibdeps with dpkg-dev.
     for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"}) {
-      if (!OnPath(tool))
-        GTEST_SKIP() << tool << " is not installed (dpkg-dev): no package to check";
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed: no package to check";
     }
     std::string out;
     const fs::path made = dir_ / "made";
