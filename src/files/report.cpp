@@ -4,6 +4,7 @@
 
 #include "commands/point.h"
 #include "platform/cp866.h"
+#include "platform/file_io.h"
 #include "platform/messages.h"
 #include "platform/report_file.h"
 #include "sheet/address.h"
@@ -48,21 +49,43 @@ std::string RowLine(const sheet::Sheet& s, const ReportSetup& setup, std::uint16
   return line;
 }
 
+// Where the report goes. A file is written the way a table is saved: into
+// a new file beside it, renamed over it only when the whole report is in,
+// so that Esc at a later question or a full disk leaves the old file as it
+// was. The printer, and any other device or FIFO named, is written as the
+// report comes (there is nothing to rename over).
+struct ReportTarget {
+  platform::ReportFile device;
+  platform::StagedFile file;
+  bool staged = false;
+
+  bool Write(std::string_view bytes) { return staged ? file.Write(bytes) : device.Write(bytes); }
+  bool Finish() {
+    if (staged) return file.Commit() == platform::WriteResult::kOk;
+    return device.Close();
+  }
+};
+
 // The printer, or the file the user named. False when the command ends.
-bool OpenTarget(ui::Ui& ui, const std::string& name, platform::ReportFile& file) {
+bool OpenTarget(ui::Ui& ui, const std::string& name, ReportTarget& target) {
   const bool printer = name.size() == 3 && sheet::UpperCase(name) == "PRN";
   const platform::Printer device = platform::FindPrinter();
   const std::string path = printer ? device.path : platform::ToUtf8(name);
-  if (!printer && platform::IsRegularFile(path)) {
+  const bool regular = !printer && platform::IsRegularFile(path);
+  if (regular) {
     // A typo of the table's own name must not destroy it without a word.
     char answer = 0;
     if (!ui::AskYesNo(ui, Message(Msg::kOverwriteFile), answer) || answer != 'Y') return false;
   }
-  if (!file.Open(path, !printer || device.named)) {
+  // A name that is not there yet becomes a file; a directory is refused.
+  target.staged = regular || (!printer && !platform::FileExists(path));
+  const bool opened = target.staged ? target.file.Open(path) == platform::WriteResult::kOk
+                                    : target.device.Open(path, !printer || device.named);
+  if (!opened) {
     ui::ShowError(ui, Message(Msg::kCannotOpenFile));
     return false;
   }
-  if (name == "PRN" && !file.Write("\r")) {
+  if (name == "PRN" && !target.Write("\r")) {
     ui::ShowError(ui, Message(Msg::kReportPrinterNotReady));
     return false;
   }
@@ -152,13 +175,13 @@ void PrintCommand(ui::Ui& ui) {
   std::string name;
   if (!ui::EditLongLine(ui, name, "", ui::kMaxFileName)) return;
   if (name.empty()) name = "PRN";
-  platform::ReportFile file;
-  if (!OpenTarget(ui, name, file)) return;
+  ReportTarget target;
+  if (!OpenTarget(ui, name, target)) return;
   ReportSetup setup;
-  if (!AskSetup(ui, setup)) return;  // the file, already opened, stays empty
+  if (!AskSetup(ui, setup)) return;  // a file is left as it was
   setup.block = ExtendOverSpill(ui.sheet, setup.block);
-  const bool written = file.Write(ReportText(ui.sheet, setup));
-  if (!file.Close() || !written) ui::ShowError(ui, Message(Msg::kCannotWriteFile));
+  const bool written = target.Write(ReportText(ui.sheet, setup));
+  if (!target.Finish() || !written) ui::ShowError(ui, Message(Msg::kCannotWriteFile));
 }
 
 }  // namespace files

@@ -96,7 +96,10 @@ bool MakeDirectories(const std::string& dir) {
   return IsDirectory(dir);
 }
 
-WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
+StagedFile::~StagedFile() { Abandon(); }
+
+WriteResult StagedFile::Open(const std::string& given) {
+  Abandon();
   if (given.empty()) return WriteResult::kCannotCreate;
   std::string path = given;
   // Saving through a symbolic link updates the file it points to; renaming
@@ -116,9 +119,8 @@ WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
   if (::stat(path.c_str(), &target) == 0 &&
       (!S_ISREG(target.st_mode) || ::access(path.c_str(), W_OK) != 0))
     return WriteResult::kCannotCreate;
-  const std::string dir = DirectoryOf(path);
-  std::string temp;
-  const int fd = OpenTempBeside(dir, temp);
+  dir_ = DirectoryOf(path);
+  const int fd = OpenTempBeside(dir_, temp_);
   if (fd < 0) return WriteResult::kCannotCreate;
 
   // mkostemp creates the file 0600; a table file is an ordinary document.
@@ -130,16 +132,48 @@ WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
+  fd_ = fd;
+  target_ = path;
+  failed_ = false;
+  return WriteResult::kOk;
+}
 
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+bool StagedFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (!WriteAll(fd_, bytes)) failed_ = true;
+  return !failed_;
+}
+
+WriteResult StagedFile::Commit() {
+  if (fd_ < 0) return WriteResult::kCannotWrite;
+  bool ok = !failed_ && ::fsync(fd_) == 0;
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) {
-    ::unlink(temp.c_str());
+    ::unlink(temp_.c_str());
+    temp_.clear();
     return WriteResult::kCannotWrite;
   }
-  SyncDirectory(dir);
+  temp_.clear();
+  SyncDirectory(dir_);
   return WriteResult::kOk;
+}
+
+void StagedFile::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+WriteResult ReplaceFile(const std::string& given, std::string_view bytes) {
+  StagedFile file;
+  const WriteResult opened = file.Open(given);
+  if (opened != WriteResult::kOk) return opened;
+  file.Write(bytes);
+  return file.Commit();
 }
 
 std::size_t MemorySource::Read(std::uint8_t* buffer, std::size_t n) {

@@ -32,6 +32,35 @@ enum class WriteResult {
 // without write permission is never replaced. A new file gets the usual
 // permissions (0666 less the umask); a replaced one keeps its own.
 WriteResult ReplaceFile(const std::string& path, std::string_view bytes);
+// The same replacement written in steps, for contents that are made while
+// the user still answers questions (the printed report): Open checks the
+// target as ReplaceFile does and makes the temporary file beside it, Write
+// hands bytes to it, Commit flushes it and renames it over the target. Until
+// Commit succeeds the target is left exactly as it was; a failed step, an
+// Abandon or the destructor removes the temporary file.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // kOk or kCannotCreate; an open file is abandoned first.
+  WriteResult Open(const std::string& path);
+  // False once any write has failed (Commit then fails too).
+  bool Write(std::string_view bytes);
+  // kOk or kCannotWrite; the file is closed either way.
+  WriteResult Commit();
+  void Abandon();
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string temp_;
+  std::string target_;
+  std::string dir_;
+};
+
 // The same safe writing for a file that must not exist yet: the finished
 // temporary file is linked in under `path`, which fails (kCannotCreate)
 // when anything of that name is already there; nothing is ever replaced.

@@ -1,7 +1,9 @@
 #pragma once
-// Where a printed report goes: the printer device or a text file, written
-// straight through (a report is not a document to be kept safe the way a
-// table file is), every failure a false result.
+// Where a printed report goes when it is no file to be replaced: the
+// printer device (or the file KALDIMO_PRN names), a device or a FIFO,
+// written straight through, every failure a false result. A report to a
+// regular file is written by StagedFile (file_io.h) instead, so that the
+// old file stays until the new one is whole.
 #include <string>
 #include <string_view>
 

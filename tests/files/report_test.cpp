@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <iterator>
 #include <string>
 
 #include "files_fixture.h"
@@ -277,8 +280,8 @@ TEST_F(ReportTest, ADirectoryCannotBeOpened) {
 
 class ReportEsc : public ReportTest, public ::testing::WithParamInterface<int> {};
 
-// Esc at the name creates nothing; Esc at a later question leaves the
-// created file empty. The sheet and its used extent stay as they were.
+// Esc at the name or at a later question creates no file and leaves no
+// temporary one. The sheet and its used extent stay as they were.
 TEST_P(ReportEsc, EndsTheCommand) {
   SmallTable();
   sheet::CreateTextCell(sheet, 5, 1, std::string(40, 'x'));  // spills past the used columns
@@ -292,10 +295,8 @@ TEST_P(ReportEsc, EndsTheCommand) {
   for (int i = 1; i < at; ++i) Type(answers.substr(i - 1, 1));
   Keys({key::kEsc});
   files::PrintCommand(ui);
-  EXPECT_EQ(std::filesystem::exists(Path("esc.txt")), at > 0);
-  if (at > 0) {
-    EXPECT_EQ(Slurp(Path("esc.txt")), "");
-  }
+  EXPECT_FALSE(std::filesystem::exists(Path("esc.txt")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
   EXPECT_EQ(sheet.usedCols, 5);
   EXPECT_EQ(sheet.usedRows, 3);
   EXPECT_EQ(console.Pending(), 0u);
@@ -313,6 +314,66 @@ TEST_F(ReportTest, ALongFileNameIsTakenWhole) {
   Keys({key::kEnter});
   Print("NNY");
   EXPECT_EQ(Slurp(path), Golden("report_frame_off.txt"));
+}
+
+class ReportEscOverAFile : public ReportTest, public ::testing::WithParamInterface<int> {};
+
+// After the yes to replacing a file, Esc at any later question leaves the
+// old file exactly as it was, and no temporary file beside it.
+TEST_P(ReportEscOverAFile, LeavesTheOldFile) {
+  SmallTable();
+  Spit(Path("old.txt"), "the old report");
+  Type(platform::ToUtf8(CpPath("old.txt")));
+  Keys({key::kEnter, 'Y'});
+  const std::string answers = "NNN";
+  for (int i = 0; i < GetParam(); ++i) Type(answers.substr(static_cast<std::size_t>(i), 1));
+  Keys({key::kEsc});
+  files::PrintCommand(ui);
+  EXPECT_EQ(Slurp(Path("old.txt")), "the old report");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, ReportEscOverAFile, ::testing::Values(0, 1, 2, 3));
+
+// A disk that fills while the report is written (a small file-size limit,
+// SIGXFSZ ignored): the old file stays whole, nothing is left beside it, and
+// the user is told.
+TEST_F(ReportTest, AFullDiskLeavesTheOldFileAndSaysSo) {
+  SmallTable();
+  Spit(Path("old.txt"), "the old report");
+  Type(platform::ToUtf8(CpPath("old.txt")));
+  Keys({key::kEnter, 'Y'});
+  Type("NNY");
+  Keys({key::kF9});
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  files::PrintCommand(ui);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_GT(Golden("report_frame_off.txt").size(), 64u);
+  EXPECT_EQ(Slurp(Path("old.txt")), "the old report");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  EXPECT_TRUE(SawMessage("Не могу записать файл."));
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+// A report to a file keeps the file's permissions, as a saved table does.
+TEST_F(ReportTest, AReplacedReportKeepsItsPermissions) {
+  SmallTable();
+  Spit(Path("old.txt"), "the old report");
+  ASSERT_EQ(::chmod(Path("old.txt").c_str(), 0640), 0);
+  Type(platform::ToUtf8(CpPath("old.txt")));
+  Keys({key::kEnter, 'Y'});
+  Print("NNY");
+  EXPECT_EQ(Slurp(Path("old.txt")), Golden("report_frame_off.txt"));
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("old.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace

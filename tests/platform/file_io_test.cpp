@@ -204,4 +204,51 @@ TEST(CurrentDirectory, EndsInASlash) {
   EXPECT_EQ(d.front(), '/');
 }
 
+// The replacement in steps: nothing of the target changes before Commit,
+// whatever ends the writing; Commit puts the whole new contents in place.
+TEST_F(FileIoTest, AStagedFileReplacesTheTargetOnlyAtCommit) {
+  const std::string path = dir + "r.txt";
+  const struct {
+    const char* what;
+    bool commit;
+    bool failWrite;
+    const char* left;
+  } cases[] = {
+      {"committed", true, false, "new, whole"},
+      {"abandoned", false, false, "old"},
+      {"a write that failed", true, true, "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spit(path, "old");
+    {
+      platform::StagedFile f;
+      ASSERT_EQ(f.Open(path), WriteResult::kOk);
+      EXPECT_TRUE(f.Write("new, "));
+      EXPECT_EQ(Slurp(path), "old");
+      if (c.failWrite) {
+        // The next write meets a full disk: a file-size limit the file passes.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          signal(SIGXFSZ, SIG_IGN);
+          struct rlimit limit {4, 4};
+          setrlimit(RLIMIT_FSIZE, &limit);
+          _exit(!f.Write("whole") && f.Commit() == WriteResult::kCannotWrite ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      } else {
+        EXPECT_TRUE(f.Write("whole"));
+        if (c.commit) {
+          EXPECT_EQ(f.Commit(), WriteResult::kOk);
+        }
+      }
+    }
+    EXPECT_EQ(Slurp(path), c.left);
+    EXPECT_EQ(Others("r.txt"), 0);
+  }
+}
+
 }  // namespace
