@@ -41,10 +41,11 @@ class QuietHost : public formula::EngineHost {
 };
 
 void CheckResult(const formula::EvalResult& r) {
-  const int code = r.code;
-  Check(code == 0 || code == 1 || code == 2 || code == 5 || code == 6);
+  Check(r.kind == formula::EvalKind::kText || r.kind == formula::EvalKind::kNumber ||
+        r.kind == formula::EvalKind::kFormula);
+  Check(!(r.failed && r.kind == formula::EvalKind::kText));
   Check(platform::IsFinite(r.value));
-  if (code == 0 || code > 3) Check(r.value == 0);
+  if (r.kind == formula::EvalKind::kText || r.failed) Check(r.value == 0);
 }
 
 void CheckCells(const sheet::Sheet& s) {
@@ -135,8 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<platform::Real> before = Values(s);
         const formula::EvalResult again = engine.Evaluate(col, row, formula, false);
         own = sheet::CellAt(s, col, row);
-        const bool stable = own != nullptr && own->IsFormula() && again.code == formula::kResultFormula &&
-                            Abs(again.value - recorded) <= platform::Real(1e-6L) && Near(before, Values(s));
+        const bool stable = own != nullptr && own->IsFormula() &&
+                            again.kind == formula::EvalKind::kFormula && !again.failed &&
+                            Abs(again.value - recorded) <= platform::Real(1e-6L) &&
+                            Near(before, Values(s));
         const int errorsBefore = host.errors;
         const bool agreed = engine.ReplayCheck();
         // Otherwise a replay that differs from the evaluation it recorded is

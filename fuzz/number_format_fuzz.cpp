@@ -42,7 +42,7 @@ void ReadsBackAs(std::string_view text, platform::Real value) {
   static formula::Engine engine(s, heap, host);
   Check(text.size() <= sheet::kMaxCellText);
   const formula::EvalResult r = engine.Evaluate(1, 1, text, false);
-  Check(r.code == formula::kResultNumber);
+  Check(r.kind == formula::EvalKind::kNumber && !r.failed);
   Check(r.value == value);
   Check((r.value < 0) == (value < 0) || value == 0);
 }

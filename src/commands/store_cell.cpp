@@ -20,28 +20,27 @@ StoredCell StoreCellLine(ui::Ui& ui, std::uint16_t col, std::uint16_t row, std::
   } else if (ui.engine != nullptr) {
     result = ui.engine->Evaluate(col, row, line, false);
   }
-  const bool failed = (result.code & formula::kResultFailed) != 0;
   // A numeric block of the formula may cover this very cell: the block
   // check then gave it a 0 that the new contents replace.
   sheet::FreeCell(ui.sheet, col, row);
 
   StoredCell stored;
   stored.wholeFormula = result.wholeFormula;
-  switch (result.code & ~formula::kResultFailed) {
-    case formula::kResultNumber:
+  switch (result.kind) {
+    case formula::EvalKind::kNumber:
       stored.created = sheet::CreateNumberCell(ui.sheet, col, row, result.value);
       break;
-    case formula::kResultFormula:
+    case formula::EvalKind::kFormula:
       stored.created =
           sheet::CreateFormulaCell(ui.sheet, col, row, sheet::UpperCase(line), result.value);
       break;
-    default:
+    case formula::EvalKind::kText:
       stored.created = sheet::CreateTextCell(ui.sheet, col, row, line);
       if (stored.created && redraw) ui::DrawCell(ui, col, row, false, false);
       break;
   }
   if (!stored.created) return stored;
-  sheet::CellAt(ui.sheet, col, row)->SetErrorMark(failed);
+  sheet::CellAt(ui.sheet, col, row)->SetErrorMark(result.failed);
   ui::FillUpkeep(ui, col, row, redraw);
   return stored;
 }

@@ -51,7 +51,8 @@ bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::str
                 LongField longField, platform::Real longValue) {
   formula::EvalResult known;
   if (longField != LongField::kNo) {
-    known.code = longField == LongField::kNumber ? formula::kResultNumber : formula::kResultText;
+    known.kind =
+        longField == LongField::kNumber ? formula::EvalKind::kNumber : formula::EvalKind::kText;
     known.value = longValue;
   }
   return commands::StoreCellLine(ui, col, row, line, false,

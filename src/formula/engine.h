@@ -37,22 +37,21 @@ class EngineHost {
   virtual void RedrawSheet(bool formulasOnly) = 0;
 };
 
-// Result codes of an evaluation; kFailed is added to kNumber or kFormula.
-constexpr int kResultText = 0;
-constexpr int kResultNumber = 1;
-constexpr int kResultFormula = 2;
-constexpr int kResultFailed = 4;
+// What an evaluated line is: a text when it does not parse, a number when
+// it refers to no cell, else a formula.
+enum class EvalKind : std::uint8_t { kText, kNumber, kFormula };
 
 struct EvalResult {
   Real value = 0;
-  int code = kResultText;
+  EvalKind kind = EvalKind::kText;
+  bool failed = false;        // a number or formula whose evaluation failed (value 0)
   bool wholeFormula = false;  // the text starts with a whole-formula function
 };
 
-// Whether a formula cell with this result code carries the error mark: an
+// Whether a formula cell with this result carries the error mark: an
 // evaluation that failed, and also a stored formula that no longer parses
 // (so it shows as an error instead of passing for a 0).
-inline bool FormulaFailed(int code) { return code == kResultText || code > 3; }
+inline bool FormulaFailed(const EvalResult& r) { return r.kind == EvalKind::kText || r.failed; }
 
 // Where a run-mode replay writes the trial point and reads the objective.
 // The argument block is one column (first and last column equal: element k

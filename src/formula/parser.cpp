@@ -244,10 +244,10 @@ EvalResult Parser::Run(std::uint16_t col, std::uint16_t row, std::string_view te
 
   EvalResult r;
   r.wholeFormula = whole_;
-  if (flags_.syntaxError) return r;  // code 0, value 0
-  r.code = flags_.referenceSeen ? kResultFormula : kResultNumber;
+  if (flags_.syntaxError) return r;  // a text, value 0
+  r.kind = flags_.referenceSeen ? EvalKind::kFormula : EvalKind::kNumber;
   if (flags_.evalError) {
-    r.code += kResultFailed;
+    r.failed = true;
     return r;
   }
   r.value = stack_.entry[stack_.top].value;

@@ -16,7 +16,7 @@ void Engine::RecalculateTable() {
       rec = sheet::CellAt(sheet_, c, r);
       if (rec == nullptr || !rec->IsFormula()) continue;  // its own matrix function wrote it
       rec->SetValue(res.value);
-      rec->SetErrorMark(FormulaFailed(res.code));
+      rec->SetErrorMark(FormulaFailed(res));
     }
   host_.RedrawSheet(!whole);
 }
@@ -32,9 +32,9 @@ Translated Engine::FormulaPass(bool record) {
       rec = sheet::CellAt(sheet_, c, r);
       if (rec != nullptr && rec->IsFormula()) {
         rec->SetValue(res.value);
-        rec->SetErrorMark(FormulaFailed(res.code));
+        rec->SetErrorMark(FormulaFailed(res));
       }
-      if (FormulaFailed(res.code)) {
+      if (FormulaFailed(res)) {
         out.result = TranslationResult::kFormulaFailed;
         out.failedCol = c;
         out.failedRow = r;

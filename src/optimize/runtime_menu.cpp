@@ -91,8 +91,8 @@ std::string_view TrimSpaces(std::string_view text) {
 bool IsPlainNumber(ui::Ui& ui, const std::string& line) {
   platform::Real value = 0;
   if (!ui::ParseReal(TrimSpaces(line), value) || ui.engine == nullptr) return false;
-  return ui.engine->Evaluate(ui.view.curCol, ui.view.curRow, line, false).code ==
-         formula::kResultNumber;
+  const formula::EvalResult r = ui.engine->Evaluate(ui.view.curCol, ui.view.curRow, line, false);
+  return r.kind == formula::EvalKind::kNumber && !r.failed;
 }
 
 // An argument cell takes a number only: a text or a formula typed there

@@ -460,14 +460,14 @@ class NullHost : public formula::EngineHost {
 };
 
 // What the translator makes of a line on an empty sheet: 0 text, 1 number,
-// 2 formula. Whether a line parses and refers to a cell does not depend on
+// 2 formula (failed or not). Whether a line parses and refers to a cell does not depend on
 // what the cells hold.
 int KindOfLine(std::uint16_t col, std::uint16_t row, std::string_view line) {
   platform::Heap heap;
   sheet::Sheet scratch(heap);
   NullHost host;
   formula::Engine engine(scratch, heap, host);
-  return engine.Evaluate(col, row, line, false).code & 3;
+  return static_cast<int>(engine.Evaluate(col, row, line, false).kind);
 }
 
 class WildFormulas {

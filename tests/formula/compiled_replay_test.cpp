@@ -288,7 +288,7 @@ TEST(CompiledReplayFallback, AListItCannotCompileLeavesThePlainReplay) {
   ASSERT_TRUE(sheet::CreateNumberCell(s, 3, 2, 1));
   ASSERT_TRUE(engine.BeginTranslation());
   const EvalResult r = engine.Evaluate(4, 1, "GAUSS(A1:B2,C1:C2,E1:E1)", true);
-  ASSERT_GE(r.code, kResultFailed);
+  ASSERT_TRUE(r.failed);
   ASSERT_TRUE(engine.ReplayCheck());
   EXPECT_FALSE(engine.ReplayCompiled());
   engine.SetReplayBinding({1, 1, 1, 1, 5, 1});

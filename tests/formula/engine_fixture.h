@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,23 @@ namespace formula::testing {
 
 using kaldimo_test::AsDouble;
 using kaldimo_test::Rounding;
+
+// An evaluation's kind and failed bit, as the case tables state them.
+struct EvalCode {
+  EvalKind kind;
+  bool failed;
+  friend bool operator==(EvalCode, EvalCode) = default;
+  friend std::ostream& operator<<(std::ostream& os, EvalCode c) {
+    static const char* const kNames[] = {"text", "number", "formula"};
+    return os << kNames[static_cast<int>(c.kind)] << (c.failed ? " (failed)" : "");
+  }
+};
+inline EvalCode CodeOf(const EvalResult& r) { return {r.kind, r.failed}; }
+constexpr EvalCode kTextCode{EvalKind::kText, false};
+constexpr EvalCode kNumberCode{EvalKind::kNumber, false};
+constexpr EvalCode kFormulaCode{EvalKind::kFormula, false};
+constexpr EvalCode kFailedNumberCode{EvalKind::kNumber, true};
+constexpr EvalCode kFailedFormulaCode{EvalKind::kFormula, true};
 
 class FakeHost : public EngineHost {
  public:

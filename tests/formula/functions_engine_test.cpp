@@ -11,7 +11,7 @@ namespace {
 
 struct TextCase {
   const char* text;
-  int code;
+  EvalCode code;
   Real value;
 };
 
@@ -22,19 +22,19 @@ const std::string kOtherInverse =
 
 // A1:B2 = 4 7 / 2 6, C1:C2 = 1 2, D1:D3 = 0 1 2, E1:E3 = 0 1 0.
 const TextCase kCases[] = {
-    {"LOG10(1000)", kResultNumber, 3},
-    {"ASIN(2)", kResultNumber + kResultFailed, 0},
-    {"ROUND(2.5)+ROUND(3.5)", kResultNumber, platform::Variant::kRoundHalfEven ? 6 : 7},
-    {"DET(A1:B2)*2", kResultFormula, 20},
-    {"DET(A1:C1)", kResultText, 0},
-    {"GAUSS(A1:B2,C1:C2,G1:G1)", kResultFormula, 10},
-    {kInverse.c_str(), kResultFormula, 10},
-    {kOtherInverse.c_str(), kResultText, 0},
-    {"INTRPL(D1:D3,E1:E3,F1:G1)", kResultFormula, 0},  // F1 empty: the knot 0
-    {"APPROX(D1:D3,E1:E3,G1:G1)", kResultFormula, std::sqrt(2.0L) / 3},
-    {"GAUSS(A1:B1,C1:C2,G1:G1)", kResultText, 0},
-    {"APPROX(D1:D3,E1:E3,G1:G4)", kResultText, 0},
-    {"2*GAUSS(A1:B2,C1:C2,G1:G1)", kResultText, 0},
+    {"LOG10(1000)", kNumberCode, 3},
+    {"ASIN(2)", kFailedNumberCode, 0},
+    {"ROUND(2.5)+ROUND(3.5)", kNumberCode, platform::Variant::kRoundHalfEven ? 6 : 7},
+    {"DET(A1:B2)*2", kFormulaCode, 20},
+    {"DET(A1:C1)", kTextCode, 0},
+    {"GAUSS(A1:B2,C1:C2,G1:G1)", kFormulaCode, 10},
+    {kInverse.c_str(), kFormulaCode, 10},
+    {kOtherInverse.c_str(), kTextCode, 0},
+    {"INTRPL(D1:D3,E1:E3,F1:G1)", kFormulaCode, 0},  // F1 empty: the knot 0
+    {"APPROX(D1:D3,E1:E3,G1:G1)", kFormulaCode, std::sqrt(2.0L) / 3},
+    {"GAUSS(A1:B1,C1:C2,G1:G1)", kTextCode, 0},
+    {"APPROX(D1:D3,E1:E3,G1:G4)", kTextCode, 0},
+    {"2*GAUSS(A1:B2,C1:C2,G1:G1)", kTextCode, 0},
 };
 
 class FunctionTextTest : public EngineTest, public ::testing::WithParamInterface<TextCase> {};
@@ -51,7 +51,7 @@ TEST_P(FunctionTextTest, CodeAndValue) {
     Number(std::string("E") + char('1' + k), k == 1 ? 1 : 0);
   }
   const EvalResult r = Eval(GetParam().text);
-  EXPECT_EQ(r.code, GetParam().code) << GetParam().text;
+  EXPECT_EQ(CodeOf(r), GetParam().code) << GetParam().text;
   EXPECT_NEAR(AsDouble(r.value - GetParam().value), 0.0, Rounding(1e-15L)) << GetParam().text;
 }
 

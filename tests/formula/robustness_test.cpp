@@ -33,12 +33,11 @@ TEST_F(EngineTest, WildTextsGiveACodeAndAFiniteValue) {
   for (int i = 0; i < 20000; ++i) {
     const std::string text = RandomText(rng);
     const EvalResult plain = engine.Evaluate(12, 24, text, false);
-    ASSERT_TRUE(plain.code == 0 || plain.code == 1 || plain.code == 2 || plain.code == 5 ||
-                plain.code == 6)
-        << text;
+    ASSERT_LE(static_cast<int>(plain.kind), static_cast<int>(EvalKind::kFormula)) << text;
+    ASSERT_FALSE(plain.failed && plain.kind == EvalKind::kText) << text;
     ASSERT_TRUE(platform::IsFinite(plain.value)) << text;
     const EvalResult recorded = engine.Evaluate(12, 24, text, true);
-    ASSERT_EQ(recorded.code, plain.code) << text;
+    ASSERT_EQ(CodeOf(recorded), CodeOf(plain)) << text;
   }
   // Everything recorded above, failures included, replays without harm.
   engine.SetReplayBinding({1, 1, 1, 3, 12, 24});

@@ -12,15 +12,15 @@ namespace {
 using platform::MessageUtf8;
 using platform::Msg;
 
-constexpr int T = kResultText;
-constexpr int N = kResultNumber;
-constexpr int F = kResultFormula;
-constexpr int NF = kResultNumber + kResultFailed;
-constexpr int FF = kResultFormula + kResultFailed;
+constexpr EvalCode T = kTextCode;
+constexpr EvalCode N = kNumberCode;
+constexpr EvalCode F = kFormulaCode;
+constexpr EvalCode NF = kFailedNumberCode;
+constexpr EvalCode FF = kFailedFormulaCode;
 
 struct Case {
   const char* text;
-  int code;
+  EvalCode code;
   long double value;
 };
 
@@ -44,7 +44,7 @@ class TranslatorTest : public EngineTest, public ::testing::WithParamInterface<C
 TEST_P(TranslatorTest, CodeAndValue) {
   const Case& c = GetParam();
   const EvalResult r = Eval(c.text);
-  EXPECT_EQ(r.code, c.code) << c.text;
+  EXPECT_EQ(CodeOf(r), c.code) << c.text;
   if (c.value == 0)
     EXPECT_EQ(r.value, 0) << c.text;
   else
@@ -207,7 +207,7 @@ const Case kRangeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Range, TranslatorTest, ::testing::ValuesIn(kRangeCases));
 
 TEST_F(EngineTest, CyrillicTextIsText) {
-  EXPECT_EQ(Eval(platform::FromUtf8("Итого")).code, kResultText);
+  EXPECT_EQ(CodeOf(Eval(platform::FromUtf8("Итого"))), kTextCode);
 }
 
 TEST_F(EngineTest, OnlySeventyNineCharactersAreRead) {
@@ -217,7 +217,7 @@ TEST_F(EngineTest, OnlySeventyNineCharactersAreRead) {
   ASSERT_EQ(text.size(), 79u);
   EXPECT_EQ(Eval(text).value, 40);
   const EvalResult cut = Eval(text + "+");
-  EXPECT_EQ(cut.code, kResultNumber);
+  EXPECT_EQ(CodeOf(cut), kNumberCode);
   EXPECT_EQ(cut.value, 40);
 }
 
@@ -227,14 +227,14 @@ std::string Nested(int depth) {
 
 TEST_F(EngineTest, SeventeenParenthesesFitTheStack) {
   const EvalResult r = Eval(Nested(17));
-  EXPECT_EQ(r.code, kResultNumber);
+  EXPECT_EQ(CodeOf(r), kNumberCode);
   EXPECT_EQ(r.value, 1);
   EXPECT_TRUE(host.errors.empty());
 }
 
 TEST_F(EngineTest, EighteenParenthesesOverflowTheStackOnce) {
   const EvalResult r = Eval(Nested(18));
-  EXPECT_EQ(r.code, kResultText);
+  EXPECT_EQ(CodeOf(r), kTextCode);
   EXPECT_EQ(r.value, 0);
   EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaStackOverflow)});
 }
@@ -242,11 +242,11 @@ TEST_F(EngineTest, EighteenParenthesesOverflowTheStackOnce) {
 TEST_F(EngineTest, OverflowInsideABlockFunctionIsReported) {
   // The bottom entry, 16 "(", the name and both references make 20.
   const std::string deep = std::string(16, '(') + "SUM(A1:A2)" + std::string(16, ')');
-  EXPECT_EQ(Eval(deep).code, kResultFormula);
+  EXPECT_EQ(CodeOf(Eval(deep)), kFormulaCode);
   EXPECT_TRUE(host.errors.empty());
   // The second reference of the block is the 21st entry.
   std::string over = std::string(17, '(') + "SUM(A1:A2)" + std::string(17, ')');
-  EXPECT_EQ(Eval(over).code, kResultText);
+  EXPECT_EQ(CodeOf(Eval(over)), kTextCode);
   EXPECT_EQ(host.errors.size(), 1u);
 }
 
@@ -275,7 +275,7 @@ TEST_F(EngineTest, WholeFormulaIsAFormulaAndWritesItsResults) {
   Number("C1", 5);
   Number("C2", 6);
   const EvalResult r = Eval("MULMAT(A1:B2,C1:C2,E1:E1)");
-  EXPECT_EQ(r.code, kResultFormula);
+  EXPECT_EQ(CodeOf(r), kFormulaCode);
   EXPECT_EQ(r.value, 39);
   EXPECT_EQ(Value("E1"), 17);
   EXPECT_EQ(Value("E2"), 39);
