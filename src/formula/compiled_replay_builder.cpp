@@ -612,7 +612,8 @@ bool CompiledReplay::Build(const Translation& t, sheet::Sheet& s) {
 }
 
 void CompiledReplay::Bind(const ArgumentSlot* args, int count,
-                          sheet::CellRecord* const* functionSlot) {
+                          sheet::CellRecord* const* functionSlot,
+                          sheet::CellRecord* const* const* watched, int watchedCount) {
   argSlotCount_ = 0;
   if (!Ready()) return;
   for (int i = 0; i < count; ++i)
@@ -624,6 +625,10 @@ void CompiledReplay::Bind(const ArgumentSlot* args, int count,
   for (std::size_t i = 0; i < opCount_; ++i) {
     CompiledOp& o = ops_mutable_[i];
     if (o.code == CompiledCode::kStoreEnd) o.code = CompiledCode::kStore;
+    if (o.code != CompiledCode::kStore) continue;
+    o.fn = slots_[o.a] == functionSlot ? 1 : 0;
+    for (int w = 0; w < watchedCount && o.fn == 0; ++w)
+      if (slots_[o.a] == watched[w]) o.fn = 1;
   }
   CompiledOp* last = opCount_ >= 2 ? &ops_mutable_[opCount_ - 2] : nullptr;
   if (last != nullptr && last->code == CompiledCode::kStore && functionSlot != nullptr &&

@@ -23,9 +23,12 @@ inline Real LineValue(const sheet::CellRecord* rec, bool& error) {
   return LoadValue(rec);
 }
 
-// The result of DET or a matrix function as the plain replay pushes it.
-inline Real Pushed(Real v, const EvalFlags& flags) {
-  return flags.evalError || !platform::IsFinite(v) ? 0 : v;
+// The result of DET or a matrix function as the plain replay pushes it;
+// `bad` set when that is an evaluation error.
+inline Real Pushed(Real v, const EvalFlags& flags, bool& bad) {
+  const bool error = flags.evalError || !platform::IsFinite(v);
+  bad = bad || error;
+  return error ? 0 : v;
 }
 
 }  // namespace
@@ -39,8 +42,11 @@ inline Real Pushed(Real v, const EvalFlags& flags) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args,
-                         bool& known) {
+                         bool& known, bool& failed) {
   Real acc = 0, held;
+  // An evaluation error in the formula being run (a result turned into 0),
+  // and one in a formula whose errors count, up to the last store.
+  bool bad = false, fail = false;
   Real* const mem = mem_;
   const double* const doubles = doubles_.data();
   sheet::CellRecord* const* const* const slots = slots_;
@@ -51,21 +57,31 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
 #ifdef KALDIMO_REAL48
   // The invalid value is one bit of the 6-byte real: a test of it is far
   // cheaper than the software subtraction below.
-  const auto finite = [](Real v) { return platform::IsFinite(v) ? v : Real(0); };
+  const auto finite = [&bad](Real v) {
+    const bool ok = platform::IsFinite(v);
+    bad = bad || !ok;
+    return ok ? v : Real(0);
+  };
 #else
   // isfinite without loading a bound: v - v is 0 exactly for every finite
   // v and NaN for an infinity or a NaN (and for any encoding the
   // comparison behind isfinite would not order either). Being 0 or NaN, it
   // is told by comparing it with itself, which needs no zero to compare with.
-  const auto finite = [](Real v) {
+  const auto finite = [&bad](Real v) {
     const Real d = v - v;
-    return d == d ? v : Real(0);
+    const bool ok = d == d;
+    bad = bad || !ok;
+    return ok ? v : Real(0);
   };
 #endif
   // A cell's value before the finiteness test of a reference.
-  const auto raw = [slots, fromArgs](std::uint32_t i) {
+  const auto raw = [slots, fromArgs, &bad](std::uint32_t i) {
     const sheet::CellRecord* rec = *slots[i];
-    if (rec == nullptr || rec->IsText() || rec->ErrorMark()) return Real(0);
+    if (rec == nullptr) return Real(0);
+    if (rec->IsText() || rec->ErrorMark()) {
+      bad = true;
+      return Real(0);
+    }
     // The record holds what ReplayRun wrote there from args[k].
     const Real* given = fromArgs[i];
     return given != nullptr ? *given : LoadValue(rec);
@@ -80,9 +96,11 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   // SQR of the operation's result as the plain replay takes it: turned
   // into 0 unless finite, then SQR's domain test and product.
   Real bound = sqrBound_;
-  const auto square = [&bound, finite](Real x) {
+  const auto square = [&bound, &bad, finite](Real x) {
     const Real v = finite(x);
-    return platform::Abs(v) <= bound ? v * v : Real(0);
+    const bool ok = platform::Abs(v) <= bound;
+    bad = bad || !ok;
+    return ok ? v * v : Real(0);
   };
 #define KALDIMO_SQUARE_BOUND_AGAIN bound = sqrBound_
 #else
@@ -92,9 +110,11 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   // squares to an infinity or a NaN, which fails the test as it fails the
   // finiteness test; the 0 of either way is the same +0.
   Real top = sqrTop_;
-  const auto square = [&top](Real x) {
+  const auto square = [&top, &bad](Real x) {
     const Real q = x * x;
-    return q <= top ? q : Real(0);
+    const bool ok = q <= top;
+    bad = bad || !ok;
+    return ok ? q : Real(0);
   };
 #define KALDIMO_SQUARE_BOUND_AGAIN top = sqrTop_
 #endif
@@ -165,6 +185,8 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
       sheet::CellRecord* rec = *slots[o->a];
       if (rec != nullptr && !rec->IsText()) StoreValue(rec, acc);
       fromArgs[o->a] = nullptr;
+      fail = fail || (bad && o->fn != 0);
+      bad = false;
       NEXT();
     }
     // The objective leaves in a register, not through memory.
@@ -172,6 +194,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
       sheet::CellRecord* rec = *slots[o->a];
       known = rec != nullptr && !rec->IsText();
       if (known) StoreValue(rec, acc);
+      failed = fail || bad;
       return acc;
     }
     KALDIMO_BINARY_CODES(SLOW, Pow)
@@ -211,12 +234,14 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     OP(kScalar) {
       EvalFlags flags;
       acc = finite(ScalarFunction(o->fn, acc, flags));
+      bad = bad || flags.evalError;
       NEXT();
     }
     OP(kSum) {
       bool error = false;
       Real sum = 0;
       for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
+      bad = bad || error;
       acc = error ? 0 : finite(sum);
       NEXT();
     }
@@ -224,6 +249,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
       bool error = false;
       Real sum = 0;
       for (std::uint32_t k = 0; k < o->n; ++k) sum += LineValue(*lines[o->a + k], error);
+      bad = bad || error;
       acc = error ? 0 : finite(sum / static_cast<int>(o->n));
       NEXT();
     }
@@ -234,6 +260,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
         const Real v = LineValue(*lines[o->a + k], error);
         if (k == 0 || v < low) low = v;
       }
+      bad = bad || error;
       acc = error ? 0 : finite(low);
       NEXT();
     }
@@ -244,6 +271,7 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
         const Real v = LineValue(*lines[o->a + k], error);
         if (k == 0 || v > high) high = v;
       }
+      bad = bad || error;
       acc = error ? 0 : finite(high);
       NEXT();
     }
@@ -251,13 +279,13 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
       EvalFlags flags;
       const Real v =
           BlockFunction(s, static_cast<int>(RowOrColumn::kDet), blocks_[o->a], flags, work);
-      acc = Pushed(v, flags);
+      acc = Pushed(v, flags, bad);
       NEXT();
     }
     OP(kWhole) {
       EvalFlags flags;
       const Real v = WholeFormulaFunction(s, o->fn, blocks_ + o->a, o->n, false, flags, work);
-      acc = Pushed(v, flags);
+      acc = Pushed(v, flags, bad);
       // It may have written any cell, those of the trial point and the
       // function cell included.
       for (int i = 0; i < argSlotCount_; ++i) fromArgs[argSlots_[i].first] = nullptr;
@@ -265,7 +293,11 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
     }
     // Without kStoreEnd before it, ReplayRun reads the objective from the
     // function cell.
-    OP(kEnd) known = false; return acc;
+    OP(kEnd) {
+      known = false;
+      failed = fail;
+      return acc;
+    }
     default:
 #if defined(__GNUC__) || defined(__clang__)
       __builtin_unreachable();

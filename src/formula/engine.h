@@ -16,9 +16,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 
+#include "formula/dependencies.h"
 #include "formula/functions.h"
 #include "formula/linear_algebra.h"
 #include "formula/translation.h"
@@ -40,6 +42,13 @@ class EngineHost {
 // What an evaluated line is: a text when it does not parse, a number when
 // it refers to no cell, else a formula.
 enum class EvalKind : std::uint8_t { kText, kNumber, kFormula };
+
+// What ReplayRun returns for a failed evaluation: above every value a
+// defined point can have. The 6-byte real has no infinity (its invalid
+// value compares with nothing), so there it is the largest finite value.
+inline const Real kFailedObjective = std::numeric_limits<Real>::has_infinity
+                                         ? std::numeric_limits<Real>::infinity()
+                                         : std::numeric_limits<Real>::max();
 
 struct EvalResult {
   Real value = 0;
@@ -124,6 +133,12 @@ class Engine {
   // replays the translation and returns the function cell's value (0 when
   // that cell holds no number or formula). Cells other than number or
   // formula cells are not written. No allocation, no drawing.
+  //
+  // A failed evaluation returns kFailedObjective instead: the function
+  // cell's value is not finite, or an evaluation error (a result the replay
+  // turns into 0) occurred in the function cell's formula or in a formula
+  // it depends on (DependencyClosure, found by SetReplayBinding). The cells
+  // hold what the replay stored all the same.
   Real ReplayRun(const Real* args);
   // Frees the lists and the work storage; a second call does nothing.
   void ReleaseTranslation();
@@ -146,8 +161,10 @@ class Engine {
   // One pass over the formula cells; stops at the first failure.
   Translated FormulaPass(bool record);
   // The instruction list once; in check mode stops at the first mismatch
-  // and returns false.
-  bool Replay(bool check);
+  // and returns false. `failed` (when given) is set on an evaluation error
+  // in a formula of watched_.
+  bool Replay(bool check, bool* failed = nullptr);
+  void BindCompiled();
 
   sheet::Sheet& sheet_;
   platform::Heap& heap_;
@@ -169,6 +186,11 @@ class Engine {
   std::array<ArgumentSlot, sheet::kRows> argSlots_{};
   int argSlotCount_ = 0;
   sheet::CellRecord* const* functionSlot_ = nullptr;
+  // The cells whose formulas the function cell depends on, by position and
+  // as the slots the compiled form knows them by.
+  CellFlags watched_{};
+  std::array<sheet::CellRecord* const*, (sheet::kCols + 1) * (sheet::kRows + 1)> watchedSlots_{};
+  int watchedSlotCount_ = 0;
 };
 
 }  // namespace formula

@@ -21,8 +21,9 @@ const Real kCheckTolerance = 1E-5L;
 // the one message of a failed check). Positions were recorded from a real
 // parse, so they fit the stack; the guards only keep a damaged list from
 // reaching outside it.
-bool Engine::Replay(bool check) {
+bool Engine::Replay(bool check, bool* failed) {
   EvalStack st;
+  bool bad = false;  // an evaluation error in the formula being replayed
   EvalFlags flags;
   ActionContext ctx{sheet_, flags, false, workspace_.get()};
   const std::vector<Instruction>& code = translation_.Instructions();
@@ -61,14 +62,19 @@ bool Engine::Replay(bool check) {
       case Opcode::kWhole4:
       case Opcode::kWhole5:
       case Opcode::kWhole6: {
-        // The evaluation error is not examined: a failed action yields 0.
+        // A failed action yields 0; the error only counts against the
+        // objective when the function cell depends on the formula.
         flags = EvalFlags{};
         const Real v = RunAction(static_cast<int>(in.op), st, ctx);
+        bad = bad || flags.evalError;
         if (st.top < EvalStack::kSize) st.entry[++st.top].value = v;
         break;
       }
       case Opcode::kStore: {
         const sheet::CellPos& r = refs[in.operand];
+        if (bad && failed != nullptr && sheet::InSheet(r.col, r.row) && watched_[r.col][r.row])
+          *failed = true;
+        bad = false;
         sheet::CellRecord* rec = sheet::CellAt(sheet_, r.col, r.row);
         if (rec == nullptr || rec->IsText()) break;
         if (check && platform::Abs(e.value - rec->Value()) > kCheckTolerance) {
@@ -86,9 +92,13 @@ bool Engine::Replay(bool check) {
 
 bool Engine::ReplayCheck() {
   if (!Replay(true)) return false;
-  if (compiled_->Build(translation_, sheet_))
-    compiled_->Bind(argSlots_.data(), argSlotCount_, functionSlot_);
+  if (compiled_->Build(translation_, sheet_)) BindCompiled();
   return true;
+}
+
+void Engine::BindCompiled() {
+  compiled_->Bind(argSlots_.data(), argSlotCount_, functionSlot_, watchedSlots_.data(),
+                 watchedSlotCount_);
 }
 
 void Engine::SetReplayBinding(const ReplayBinding& b) {
@@ -107,7 +117,13 @@ void Engine::SetReplayBinding(const ReplayBinding& b) {
   functionSlot_ = sheet::InSheet(b.functionCol, b.functionRow)
                       ? &sheet_.cells[b.functionCol][b.functionRow]
                       : nullptr;
-  compiled_->Bind(argSlots_.data(), argSlotCount_, functionSlot_);
+  watched_ = DependencyClosure(translation_, b.functionCol, b.functionRow);
+  watchedSlotCount_ = 0;
+  for (int col = 1; col <= sheet::kCols; ++col)
+    for (int row = 1; row <= sheet::kRows; ++row)
+      if (watched_[col][row] && watchedSlotCount_ < static_cast<int>(watchedSlots_.size()))
+        watchedSlots_[watchedSlotCount_++] = &sheet_.cells[col][row];
+  BindCompiled();
 }
 
 Real Engine::ReplayRun(const Real* args) {
@@ -115,16 +131,20 @@ Real Engine::ReplayRun(const Real* args) {
     sheet::CellRecord* rec = *argSlots_[i].slot;
     if (rec != nullptr && !rec->IsText()) CopyValue(rec, &args[argSlots_[i].k]);
   }
+  bool failed = false;
   if (compiled_->Ready()) {
     bool known = false;
-    const Real objective = compiled_->Run(sheet_, workspace_.get(), args, known);
-    if (known) return objective;
+    const Real objective = compiled_->Run(sheet_, workspace_.get(), args, known, failed);
+    // A stored result is finite: every one that is not becomes 0 and counts
+    // as an error.
+    if (known) return failed ? kFailedObjective : objective;
   } else {
-    Replay(false);
+    Replay(false, &failed);
   }
   const sheet::CellRecord* f = functionSlot_ != nullptr ? *functionSlot_ : nullptr;
   if (f == nullptr || f->IsText()) return 0;
-  return LoadValue(f);
+  const Real v = LoadValue(f);
+  return failed || !platform::IsFinite(v) ? kFailedObjective : v;
 }
 
 }  // namespace formula

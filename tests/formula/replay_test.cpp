@@ -169,7 +169,10 @@ TEST_F(ReplayTest, AFormulaArgumentIsRecomputedAndTextIsNotWritten) {
   EXPECT_TRUE(Cell("A3")->IsText());
 }
 
-TEST_F(ReplayTest, DomainErrorsDuringARunYieldZeroAndGoOn) {
+// The cells take the 0 of every failed result and the run goes on; the
+// objective of such a point is the failed value, and the next point that
+// evaluates cleanly has its own value again.
+TEST_F(ReplayTest, DomainErrorsDuringARunYieldZeroAndFailTheObjective) {
   Number("A1", 4);
   Formula("B1", "SQRT(A1)+LN(A1)*0");
   Formula("C1", "1/A1+B1");
@@ -177,7 +180,9 @@ TEST_F(ReplayTest, DomainErrorsDuringARunYieldZeroAndGoOn) {
   ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   engine.SetReplayBinding({1, 1, 1, 1, 3, 1});
   const Real zero[] = {0};
-  EXPECT_EQ(engine.ReplayRun(zero), 0);  // 1/0 yields 0, SQRT(0) is 0
+  EXPECT_EQ(engine.ReplayRun(zero), kFailedObjective);  // 1/0 and LN(0) fail
+  EXPECT_EQ(Value("B1"), 0);
+  EXPECT_EQ(Value("C1"), 0);
   const Real four[] = {4};
   EXPECT_EQ(engine.ReplayRun(four), 2.25L);
 }

@@ -97,7 +97,9 @@ struct ArgumentSlot;  // formula/engine.h
 
 struct CompiledOp {
   CompiledCode code = CompiledCode::kLoadMem;
-  std::uint8_t fn = 0;  // function number of kScalar and kWhole
+  // Function number of kScalar and kWhole; 1 on a kStore whose formula's
+  // evaluation errors count.
+  std::uint8_t fn = 0;
   // Cells of a block list, blocks of kWhole.
   std::uint16_t n = 0;
   std::uint32_t a = 0;
@@ -115,20 +117,27 @@ class CompiledReplay {
   // shape it does not compile or the heap has no room for the result.
   bool Build(const Translation& t, sheet::Sheet& s);
   bool Ready() const { return block_ != nullptr; }
-  // Tells where the trial point goes (ReplayRun has written it there) and
-  // which cell is the function cell. No allocation.
-  void Bind(const ArgumentSlot* args, int count, sheet::CellRecord* const* functionSlot);
+  // Tells where the trial point goes (ReplayRun has written it there),
+  // which cell is the function cell and which formulas' evaluation errors
+  // count (`watched`, the slots of the cells the function depends on, as
+  // many as `watchedCount`; the function cell's own formula always counts).
+  // No allocation.
+  void Bind(const ArgumentSlot* args, int count, sheet::CellRecord* const* functionSlot,
+            sheet::CellRecord* const* const* watched = nullptr, int watchedCount = 0);
   // One pass, as a run-mode replay of the list it was built from, for the
   // trial point `args` (nullptr: none was written). Returns the value last
   // stored into the function cell with `known` true when that is its value
-  // now; `known` false when it must be read from the cell.
+  // now; `known` false when it must be read from the cell. `failed` tells
+  // whether an evaluation error (a result turned into 0) occurred in a
+  // formula whose errors count (see Bind).
   //
   // Two values are taken from where they came from rather than read back
   // from the cell records just written (an extended real stored and loaded
   // again costs as much as several operations): a cell of the trial point,
   // until something else writes it, reads from `args`; the objective is the
   // value the function cell's formula stored.
-  Real Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args, bool& known);
+  Real Run(sheet::Sheet& s, linalg::Workspace* work, const Real* args, bool& known,
+           bool& failed);
   void Release();
 
   // The D operands' constants are kept here, outside the heap block, so
