@@ -16,7 +16,7 @@ namespace {
 
 using kaldimo_test::OptimizeRig;
 using optimize::ProblemBinding;
-using optimize::Real;
+using platform::Real;
 
 std::string Bits(Real v) {
   return std::string(reinterpret_cast<const char*>(&v), platform::Variant::kValueSize);
