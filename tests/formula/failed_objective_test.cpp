@@ -67,8 +67,8 @@ void Build(ReplayTable& t, const Case& c) {
     }
   }
   ASSERT_TRUE(t.engine.BeginTranslation());
-  const TranslationResult r = t.engine.Translate();
-  ASSERT_EQ(r.status, TranslationStatus::kDone)
+  const Translated r = t.engine.Translate();
+  ASSERT_EQ(r.result, TranslationResult::kDone)
       << c.what << ": " << sheet::AddressText(r.failedCol, r.failedRow);
   ASSERT_TRUE(t.engine.ReplayCheck());
   const sheet::ParsedAddress f = sheet::ParseAddress(c.function, 1);
@@ -120,7 +120,7 @@ TEST(DependencyClosure, FollowsReferencesBlocksAndWholeFormulas) {
     ASSERT_TRUE(sheet::CreateFormulaCell(t.sheet, a.col, a.row, text, 0));
   }
   ASSERT_TRUE(t.engine.BeginTranslation());
-  ASSERT_EQ(t.engine.Translate().status, TranslationStatus::kDone);
+  ASSERT_EQ(t.engine.Translate().result, TranslationResult::kDone);
   const CellFlags flags = DependencyClosure(t.engine.CurrentTranslation(), 7, 1);
   std::string in;
   for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
