@@ -66,16 +66,15 @@ struct Session {
   sheet::Sheet sheet{heap};
   platform::TextScreen screen;
   platform::HeadlessConsole console;
-  ui::Ui ui{screen, console, sheet};
   QuietHost quiet;
   formula::Engine engine{sheet, heap, quiet};
+  ui::Ui ui{screen, console, sheet, engine};
   optimize::ProblemBinding problem;
   search::SearchWork* work = nullptr;
 
   Session() {
     ui::InitScreenState(ui);
     ui::ChooseVideoMode(ui);
-    ui.engine = &engine;
   }
   ~Session() { engine.ReleaseTranslation(); }
 

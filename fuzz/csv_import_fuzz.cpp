@@ -44,11 +44,11 @@ void Check(bool ok) {
 std::string g_file;  // the CSV file, in a directory of this run's own
 constexpr int kDismissKeys = 4 * sheet::kCols * sheet::kRows;
 
+// Set to the shell once it is built (after the engine).
 struct Host : formula::EngineHost {
-  explicit Host(ui::Ui& u) : ui(u) {}
-  void ShowError(std::string_view text) override { ui::ShowError(ui, text); }
-  void RedrawSheet(bool formulasOnly) override { ui::RedrawSheet(ui, formulasOnly); }
-  ui::Ui& ui;
+  void ShowError(std::string_view text) override { ui::ShowError(*ui, text); }
+  void RedrawSheet(bool formulasOnly) override { ui::RedrawSheet(*ui, formulasOnly); }
+  ui::Ui* ui = nullptr;
 };
 
 // Records, extent, heap and spill marks as the sheet promises them.
@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sheet::Sheet s(heap);
   platform::TextScreen screen;
   platform::HeadlessConsole console;
-  ui::Ui u(screen, console, s);
-  Host host(u);
+  Host host;
   formula::Engine engine(s, heap, host);
-  u.engine = &engine;
+  ui::Ui u(screen, console, s, engine);
+  host.ui = &u;
   ui::InitScreenState(u);
   ui::ChooseVideoMode(u);
   ui::DrawScreen(u);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.Push(platform::key::kEnter);
   for (int i = 0; i < kDismissKeys; ++i) console.Push(' ');
   try {
-    files::ImportCommand(u, state);
+    commands::FinishCommand(u, commands::kEditsBlock, files::ImportCommand(u, state), true);
   } catch (const platform::ScriptEnded&) {
     Check(false);  // more messages than an import can give
   }
@@ -116,10 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sheet::Sheet again(heap2);
   platform::TextScreen screen2;
   platform::HeadlessConsole console2;
-  ui::Ui u2(screen2, console2, again);
-  Host host2(u2);
+  Host host2;
   formula::Engine engine2(again, heap2, host2);
-  u2.engine = &engine2;
+  ui::Ui u2(screen2, console2, again, engine2);
+  host2.ui = &u2;
   ui::InitScreenState(u2);
   ui::ChooseVideoMode(u2);
   f = std::fopen(g_file.c_str(), "wb");
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console2.Push(platform::key::kEnter);
   for (int i = 0; i < kDismissKeys; ++i) console2.Push(' ');
   try {
-    files::ImportCommand(u2, state);
+    commands::FinishCommand(u2, commands::kEditsBlock, files::ImportCommand(u2, state), true);
   } catch (const platform::ScriptEnded&) {
     Check(false);
   }

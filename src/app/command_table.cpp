@@ -18,7 +18,6 @@
 #include "files/table_commands.h"
 #include "optimize/data_command.h"
 #include "optimize/search_command.h"
-#include "platform/cp866.h"
 #include "platform/keys.h"
 #include "ui/prompts.h"
 #include "ui/sheet_view.h"
@@ -31,81 +30,126 @@ namespace key = platform::key;
 
 // ---- Handlers, in the order of their rows ----
 
-void Recalculate(Session& s) { s.engine.RecalculateTable(); }
+using commands::ChangeResult;
+constexpr ChangeResult kNone = ChangeResult::kUnchanged;
 
-void Goto(Session& s) { commands::GotoCell(s.ui); }
-
-void Blank(Session& s) {
-  commands::BlankBlock(s.ui);
-  ui::ShowFreeMemory(s.ui);
-  if (s.sheet.autoCalc) Recalculate(s);
+ChangeResult Recalculate(Session& s) {
+  s.engine.RecalculateTable();
+  return kNone;
 }
 
-void Edit(Session& s) { commands::EditCell(s.ui); }
+ChangeResult Goto(Session& s) {
+  commands::GotoCell(s.ui);
+  return kNone;
+}
+
+ChangeResult Blank(Session& s) { return commands::BlankBlock(s.ui); }
+ChangeResult Edit(Session& s) { return commands::EditCell(s.ui); }
 
 // A yes to saving keeps the program running; the user saves with Save.
-void Quit(Session& s) {
+ChangeResult Quit(Session& s) {
   if (!files::QuitCommand(s.ui)) s.quit = true;
+  return kNone;
 }
 
-void Load(Session& s) { files::LoadCommand(s.ui, s.files); }
-void Save(Session& s) { files::SaveCommand(s.ui, s.files); }
-void Clear(Session& s) { files::ClearCommand(s.ui, s.files); }
-void Print(Session& s) { files::PrintCommand(s.ui); }
-void ManualCalc(Session& s) { ui::ShowAutoCalc(s.ui, false); }
-void AutoCalc(Session& s) { ui::ShowAutoCalc(s.ui, true); }
+ChangeResult Load(Session& s) {
+  files::LoadCommand(s.ui, s.files);
+  return kNone;
+}
 
-void FormDisplay(Session& s) {
+ChangeResult Save(Session& s) {
+  files::SaveCommand(s.ui, s.files);
+  return kNone;
+}
+
+ChangeResult Clear(Session& s) {
+  files::ClearCommand(s.ui, s.files);
+  return kNone;
+}
+
+ChangeResult Print(Session& s) {
+  files::PrintCommand(s.ui);
+  return kNone;
+}
+
+ChangeResult ManualCalc(Session& s) {
+  ui::ShowAutoCalc(s.ui, false);
+  return kNone;
+}
+
+ChangeResult AutoCalc(Session& s) {
+  ui::ShowAutoCalc(s.ui, true);
+  return kNone;
+}
+
+ChangeResult FormDisplay(Session& s) {
   ui::ShowFormDisplay(s.ui, true);
   ui::RedrawSheet(s.ui, true);
+  return kNone;
 }
 
-void NoFormDisplay(Session& s) {
+ChangeResult NoFormDisplay(Session& s) {
   ui::ShowFormDisplay(s.ui, false);
   ui::RedrawSheet(s.ui, true);
+  return kNone;
 }
 
-void Import(Session& s) { files::ImportCommand(s.ui, s.files); }
-void Export(Session& s) { files::ExportCommand(s.ui, s.files); }
-void CellFormat(Session& s) { commands::SetCellFormat(s.ui); }
-void Width(Session& s) { commands::SetColumnWidth(s.ui, s.ui.view.curCol); }
-// These make and replace cells: the free-memory figure follows them.
-void CopyNoAsk(Session& s) {
-  commands::CopyCells(s.ui, false);
-  ui::ShowFreeMemory(s.ui);
+ChangeResult Import(Session& s) { return files::ImportCommand(s.ui, s.files); }
+
+ChangeResult Export(Session& s) {
+  files::ExportCommand(s.ui, s.files);
+  return kNone;
 }
-void CopyAsk(Session& s) {
-  commands::CopyCells(s.ui, true);
-  ui::ShowFreeMemory(s.ui);
+
+ChangeResult CellFormat(Session& s) { return commands::SetCellFormat(s.ui); }
+ChangeResult Width(Session& s) { return commands::SetColumnWidth(s.ui, s.ui.view.curCol); }
+ChangeResult CopyNoAsk(Session& s) { return commands::CopyCells(s.ui, false); }
+ChangeResult CopyAsk(Session& s) { return commands::CopyCells(s.ui, true); }
+ChangeResult Rank(Session& s) { return commands::FillSeries(s.ui); }
+ChangeResult Transform(Session& s) { return commands::FormulasToValues(s.ui); }
+ChangeResult DeleteColumn(Session& s) { return commands::DeleteColumn(s.ui, s.ui.view.curCol); }
+ChangeResult DeleteRow(Session& s) { return commands::DeleteRow(s.ui, s.ui.view.curRow); }
+ChangeResult InsertColumn(Session& s) { return commands::InsertColumn(s.ui, s.ui.view.curCol); }
+ChangeResult InsertRow(Session& s) { return commands::InsertRow(s.ui, s.ui.view.curRow); }
+
+ChangeResult Data(Session& s) {
+  s.dataBound = optimize::DataCommand(s.ui, s.problem);
+  return kNone;
 }
-void Rank(Session& s) {
-  commands::FillSeries(s.ui);
-  ui::ShowFreeMemory(s.ui);
-}
-void Transform(Session& s) {
-  commands::FormulasToValues(s.ui);
-  ui::ShowFreeMemory(s.ui);
-}
-void DeleteColumn(Session& s) { commands::DeleteColumn(s.ui, s.ui.view.curCol); }
-void DeleteRow(Session& s) { commands::DeleteRow(s.ui, s.ui.view.curRow); }
-void InsertColumn(Session& s) { commands::InsertColumn(s.ui, s.ui.view.curCol); }
-void InsertRow(Session& s) { commands::InsertRow(s.ui, s.ui.view.curRow); }
-void Data(Session& s) { s.dataBound = optimize::DataCommand(s.ui, s.problem); }
 
 // View graphic in the search's menu draws the chart of the run.
-void RunSearch(Session& s, bool global) {
+ChangeResult RunSearch(Session& s, bool global) {
   optimize::SearchSetting setting{s.ui, s.engine, s.heap, s.files, s.problem,
                                   [&s](ui::Ui& u) { return charts::DrawPreparedChart(u, s.charts); }};
   optimize::SearchCommand(setting, s.dataBound, global);
+  return kNone;
 }
 
-void GlobalSearch(Session& s) { RunSearch(s, true); }
-void LocalSearch(Session& s) { RunSearch(s, false); }
+ChangeResult GlobalSearch(Session& s) { return RunSearch(s, true); }
+ChangeResult LocalSearch(Session& s) { return RunSearch(s, false); }
 
-void Bar(Session& s) { commands::BarCommand(s.ui, s.charts); }
-void Pie(Session& s) { commands::PieCommand(s.ui, s.charts); }
-void XY(Session& s) { commands::XYCommand(s.ui, s.charts); }
-void Show(Session& s) { commands::ShowCommand(s.ui, s.charts); }
+ChangeResult Bar(Session& s) {
+  commands::BarCommand(s.ui, s.charts);
+  return kNone;
+}
+
+ChangeResult Pie(Session& s) {
+  commands::PieCommand(s.ui, s.charts);
+  return kNone;
+}
+
+ChangeResult XY(Session& s) {
+  commands::XYCommand(s.ui, s.charts);
+  return kNone;
+}
+
+ChangeResult Show(Session& s) {
+  commands::ShowCommand(s.ui, s.charts);
+  return kNone;
+}
+
+constexpr commands::CommandFlags kEdits = commands::kEditsBlock;
+constexpr commands::CommandFlags kSets = commands::kSetsCells;
 
 // ---- The table ----
 
@@ -117,7 +161,7 @@ constexpr int kMenuTopic = 6;
 constexpr int kBar = ui::kOnBar;
 
 // {code, parent, place, name, hot, help line, help topic[, pull-down column, width]}, handler[,
-// key]
+// key, after-work flags]
 constexpr CommandEntry kCommands[] = {
     {{kSheet, kBar, 1, "Sheet", 1, "Работа с файлами таблиц, печать таблиц, настройки программы",
       kMenuTopic, 1, 19}, nullptr},
@@ -138,47 +182,52 @@ constexpr CommandEntry kCommands[] = {
     {{23, kSheet, 9, "NoFormDisplay", 1, "Отображение чисел на месте формул клеток таблицы", 23},
      NoFormDisplay},
     {{24, kSheet, 10, "Import", 1, "Импорт информации из других таблиц и систем в формате CSV",
-      24}, Import},
+      24}, Import, 0, kEdits},
     {{25, kSheet, 11, "Export", 1, "Экспорт информации в файл стандарта CSV", 25}, Export},
 
     {{kFormat, kBar, 8, "Format", 1, "Изменение ширины колонок клеток и форматов чисел в клетках",
       kMenuTopic, 8, 16}, nullptr},
     {{31, kFormat, 1, "Cell (F4)", 1,
-      "Задание формы представления цифровой информации блока клеток", 31}, CellFormat, key::kF4},
+      "Задание формы представления цифровой информации блока клеток", 31}, CellFormat, key::kF4,
+     kSets},
     {{32, kFormat, 2, "Width", 1, "Изменение ширины колонки таблицы в которой находится курсор",
-      32}, Width},
+      32}, Width, 0, kSets},
 
     {{3, kBar, 16, "Goto", 1, "Переход на клетку с желаемыми координатами", 3}, Goto},
-    {{4, kBar, 22, "Blank", 1, "Очистка содержимого блока клеток", 4}, Blank},
-    {{5, kBar, 29, "Edit", 1, "Редактирование содержимого клетки", 5}, Edit, key::kF2},
+    {{4, kBar, 22, "Blank", 1, "Очистка содержимого блока клеток", 4}, Blank, 0,
+     commands::kEmptiesCells},
+    {{5, kBar, 29, "Edit", 1, "Редактирование содержимого клетки", 5}, Edit, key::kF2, kSets},
 
     {{kCopy, kBar, 35, "Copy", 1,
       "Копирование клеток, числовые последовательности, преобразование формул", kMenuTopic, 35},
      nullptr},
     {{41, kCopy, 1, "No_Ask", 1,
       "При копир. блока клеток настоить адреса ссылок в формулах на новые места клеток", 41},
-     CopyNoAsk},
+     CopyNoAsk, 0, kEdits},
     {{42, kCopy, 2, "Ask", 1,
       "При копир. одной клетки с формулой запросить настройку адресов ссылок на клетки", 42},
-     CopyAsk},
-    {{43, kCopy, 3, "Rank", 1, "Заполнение блока клеток числовой последовательностью", 43}, Rank},
+     CopyAsk, 0, kEdits},
+    {{43, kCopy, 3, "Rank", 1, "Заполнение блока клеток числовой последовательностью", 43}, Rank, 0,
+     kEdits},
     {{44, kCopy, 4, "Transform", 1,
-      "Преобразование формул в численные значения для ускорения оптимизации", 44}, Transform},
+      "Преобразование формул в численные значения для ускорения оптимизации", 44}, Transform, 0,
+     kEdits},
 
     {{kDelete, kBar, 41, "Delete", 1, "Вычеркивание колонок и строк таблицы", kMenuTopic, 41, 14},
      nullptr},
     {{51, kDelete, 1, "Column", 1, "Вычеркнуть в таблице колонку клеток с курсором", 51},
-     DeleteColumn},
-    {{52, kDelete, 2, "Row", 1, "Вычеркнуть в таблице строку клеток с курсором", 52}, DeleteRow},
+     DeleteColumn, 0, kEdits},
+    {{52, kDelete, 2, "Row", 1, "Вычеркнуть в таблице строку клеток с курсором", 52}, DeleteRow, 0,
+     kEdits},
 
     {{kInsert, kBar, 49, "Insert", 1, "Вставка колонок и строк таблицы", kMenuTopic, 49, 15},
      nullptr},
     {{61, kInsert, 1, "Column", 1,
       "Вставить в таблицу колонку пустых клеток на место колонки с курсором", 61},
-     InsertColumn},
+     InsertColumn, 0, kEdits},
     {{62, kInsert, 2, "Row", 1,
       "Вставить в таблицу строку пустых клеток на место строки с курсором", 62},
-     InsertRow},
+     InsertRow, 0, kEdits},
 
     {{kOptimization, kBar, 57, "Optimization", 1,
       "Сопряжение методов оптимизации с данными из таблиц и запуск методов оптимизации",

@@ -1,23 +1,27 @@
 #pragma once
 // The command table: one row per command of the main menu, holding its code,
 // its place and name in the menu, its hot letter, its help line, its help
-// topic and its handler. The menu is built from the table and every chosen
-// code is carried out through it; nothing else lists the codes.
+// topic, its handler and the after-work its changes need. The menu is built
+// from the table and every chosen code is carried out through it; nothing
+// else lists the codes.
 //
 // Adding a command:
 //   - A code the menu already offers (its row is there with no handler):
-//     write the handler as a `void Name(Session&)` in command_table.cpp
+//     write the handler as a `ChangeResult Name(Session&)` in command_table.cpp
 //     (usually one line calling into commands/, files/, optimize/ or
 //     charts/) and put its name in place of `nullptr` in the code's row.
+//   - A handler reports what it did to the table (commands::ChangeResult);
+//     the row's flags say what follows a change: the modified flag, a
+//     recalculation, the free-memory figure (commands/after_command.h). A
+//     handler writes none of these itself.
 //   - A new menu item: add its row where it stands on screen (a bar item,
 //     or under its bar item's pull-down rows), give it a help topic that
 //     data/KALDIMO.HLP holds (the table test checks this) and its handler.
 //   - A key that runs a command without the menu (F2, F4, F7) is the
-//     row's last column.
-//   What the dispatcher does after every command (see Dispatch) needs no
-//   row of its own.
+//     row's key column; the after-work flags follow it.
 #include <span>
 
+#include "commands/after_command.h"
 #include "ui/menu_tree.h"
 
 namespace app {
@@ -25,12 +29,13 @@ namespace app {
 struct Session;
 
 // Carries out one command; nullptr: the code does nothing (yet).
-using CommandHandler = void (*)(Session&);
+using CommandHandler = commands::ChangeResult (*)(Session&);
 
 struct CommandEntry {
   ui::MenuEntry menu;
   CommandHandler handler = nullptr;
   int key = 0;  // a key that runs the command straight from the key loop (F4), or 0
+  commands::CommandFlags flags = commands::kNoAfterWork;
 };
 
 // Every row, in the menu's order on screen.

@@ -50,12 +50,10 @@ std::string Centred(const std::string& text, std::size_t width) {
   return sheet::PadRight(sheet::Spaces(before) + text, width);
 }
 
-void Recalculate(Session& s) { s.engine.RecalculateTable(); }
-
-void DeleteCurrentCell(Session& s) {
+commands::ChangeResult DeleteCurrentCell(Session& s) {
+  const bool held = sheet::CellAt(s.sheet, s.ui.view.curCol, s.ui.view.curRow) != nullptr;
   ui::RemoveCell(s.ui, s.ui.view.curCol, s.ui.view.curRow, true);
-  ui::ShowFreeMemory(s.ui);
-  if (s.sheet.autoCalc) Recalculate(s);
+  return held ? commands::ChangeResult::kChanged : commands::ChangeResult::kUnchanged;
 }
 
 // A table kept from a lost terminal in an earlier run: told once, the words
@@ -103,10 +101,17 @@ void RunLoopKey(Session& s, int k) {
       if (code != ui::kNoCommand) Dispatch(s, code);
       return;
     }
-    case key::kDel: DeleteCurrentCell(s); return;
+    case key::kDel: {
+      const bool wasModified = s.sheet.modified;
+      commands::FinishCommand(u, commands::kEmptiesCells, DeleteCurrentCell(s), wasModified);
+      return;
+    }
     default: break;
   }
-  if (k >= 32 && k <= 254) commands::EnterCell(u, k);
+  if (k >= 32 && k <= 254) {
+    const bool wasModified = s.sheet.modified;
+    commands::FinishCommand(u, commands::kSetsCells, commands::EnterCell(u, k), wasModified);
+  }
 }
 
 }  // namespace
@@ -115,9 +120,8 @@ Session::Session(const Options& opts, platform::TextScreen& screen, platform::Co
     : options(opts),
       heap(opts.heap),
       sheet(heap),
-      ui(screen, console, sheet),
-      engine(sheet, heap, *this) {
-  ui.engine = &engine;
+      engine(sheet, heap, *this),
+      ui(screen, console, sheet, engine) {
   charts::InitCharts(charts, console, opts.chartDir);
 }
 
@@ -203,7 +207,8 @@ void CheckAfterCommand(const Session& s) {
 void Dispatch(Session& s, int code) {
   const CommandEntry* command = FindCommand(code);
   if (command == nullptr || command->handler == nullptr) return;
-  command->handler(s);
+  const bool wasModified = s.sheet.modified;
+  commands::FinishCommand(s.ui, command->flags, command->handler(s), wasModified);
 }
 
 void Exit(Session& s) { ui::SetCursorShape(s.ui, s.ui.cursors.saved); }

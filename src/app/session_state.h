@@ -28,8 +28,8 @@ struct Session : formula::EngineHost {
   Options options;
   platform::Heap heap;
   sheet::Sheet sheet;
+  formula::Engine engine;  // before the shell, which holds it
   ui::Ui ui;
-  formula::Engine engine;
 
   files::FileState files;  // start directory, current table and CSV names
 

@@ -9,15 +9,15 @@ namespace commands {
 using platform::Message;
 using platform::Msg;
 
-void BlankBlock(ui::Ui& ui) {
+ChangeResult BlankBlock(ui::Ui& ui) {
   sheet::CellBlock block;
-  if (!PointBlock(ui, Message(Msg::kBlankBlock), block)) return;
+  if (!PointBlock(ui, Message(Msg::kBlankBlock), block)) return ChangeResult::kUnchanged;
   for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
     for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
       ui::RemoveCell(ui, c, r, true);
       ui::DrawCell(ui, c, r, false, false);
     }
-  ui.sheet.modified = true;
+  return ChangeResult::kChanged;
 }
 
 }  // namespace commands

@@ -4,7 +4,6 @@
 
 #include "commands/point.h"
 #include "commands/reference_shift.h"
-#include "formula/engine.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
@@ -46,10 +45,6 @@ char AskAboutReference(ui::Ui& ui, const std::string& text, std::size_t start, s
   char answer = 0;
   if (!ui::AskYesNo(ui, Message(Msg::kCopyModifyQuestion), answer)) return 0;
   return answer;
-}
-
-void Recalculate(ui::Ui& ui) {
-  if (ui.engine != nullptr) ui.engine->RecalculateTable();
 }
 
 enum class CellCopyResult { kCopied, kFailed, kEnded };
@@ -98,10 +93,10 @@ CellCopyResult CopyOne(ui::Ui& ui, const CopyPlan& plan, std::uint16_t dcol, std
 
 }  // namespace
 
-void CopyCells(ui::Ui& ui, bool ask) {
+ChangeResult CopyCells(ui::Ui& ui, bool ask) {
   sheet::CellBlock source, destination;
-  if (!AskSource(ui, ask, source)) return;
-  if (!PointBlock(ui, Message(Msg::kCopyTo), destination)) return;
+  if (!AskSource(ui, ask, source)) return ChangeResult::kUnchanged;
+  if (!PointBlock(ui, Message(Msg::kCopyTo), destination)) return ChangeResult::kUnchanged;
   const CopyPlan plan = PlanCopy(source, destination);
   // The block a single destination cell grows into counts too: copied onto
   // cells not yet read, a turned block would lose them.
@@ -109,20 +104,19 @@ void CopyCells(ui::Ui& ui, bool ask) {
                        (plan.kind != CopyKind::kNone && Overlap(source, plan.destination));
   if (overlap) {
     ui::ShowError(ui, Message(Msg::kCopyOverlap));
-    return;
+    return ChangeResult::kUnchanged;
   }
   if (plan.kind == CopyKind::kNone) {
     ui::ShowError(ui, Message(Msg::kCopyBadBlocks));
-    return;
+    return ChangeResult::kUnchanged;
   }
   CopyAnswers answers;
   // A copy that ends at its first cell may have changed nothing (that cell
   // was empty), and neither does laying empty cells on empty ones: only a
   // change is one to be saved. The recalculation after it is none.
-  const bool wasModified = ui.sheet.modified;
   const std::string before = sheet::ContentsSnapshot(ui.sheet);
-  const auto settle = [&] {
-    ui.sheet.modified = wasModified || sheet::ContentsSnapshot(ui.sheet) != before;
+  const auto outcome = [&](ChangeResult change) {
+    return sheet::ContentsSnapshot(ui.sheet) != before ? change : ChangeResult::kUnchanged;
   };
   const sheet::CellBlock& d = plan.destination;
   for (std::uint16_t r = d.first.row; r <= d.last.row; ++r)
@@ -130,22 +124,19 @@ void CopyCells(ui::Ui& ui, bool ask) {
       switch (CopyOne(ui, plan, c, r, ask ? &answers : nullptr)) {
         case CellCopyResult::kCopied: continue;
         case CellCopyResult::kEnded:
-          settle();
-          ui::DrawCell(ui, c, r, false, false);  // it was emptied and must not show what it held
-          return;
+          // The destination cell was emptied and must not show what it held.
+          ui::DrawCell(ui, c, r, false, false);
+          return outcome(ChangeResult::kChangedNoRecalc);
         case CellCopyResult::kFailed:
           ui::ShowError(ui, Message(Msg::kCopyCellOutside));
           ui.sheet.format[c][r] = static_cast<std::uint8_t>(
               sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));
-          settle();
-          Recalculate(ui);
           ui::RedrawSheet(ui, false);
-          return;
+          return outcome(ChangeResult::kChanged);
       }
     }
-  settle();
-  Recalculate(ui);
   ui::RedrawSheet(ui, false);
+  return outcome(ChangeResult::kChanged);
 }
 
 }  // namespace commands

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "formula/engine.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
@@ -96,12 +95,6 @@ void RedrawFromRow(ui::Ui& ui, std::uint16_t row) {
     ui::RedrawRow(ui, r, false);
 }
 
-void Finish(ui::Ui& ui) {
-  ui.sheet.modified = true;
-  ui::ShowFreeMemory(ui);
-  if (ui.engine != nullptr) ui.engine->RecalculateTable();
-}
-
 }  // namespace
 
 ShiftResult ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, SheetChange change,
@@ -139,10 +132,10 @@ ShiftResult ShiftReferences(ui::Ui& ui, std::uint16_t col, std::uint16_t row, Sh
   return ShiftResult::kDone;
 }
 
-void DeleteColumn(ui::Ui& ui, std::uint16_t col) {
+ChangeResult DeleteColumn(ui::Ui& ui, std::uint16_t col) {
   sheet::Sheet& s = ui.sheet;
   const std::uint16_t u = s.usedCols;
-  if (col < 1 || col > u) return;
+  if (col < 1 || col > u) return ChangeResult::kUnchanged;
   for (std::uint16_t r = 1; r <= s.usedRows; ++r) ui::RemoveCell(ui, col, r, false);
   ui::ShowFreeMemory(ui);
   for (std::uint16_t c = col; c < u; ++c) MoveColumn(s, c + 1, c);
@@ -155,13 +148,13 @@ void DeleteColumn(ui::Ui& ui, std::uint16_t col) {
   RedrawFromColumn(ui, col, oldLeft);
   s.usedCols = kCols;
   sheet::RecountUsedCols(s);
-  Finish(ui);
+  return ChangeResult::kChanged;
 }
 
-void InsertColumn(ui::Ui& ui, std::uint16_t col) {
+ChangeResult InsertColumn(ui::Ui& ui, std::uint16_t col) {
   sheet::Sheet& s = ui.sheet;
   const std::uint16_t u = s.usedCols;
-  if (u == kCols || col < 1 || col > u) return;
+  if (u == kCols || col < 1 || col > u) return ChangeResult::kUnchanged;
   for (std::uint16_t c = u; c >= col; --c) MoveColumn(s, c, c + 1);
   EmptyColumn(s, col);
   s.usedCols = u + 1;
@@ -172,13 +165,13 @@ void InsertColumn(ui::Ui& ui, std::uint16_t col) {
   RedrawFromColumn(ui, col, oldLeft);
   s.usedCols = kCols;
   sheet::RecountUsedCols(s);
-  Finish(ui);
+  return ChangeResult::kChanged;
 }
 
-void DeleteRow(ui::Ui& ui, std::uint16_t row) {
+ChangeResult DeleteRow(ui::Ui& ui, std::uint16_t row) {
   sheet::Sheet& s = ui.sheet;
   const std::uint16_t v = s.usedRows;
-  if (row < 1 || row > v) return;
+  if (row < 1 || row > v) return ChangeResult::kUnchanged;
   for (std::uint16_t c = 1; c <= s.usedCols; ++c) ui::RemoveCell(ui, c, row, false);
   ui::ShowFreeMemory(ui);
   for (std::uint16_t r = row; r < v; ++r) MoveRow(s, r + 1, r);
@@ -188,13 +181,13 @@ void DeleteRow(ui::Ui& ui, std::uint16_t row) {
   RedrawFromRow(ui, row);
   s.usedRows = kRows;
   sheet::RecountUsedRows(s);
-  Finish(ui);
+  return ChangeResult::kChanged;
 }
 
-void InsertRow(ui::Ui& ui, std::uint16_t row) {
+ChangeResult InsertRow(ui::Ui& ui, std::uint16_t row) {
   sheet::Sheet& s = ui.sheet;
   const std::uint16_t v = s.usedRows;
-  if (v == kRows || row < 1 || row > v) return;
+  if (v == kRows || row < 1 || row > v) return ChangeResult::kUnchanged;
   for (std::uint16_t r = v; r >= row; --r) MoveRow(s, r, r + 1);
   EmptyRow(s, row);
   s.usedRows = v + 1;
@@ -202,7 +195,7 @@ void InsertRow(ui::Ui& ui, std::uint16_t row) {
   RedrawFromRow(ui, row);
   s.usedRows = kRows;
   sheet::RecountUsedRows(s);
-  Finish(ui);
+  return ChangeResult::kChanged;
 }
 
 }  // namespace commands

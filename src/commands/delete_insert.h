@@ -2,9 +2,10 @@
 // Delete and Insert of a column or row at the cursor: the rest of the sheet
 // closes the gap or makes room, widths and formats move with their columns
 // and rows, every formula's references are rewritten to keep pointing at
-// the same cells, and the table is recalculated.
+// the same cells, and the table is recalculated (kEditsBlock).
 #include <cstdint>
 
+#include "commands/after_command.h"
 #include "commands/reference_shift.h"
 #include "ui/ui.h"
 
@@ -12,10 +13,10 @@ namespace commands {
 
 // Each does nothing when the column or row lies beyond the used extent;
 // the insertions also when column L or the last row (sheet::kRows) is in use.
-void DeleteColumn(ui::Ui& ui, std::uint16_t col);
-void InsertColumn(ui::Ui& ui, std::uint16_t col);
-void DeleteRow(ui::Ui& ui, std::uint16_t row);
-void InsertRow(ui::Ui& ui, std::uint16_t row);
+ChangeResult DeleteColumn(ui::Ui& ui, std::uint16_t col);
+ChangeResult InsertColumn(ui::Ui& ui, std::uint16_t col);
+ChangeResult DeleteRow(ui::Ui& ui, std::uint16_t row);
+ChangeResult InsertRow(ui::Ui& ui, std::uint16_t row);
 
 enum class ShiftResult {
   kDone,

@@ -21,17 +21,17 @@ constexpr int kEntryMaximum = static_cast<int>(sheet::kMaxCellText);
 
 // Edits `line` as the current cell's new contents and stores it unless the
 // user left with Esc or an empty line.
-void EditAndStore(ui::Ui& ui, std::string line) {
-  if (!ui::EditCellLine(ui, line, "", kEntryMaximum)) return;
-  if (line.empty()) return;
+ChangeResult EditAndStore(ui::Ui& ui, std::string line) {
+  if (!ui::EditCellLine(ui, line, "", kEntryMaximum)) return ChangeResult::kUnchanged;
+  if (line.empty()) return ChangeResult::kUnchanged;
   StoreLine(ui, line);
-  ui.sheet.modified = true;
+  return ChangeResult::kChanged;
 }
 
 }  // namespace
 
-void EnterCell(ui::Ui& ui, int key) {
-  EditAndStore(ui, std::string(1, static_cast<char>(static_cast<unsigned char>(key))));
+ChangeResult EnterCell(ui::Ui& ui, int key) {
+  return EditAndStore(ui, std::string(1, static_cast<char>(static_cast<unsigned char>(key))));
 }
 
 std::string EditStartLine(const ui::Ui& ui) {
@@ -52,9 +52,10 @@ std::string EditStartLine(const ui::Ui& ui) {
   return line;
 }
 
-void EditCell(ui::Ui& ui) {
-  if (sheet::CellAt(ui.sheet, ui.view.curCol, ui.view.curRow) == nullptr) return;
-  EditAndStore(ui, EditStartLine(ui));
+ChangeResult EditCell(ui::Ui& ui) {
+  if (sheet::CellAt(ui.sheet, ui.view.curCol, ui.view.curRow) == nullptr)
+    return ChangeResult::kUnchanged;
+  return EditAndStore(ui, EditStartLine(ui));
 }
 
 void StoreLine(ui::Ui& ui, std::string_view line) {
@@ -64,8 +65,8 @@ void StoreLine(ui::Ui& ui, std::string_view line) {
   if (stored.created) {
     ui.sheet.usedCols = std::max(ui.sheet.usedCols, col);
     ui.sheet.usedRows = std::max(ui.sheet.usedRows, row);
-    if (ui.sheet.autoCalc && ui.engine != nullptr) {
-      ui.engine->RecalculateTable();
+    if (ui.sheet.autoCalc) {
+      ui.engine.RecalculateTable();
     } else if (stored.wholeFormula) {
       // Without a recalculation nothing else would show the cells the
       // function has just written.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/after_command.h"
 #include "ui/ui.h"
 
 namespace commands {
@@ -11,11 +12,11 @@ namespace commands {
 // Starts an entry whose line begins with `key` (Ins or F3 as the only
 // character are mode keys for the editor: an empty line in replace mode,
 // or with pseudographic input on).
-void EnterCell(ui::Ui& ui, int key);
+ChangeResult EnterCell(ui::Ui& ui, int key);
 
 // The Edit command: the current cell's contents on the edit line; nothing
 // for an empty cell.
-void EditCell(ui::Ui& ui);
+ChangeResult EditCell(ui::Ui& ui);
 
 // The line Edit starts with for the current cell (empty for an empty cell):
 // a text, a number in fixed notation with 8 decimals, or a formula text.

@@ -34,16 +34,17 @@ std::uint8_t FormatFromAnswers(bool bar, bool right, bool scientific, unsigned d
   return static_cast<std::uint8_t>(format);
 }
 
-void SetCellFormat(ui::Ui& ui) {
+ChangeResult SetCellFormat(ui::Ui& ui) {
+  constexpr ChangeResult kNone = ChangeResult::kUnchanged;
   sheet::CellBlock block;
-  if (!PointBlock(ui, Message(Msg::kFormatBlock), block)) return;
+  if (!PointBlock(ui, Message(Msg::kFormatBlock), block)) return kNone;
   bool bar = false, right = false, scientific = false;
-  if (!Ask(ui, Msg::kFormatBar, bar)) return;
-  if (!Ask(ui, Msg::kFormatRight, right)) return;
-  if (!Ask(ui, Msg::kFormatScientific, scientific)) return;
+  if (!Ask(ui, Msg::kFormatBar, bar)) return kNone;
+  if (!Ask(ui, Msg::kFormatRight, right)) return kNone;
+  if (!Ask(ui, Msg::kFormatScientific, scientific)) return kNone;
   ui::ShowPrompt(ui, Message(Msg::kFormatDecimals));
   std::uint16_t decimals = 0;
-  if (!ui::AskNumber(ui, 0, kMaxDecimals, decimals)) return;
+  if (!ui::AskNumber(ui, 0, kMaxDecimals, decimals)) return kNone;
 
   const std::uint8_t format = FormatFromAnswers(bar, right, scientific, decimals);
   for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
@@ -52,14 +53,15 @@ void SetCellFormat(ui::Ui& ui) {
       byte = static_cast<std::uint8_t>((byte & sheet::kSpillBit) | format);
       ui::DrawCell(ui, c, r, false, false);  // draws only what is on view
     }
-  ui.sheet.modified = true;
+  return ChangeResult::kChanged;
 }
 
-void SetColumnWidth(ui::Ui& ui, std::uint16_t col) {
-  if (col < 1 || col > sheet::kCols) return;
+ChangeResult SetColumnWidth(ui::Ui& ui, std::uint16_t col) {
+  constexpr ChangeResult kNone = ChangeResult::kUnchanged;
+  if (col < 1 || col > sheet::kCols) return kNone;
   ui::ShowPrompt(ui, Message(Msg::kFormatWidth));
   std::uint16_t width = 0;
-  if (!ui::AskNumber(ui, kMinWidth, kMaxWidth, width)) return;
+  if (!ui::AskNumber(ui, kMinWidth, kMaxWidth, width)) return kNone;
   ui.sheet.width[col] = static_cast<std::uint8_t>(width);
 
   ui::LayoutFromLeft(ui);
@@ -75,7 +77,7 @@ void SetColumnWidth(ui::Ui& ui, std::uint16_t col) {
     ui::RespillLeft(ui, col, r, false);
   }
   ui::RedrawSheet(ui, false);
-  ui.sheet.modified = true;
+  return ChangeResult::kChanged;
 }
 
 }  // namespace commands

@@ -4,6 +4,7 @@
 // Both change only how cells are shown; values and formulas stay.
 #include <cstdint>
 
+#include "commands/after_command.h"
 #include "ui/ui.h"
 
 namespace commands {
@@ -15,10 +16,10 @@ std::uint8_t FormatFromAnswers(bool bar, bool right, bool scientific, unsigned d
 // Asks for the block, then the four questions; Esc at any of them changes
 // nothing. Every position of the block takes the format, empty ones too;
 // only the cells on view are drawn again.
-void SetCellFormat(ui::Ui& ui);
+ChangeResult SetCellFormat(ui::Ui& ui);
 
 // Asks for a width of 3..77 for column `col`, keeps that column on view and
 // lets the texts in and left of it run on by the new width.
-void SetColumnWidth(ui::Ui& ui, std::uint16_t col);
+ChangeResult SetColumnWidth(ui::Ui& ui, std::uint16_t col);
 
 }  // namespace commands

@@ -29,10 +29,6 @@ bool AskLine(ui::Ui& ui, Msg title, sheet::CellBlock& block) {
 
 void ShowNoMemory(ui::Ui& ui) { ui::ShowError(ui, Message(Msg::kNoRoomForCell)); }
 
-void Recalculate(ui::Ui& ui) {
-  if (ui.engine != nullptr) ui.engine->RecalculateTable();
-}
-
 }  // namespace
 
 bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real value, bool redraw) {
@@ -43,7 +39,6 @@ bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real 
     // The same outcome as replacing the record, and it needs no memory.
     rec->SetValue(value);
     rec->SetErrorMark(failed);
-    ui.sheet.modified = true;
     if (redraw) ui::DrawCell(ui, col, row, false, false);
     return true;
   }
@@ -57,14 +52,15 @@ bool PutNumber(ui::Ui& ui, std::uint16_t col, std::uint16_t row, platform::Real 
   return true;
 }
 
-void FillSeries(ui::Ui& ui) {
+ChangeResult FillSeries(ui::Ui& ui) {
+  constexpr ChangeResult kNone = ChangeResult::kUnchanged;
   sheet::CellBlock block;
-  if (!AskLine(ui, Msg::kRankBlock, block)) return;
+  if (!AskLine(ui, Msg::kRankBlock, block)) return kNone;
   platform::Real start = 0, step = 0;
   ui::ShowPrompt(ui, Message(Msg::kRankStart));
-  if (!ui::AskReal(ui, start)) return;
+  if (!ui::AskReal(ui, start)) return kNone;
   ui::ShowPrompt(ui, Message(Msg::kRankStep));
-  if (!ui::AskReal(ui, step)) return;
+  if (!ui::AskReal(ui, step)) return kNone;
 
   // A single cell is walked once; a row left to right, a column top down.
   platform::Real value = start;
@@ -75,16 +71,16 @@ void FillSeries(ui::Ui& ui) {
       value += step;
     }
   if (lost) ShowNoMemory(ui);
-  ui.sheet.modified = true;
-  Recalculate(ui);
   ui::RedrawSheet(ui, false);
+  return ChangeResult::kChanged;
 }
 
-void FormulasToValues(ui::Ui& ui) {
+ChangeResult FormulasToValues(ui::Ui& ui) {
+  constexpr ChangeResult kNone = ChangeResult::kUnchanged;
   sheet::CellBlock block;
-  if (!AskLine(ui, Msg::kTransformBlock, block)) return;
+  if (!AskLine(ui, Msg::kTransformBlock, block)) return kNone;
   char answer = 0;
-  if (!ui::AskYesNo(ui, Message(Msg::kTransformQuestion), answer) || answer != 'Y') return;
+  if (!ui::AskYesNo(ui, Message(Msg::kTransformQuestion), answer) || answer != 'Y') return kNone;
   bool lost = false;
   for (std::uint16_t c = block.first.col; c <= block.last.col; ++c)
     for (std::uint16_t r = block.first.row; r <= block.last.row; ++r) {
@@ -94,9 +90,8 @@ void FormulasToValues(ui::Ui& ui) {
       if (!PutNumber(ui, c, r, rec->Value(), false)) lost = true;
     }
   if (lost) ShowNoMemory(ui);
-  ui.sheet.modified = true;
-  Recalculate(ui);
   ui::RedrawSheet(ui, false);
+  return ChangeResult::kChanged;
 }
 
 }  // namespace commands

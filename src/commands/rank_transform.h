@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "platform/real.h"
+#include "commands/after_command.h"
 #include "ui/ui.h"
 
 namespace commands {
 
 // The Rank command.
-void FillSeries(ui::Ui& ui);
+ChangeResult FillSeries(ui::Ui& ui);
 // The Transform command.
-void FormulasToValues(ui::Ui& ui);
+ChangeResult FormulasToValues(ui::Ui& ui);
 
 // Makes (col, row) a number cell holding `value`, without error mark,
 // with the spill upkeep (drawn when `redraw`). A value that is not a

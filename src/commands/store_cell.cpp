@@ -17,8 +17,8 @@ StoredCell StoreCellLine(ui::Ui& ui, std::uint16_t col, std::uint16_t row, std::
   formula::EvalResult result;
   if (known != nullptr) {
     result = *known;
-  } else if (ui.engine != nullptr) {
-    result = ui.engine->Evaluate(col, row, line, false);
+  } else {
+    result = ui.engine.Evaluate(col, row, line, false);
   }
   // A numeric block of the formula may cover this very cell: the block
   // check then gave it a 0 that the new contents replace.

@@ -4,7 +4,6 @@
 #include "codecs/csv.h"
 #include "commands/store_cell.h"
 #include "files/table_commands.h"
-#include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
@@ -62,17 +61,22 @@ bool StoreField(ui::Ui& ui, std::uint16_t col, std::uint16_t row, const std::str
 
 }  // namespace
 
-void ImportCommand(ui::Ui& ui, FileState& state) {
+commands::ChangeResult ImportCommand(ui::Ui& ui, FileState& state) {
+  constexpr commands::ChangeResult kNone = commands::ChangeResult::kUnchanged;
   AskFileName(ui, state, Message(Msg::kCsvImportTitle), "CSV", state.csvName);
-  if (state.csvName.empty()) return;
+  if (state.csvName.empty()) return kNone;
   std::string bytes;
   const std::string path = platform::ToUtf8(state.csvName);
   switch (platform::ReadWholeFile(path, kMaxCsvBytes, bytes)) {
     case platform::ReadResult::kCannotOpen:
       ui::ShowError(ui, Message(Msg::kCannotOpenFile));
-      return;
-    case platform::ReadResult::kReadError: ui::ShowError(ui, Message(Msg::kReadError)); return;
-    case platform::ReadResult::kTooLarge: ui::ShowError(ui, Message(Msg::kCsvTooBig)); return;
+      return kNone;
+    case platform::ReadResult::kReadError:
+      ui::ShowError(ui, Message(Msg::kReadError));
+      return kNone;
+    case platform::ReadResult::kTooLarge:
+      ui::ShowError(ui, Message(Msg::kCsvTooBig));
+      return kNone;
     case platform::ReadResult::kOk: break;
   }
   ui::ShowProgress(ui, Message(Msg::kCsvImporting));
@@ -102,13 +106,12 @@ void ImportCommand(ui::Ui& ui, FileState& state) {
       }
     }
   }
-  if (changed) ui.sheet.modified = true;
-  if (ui.engine != nullptr) ui.engine->RecalculateTable();
   ui::RedrawSheet(ui, false);
-  ui::ShowFreeMemory(ui);
   ui::ClearProgress(ui);
-  if (noMemory) ui::ShowError(ui, Message(Msg::kNoRoomForCell));
-  if (outside) ui::ShowError(ui, Message(Msg::kCsvPartOutside));
+  // Told over the recalculated table.
+  if (noMemory) commands::ShowAfterwards(ui, Message(Msg::kNoRoomForCell));
+  if (outside) commands::ShowAfterwards(ui, Message(Msg::kCsvPartOutside));
+  return changed ? commands::ChangeResult::kChanged : kNone;
 }
 
 void ExportCommand(ui::Ui& ui, FileState& state) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/after_command.h"
 #include "ui/ui.h"
 
 namespace files {
@@ -64,7 +65,7 @@ bool QuitCommand(ui::Ui& ui);
 // Start-up with a command-line argument: loads it, keeps no name.
 void LoadCommandLineTable(ui::Ui& ui, FileState& state, const std::string& path);
 
-void ImportCommand(ui::Ui& ui, FileState& state);
+commands::ChangeResult ImportCommand(ui::Ui& ui, FileState& state);
 void ExportCommand(ui::Ui& ui, FileState& state);
 
 // Splitting a typed name: the directory part (before the last "/"), the

@@ -90,8 +90,8 @@ std::string_view TrimSpaces(std::string_view text) {
 // would write other cells while being looked at.
 bool IsPlainNumber(ui::Ui& ui, const std::string& line) {
   platform::Real value = 0;
-  if (!ui::ParseReal(TrimSpaces(line), value) || ui.engine == nullptr) return false;
-  const formula::EvalResult r = ui.engine->Evaluate(ui.view.curCol, ui.view.curRow, line, false);
+  if (!ui::ParseReal(TrimSpaces(line), value)) return false;
+  const formula::EvalResult r = ui.engine.Evaluate(ui.view.curCol, ui.view.curRow, line, false);
   return r.kind == formula::EvalKind::kNumber && !r.failed;
 }
 

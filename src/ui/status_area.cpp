@@ -100,7 +100,7 @@ void ShowFreeMemory(Ui& ui) {
 }
 
 void ShowAutoCalc(Ui& ui, bool on) {
-  if (on && !ui.sheet.autoCalc && ui.engine != nullptr) ui.engine->RecalculateTable();
+  if (on && !ui.sheet.autoCalc) ui.engine.RecalculateTable();
   ui.sheet.autoCalc = on;
   IndicatorB(ui, on);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The interactive shell's state: what is on view, the colour table, the
 // cursor shapes and the help context, with references to the screen, the
-// console, the sheet and the formula engine. One instance per session;
-// every ui, commands and files routine takes it by reference.
+// console, the sheet and the formula engine (built before the shell). One
+// instance per session; every ui, commands and files routine takes it by
+// reference.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/heap.h"
@@ -51,13 +54,13 @@ struct CursorShapes {
 };
 
 struct Ui {
-  Ui(platform::TextScreen& scr, platform::Console& con, sheet::Sheet& sh)
-      : screen(scr), console(con), sheet(sh) {}
+  Ui(platform::TextScreen& scr, platform::Console& con, sheet::Sheet& sh, formula::Engine& eng)
+      : screen(scr), console(con), sheet(sh), engine(eng) {}
 
   platform::TextScreen& screen;
   platform::Console& console;
   sheet::Sheet& sheet;
-  formula::Engine* engine = nullptr;  // set by the session before the key loop
+  formula::Engine& engine;
 
   View view;
   Colours colours;
@@ -67,6 +70,8 @@ struct Ui {
   // the digits the longer one left.
   std::size_t freeMemoryWidth = 0;
   std::shared_ptr<toolkit::HelpFile> helpFile;  // none when opening failed
+  // Errors a command leaves to be shown after its recalculation (CP866).
+  std::vector<std::string> closingErrors;
 
   std::uint8_t Colour(int entry) const { return colours.table[entry]; }
 };

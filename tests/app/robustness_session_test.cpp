@@ -180,7 +180,7 @@ void CheckSheet(const app::Session& s, bool upperCaseFormulas, std::vector<std::
 void CheckScreen(app::Session& s, std::vector<std::string>& problems) {
   platform::TextScreen fresh;
   platform::HeadlessConsole quiet(s.ui.colours.colourMode);
-  ui::Ui u(fresh, quiet, s.sheet);
+  ui::Ui u(fresh, quiet, s.sheet, s.engine);
   u.colours = s.ui.colours;
   u.cursors = s.ui.cursors;
   u.view = s.ui.view;

@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "commands/after_command.h"
+#include "commands/blank.h"
+#include "commands/copy.h"
+#include "commands/delete_insert.h"
+#include "commands/entry.h"
+#include "commands/format_width.h"
 #include "commands/rank_transform.h"
 #include "formula/engine.h"
 #include "platform/keys.h"
@@ -17,17 +23,65 @@
 
 namespace kaldimo_test {
 
-struct ShellHost : formula::EngineHost {
-  explicit ShellHost(ui::Ui& u) : ui(u) {}
-  void ShowError(std::string_view text) override { ui::ShowError(ui, text); }
-  void RedrawSheet(bool formulasOnly) override { ui::RedrawSheet(ui, formulasOnly); }
-  ui::Ui& ui;
+// The commands as the dispatcher runs them: each followed by the after-work
+// of its row in the command table.
+namespace dispatched {
+
+// The flag as it was before the command: the argument `result` is made
+// after this is read.
+class Finish {
+ public:
+  Finish(ui::Ui& u, commands::CommandFlags flags) : ui_(u), flags_(flags), was_(u.sheet.modified) {}
+  void operator()(commands::ChangeResult result) const {
+    commands::FinishCommand(ui_, flags_, result, was_);
+  }
+
+ private:
+  ui::Ui& ui_;
+  commands::CommandFlags flags_;
+  bool was_;
 };
+
+inline void CopyCells(ui::Ui& u, bool ask) {
+  Finish(u, commands::kEditsBlock)(commands::CopyCells(u, ask));
+}
+inline void FillSeries(ui::Ui& u) {
+  Finish(u, commands::kEditsBlock)(commands::FillSeries(u));
+}
+inline void FormulasToValues(ui::Ui& u) {
+  Finish(u, commands::kEditsBlock)(commands::FormulasToValues(u));
+}
+inline void DeleteColumn(ui::Ui& u, std::uint16_t col) {
+  Finish(u, commands::kEditsBlock)(commands::DeleteColumn(u, col));
+}
+inline void InsertColumn(ui::Ui& u, std::uint16_t col) {
+  Finish(u, commands::kEditsBlock)(commands::InsertColumn(u, col));
+}
+inline void DeleteRow(ui::Ui& u, std::uint16_t row) {
+  Finish(u, commands::kEditsBlock)(commands::DeleteRow(u, row));
+}
+inline void InsertRow(ui::Ui& u, std::uint16_t row) {
+  Finish(u, commands::kEditsBlock)(commands::InsertRow(u, row));
+}
+inline void BlankBlock(ui::Ui& u) {
+  Finish(u, commands::kEmptiesCells)(commands::BlankBlock(u));
+}
+inline void SetCellFormat(ui::Ui& u) {
+  Finish(u, commands::kSetsCells)(commands::SetCellFormat(u));
+}
+inline void SetColumnWidth(ui::Ui& u, std::uint16_t col) {
+  Finish(u, commands::kSetsCells)(commands::SetColumnWidth(u, col));
+}
+inline void EnterCell(ui::Ui& u, int key) {
+  Finish(u, commands::kSetsCells)(commands::EnterCell(u, key));
+}
+inline void EditCell(ui::Ui& u) { Finish(u, commands::kSetsCells)(commands::EditCell(u)); }
+
+}  // namespace dispatched
 
 struct CommandsRig : UiRig {
   explicit CommandsRig(std::size_t heapBudget = platform::Heap::kDefaultBudget)
-      : UiRig(heapBudget), host(ui), engine(sheet, heap, host) {
-    ui.engine = &engine;
+      : UiRig(heapBudget) {
     ui::DrawScreen(ui);
   }
 
@@ -44,11 +98,8 @@ struct CommandsRig : UiRig {
       Type(answer);
       Keys({platform::key::kEnter});
     }
-    commands::FillSeries(ui);
+    dispatched::FillSeries(ui);
   }
-
-  ShellHost host;
-  formula::Engine engine;
 };
 
 class CommandsTest : public ::testing::Test, public CommandsRig {};

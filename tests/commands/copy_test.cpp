@@ -18,6 +18,8 @@ namespace {
 using platform::MessageUtf8;
 using platform::Msg;
 
+namespace dispatched = kaldimo_test::dispatched;
+
 namespace key = platform::key;
 using kaldimo_test::At;
 using kaldimo_test::CommandsRig;
@@ -64,7 +66,7 @@ void NoAsk(CommandsRig& rig, std::string_view from, std::string_view to, bool me
   rig.Type(to);
   rig.Keys({key::kEnter});
   if (message) rig.Keys({key::kF9});  // dismisses the message
-  commands::CopyCells(rig.ui, false);
+  dispatched::CopyCells(rig.ui, false);
 }
 
 struct CopyCase {
@@ -201,7 +203,7 @@ TEST_F(CommandsTest, CopyOverlappingBlocksIsRefused) {
   Keys({key::kEnter});
   Type("A1:A5");
   Keys({key::kEnter, key::kF9});
-  commands::CopyCells(ui, false);
+  dispatched::CopyCells(ui, false);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)), MessageUtf8(Msg::kCopyOverlap));
   EXPECT_EQ(heap.Used(), sheet::CellRecord::NumberSize());
 }
@@ -216,7 +218,7 @@ TEST_F(CommandsTest, CopyOntoACellWhoseBlockOverlapsIsRefused) {
   Keys({key::kEnter});
   Type("B1:B1");
   Keys({key::kEnter, key::kF9});
-  commands::CopyCells(ui, false);
+  dispatched::CopyCells(ui, false);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 55)), MessageUtf8(Msg::kCopyOverlap));
   EXPECT_EQ(Holds(*this, "B2"), "#2");
   EXPECT_EQ(Holds(*this, "B1"), "");
@@ -234,7 +236,7 @@ TEST_P(CopyRefused, ShapesThatFitNoKind) {
   rig.Keys({key::kEnter});
   rig.Type(GetParam().second);
   rig.Keys({key::kEnter, key::kF9});
-  commands::CopyCells(rig.ui, false);
+  dispatched::CopyCells(rig.ui, false);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 39)), MessageUtf8(Msg::kCopyBadBlocks));
   EXPECT_EQ(rig.heap.Used(), 3 * sheet::CellRecord::NumberSize());
   EXPECT_FALSE(rig.sheet.modified);
@@ -260,7 +262,7 @@ TEST_F(CommandsTest, CopyStopsAtAReferenceMovedOffTheSheet) {
   Keys({key::kEnter});
   Type("B1:B1");
   Keys({key::kEnter, key::kF9});
-  commands::CopyCells(ui, false);
+  dispatched::CopyCells(ui, false);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), MessageUtf8(Msg::kCopyCellOutside));
   EXPECT_EQ(Holds(*this, "B1"), "#1");
   EXPECT_EQ(Holds(*this, "B2"), "");
@@ -343,7 +345,7 @@ TEST(CopyModifies, OnlyWhenACellOrAFormatChanged) {
     rig.Type(c.to);
     rig.Keys({key::kEnter});
     for (int k : c.keys) rig.Keys({k});
-    commands::CopyCells(rig.ui, c.ask);
+    dispatched::CopyCells(rig.ui, c.ask);
     EXPECT_EQ(rig.sheet.modified, c.modified);
     EXPECT_EQ(rig.console.Pending(), 0u);
   }
@@ -375,7 +377,7 @@ void Ask(CommandsRig& rig, const char* from, const char* to, const char* answers
   rig.Type(to);
   rig.Keys({key::kEnter});
   rig.Type(answers);
-  commands::CopyCells(rig.ui, true);
+  dispatched::CopyCells(rig.ui, true);
 }
 
 TEST_F(CommandsTest, AskMovesOnlyTheReferencesAnsweredYes) {
@@ -418,7 +420,7 @@ TEST_F(CommandsTest, AskRefusesASourceThatIsNoFormula) {
   Fill(*this, {{"A1", "#1"}});
   Type("A1");
   Keys({key::kEnter, key::kF9});
-  commands::CopyCells(ui, true);
+  dispatched::CopyCells(ui, true);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 56)), MessageUtf8(Msg::kCopyAskNeedsFormula));
   EXPECT_EQ(console.Pending(), 0u);
 }
@@ -434,7 +436,7 @@ TEST_F(CommandsTest, AskEscEndsTheCommand) {
   Keys({key::kEnter});
   Type("A2:A3");
   Keys({key::kEnter, 'Y', key::kEsc});
-  commands::CopyCells(ui, true);
+  dispatched::CopyCells(ui, true);
   EXPECT_EQ(Holds(*this, "A2"), "");
   EXPECT_EQ(Holds(*this, "A3"), "");
   EXPECT_EQ(sheet::CellAt(sheet, 4, 1)->Value(), 7);  // not recalculated
@@ -457,7 +459,7 @@ TEST_F(CommandsTest, AskWithMoreThan30ReferencesEnds) {
   Keys({key::kEnter});
   Type(std::string(31, 'N'));
   Keys({key::kF9});
-  commands::CopyCells(ui, true);
+  dispatched::CopyCells(ui, true);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 46)), MessageUtf8(Msg::kCopyTooManyReferences));
   EXPECT_EQ(Holds(*this, "A2"), "");
   EXPECT_EQ(Text(6, 4, 12), std::string(12, ' '));

@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace dispatched = kaldimo_test::dispatched;
+
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
 using kaldimo_test::At;
@@ -33,7 +35,7 @@ TEST_F(CommandsTest, DeleteColumnClosesTheGapAndKeepsTheReferences) {
   sheet.width[3] = 7;
   sheet.format[3][1] = 0x41;
   ui::RedrawSheet(ui, false);
-  commands::DeleteColumn(ui, 2);
+  dispatched::DeleteColumn(ui, 2);
   EXPECT_EQ(sheet::CellAt(sheet, 2, 1)->Value(), 3);  // old C1
   EXPECT_EQ(FormulaAt(*this, 3, 1), "B1");            // old D1
   EXPECT_EQ(FormulaAt(*this, 4, 1), "B1*2");          // keeps its letters
@@ -55,7 +57,7 @@ TEST_F(CommandsTest, DeleteTheLastUsedColumnLeavesTheCursorOnAnEmptyColumn) {
   sheet::CreateNumberCell(sheet, 1, 1, 1);
   sheet::CreateNumberCell(sheet, 3, 2, 1);
   ui.view.curCol = 3;
-  commands::DeleteColumn(ui, 3);
+  dispatched::DeleteColumn(ui, 3);
   EXPECT_EQ(sheet.usedCols, 1);
   EXPECT_EQ(sheet.usedRows, 1);
   EXPECT_EQ(heap.Used(), sheet::CellRecord::NumberSize());
@@ -66,7 +68,7 @@ TEST_F(CommandsTest, InsertRowMovesReferencesAtAndBelow) {
   sheet::CreateNumberCell(sheet, 1, 3, 5);
   sheet::CreateFormulaCell(sheet, 2, 5, "A3*B1", 0);
   sheet.format[1][3] = 0x42;
-  commands::InsertRow(ui, 3);
+  dispatched::InsertRow(ui, 3);
   EXPECT_EQ(FormulaAt(*this, 2, 1), "A4+A2");
   EXPECT_EQ(FormulaAt(*this, 2, 6), "A4*B1");
   EXPECT_EQ(sheet::CellAt(sheet, 1, 4)->Value(), 5);
@@ -81,7 +83,7 @@ TEST_F(CommandsTest, DeleteRowMovesReferencesBelowAndLeavesTheRowItself) {
   sheet::CreateFormulaCell(sheet, 2, 1, "A4+A3", 0);
   sheet::CreateNumberCell(sheet, 1, 3, 3);
   sheet::CreateNumberCell(sheet, 1, 4, 4);
-  commands::DeleteRow(ui, 3);
+  dispatched::DeleteRow(ui, 3);
   EXPECT_EQ(FormulaAt(*this, 2, 1), "A3+A3");
   EXPECT_EQ(sheet::CellAt(sheet, 1, 3)->Value(), 4);
   EXPECT_EQ(sheet::CellAt(sheet, 1, 4), nullptr);
@@ -114,22 +116,22 @@ TEST_P(ShiftOnTheSheet, RewritesEveryFormula) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ShiftOnTheSheet,
     ::testing::Values(
-        ShiftCase{"column past L", commands::InsertColumn, 1, "L1+A1", 12, 10, "M1+B1"},
-        ShiftCase{"row past the last", commands::InsertRow, 1, At("A", kLastRow) + "+A1", 11, 11,
+        ShiftCase{"column past L", dispatched::InsertColumn, 1, "L1+A1", 12, 10, "M1+B1"},
+        ShiftCase{"row past the last", dispatched::InsertRow, 1, At("A", kLastRow) + "+A1", 11, 11,
                   At("A", kLastRow + 1) + "+A2"},
-        ShiftCase{"row gains a digit", commands::InsertRow, 9, "SUM(A8:A9)", 11, 11,
+        ShiftCase{"row gains a digit", dispatched::InsertRow, 9, "SUM(A8:A9)", 11, 11,
                   "SUM(A8:A10)"},
-        ShiftCase{"row loses a digit", commands::DeleteRow, 2, "A10+A1", 11, 9, "A9+A1"},
-        ShiftCase{"deleted column kept", commands::DeleteColumn, 3, "C1+D1", 10, 10, "C1+C1"},
-        ShiftCase{"deleted row kept", commands::DeleteRow, 5, "A5+A6", 11, 9, "A5+A5"},
-        ShiftCase{"names passed over", commands::InsertRow, 1, "LOG10(A9)*1E5", 11, 11,
+        ShiftCase{"row loses a digit", dispatched::DeleteRow, 2, "A10+A1", 11, 9, "A9+A1"},
+        ShiftCase{"deleted column kept", dispatched::DeleteColumn, 3, "C1+D1", 10, 10, "C1+C1"},
+        ShiftCase{"deleted row kept", dispatched::DeleteRow, 5, "A5+A6", 11, 9, "A5+A5"},
+        ShiftCase{"names passed over", dispatched::InsertRow, 1, "LOG10(A9)*1E5", 11, 11,
                   "LOG10(A10)*1E5"}));
 
 // A reference moved past L or the last row is no longer one: the formula fails.
 TEST_F(CommandsTest, AReferencePastLMakesAnError) {
   sheet::CreateNumberCell(sheet, 1, 1, 1);
   sheet::CreateFormulaCell(sheet, 2, 1, "L1+1", 1);
-  commands::InsertColumn(ui, 1);
+  dispatched::InsertColumn(ui, 1);
   EXPECT_EQ(FormulaAt(*this, 3, 1), "M1+1");
   EXPECT_TRUE(sheet::CellAt(sheet, 3, 1)->ErrorMark());
 }
@@ -144,12 +146,12 @@ TEST_P(Refused, NothingHappens) {
   const int which = GetParam();
   if (which >= 4) sheet::CreateNumberCell(rig.sheet, 12, kLastRow, 1);
   switch (which) {
-    case 0: commands::DeleteColumn(rig.ui, 4); break;
-    case 1: commands::InsertColumn(rig.ui, 4); break;
-    case 2: commands::DeleteRow(rig.ui, 4); break;
-    case 3: commands::InsertRow(rig.ui, 4); break;
-    case 4: commands::InsertColumn(rig.ui, 1); break;
-    default: commands::InsertRow(rig.ui, 1); break;
+    case 0: dispatched::DeleteColumn(rig.ui, 4); break;
+    case 1: dispatched::InsertColumn(rig.ui, 4); break;
+    case 2: dispatched::DeleteRow(rig.ui, 4); break;
+    case 3: dispatched::InsertRow(rig.ui, 4); break;
+    case 4: dispatched::InsertColumn(rig.ui, 1); break;
+    default: dispatched::InsertRow(rig.ui, 1); break;
   }
   EXPECT_NE(sheet::CellAt(rig.sheet, 3, 3), nullptr) << which;
   EXPECT_FALSE(rig.sheet.modified) << which;
@@ -164,7 +166,7 @@ TEST_F(CommandsTest, InsertRowAboveRow9InA79CharacterFormulaMakesItText) {
   const std::string formula = "A1+A9+" + std::string(73, '1');
   sheet::CreateFormulaCell(sheet, 2, 1, formula, 0);
   sheet::CreateNumberCell(sheet, 1, 9, 9);
-  commands::InsertRow(ui, 1);
+  dispatched::InsertRow(ui, 1);
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 2, 2);
   ASSERT_NE(rec, nullptr);
   EXPECT_TRUE(rec->IsText());
@@ -177,7 +179,7 @@ TEST_F(CommandsTest, InsertRowAboveRow9InA79CharacterFormulaMakesItText) {
 TEST_F(CommandsTest, AFormulaWhoseFirstRewriteDoesNotFitBecomesText) {
   const std::string formula = "A9+" + std::string(76, '1');
   sheet::CreateFormulaCell(sheet, 2, 1, formula, 0);
-  commands::InsertRow(ui, 1);
+  dispatched::InsertRow(ui, 1);
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 2, 2);
   ASSERT_NE(rec, nullptr);
   EXPECT_TRUE(rec->IsText());
@@ -191,7 +193,7 @@ TEST_F(CommandsTest, AFormulaTurnedTextAboveTheInsertedRowIsDrawn) {
   sheet::CreateFormulaCell(sheet, 1, 1, formula, 0);
   sheet::CreateNumberCell(sheet, 1, 9, 5);
   ui::RedrawSheet(ui, false);
-  commands::InsertRow(ui, 5);
+  dispatched::InsertRow(ui, 5);
   ASSERT_TRUE(sheet::CellAt(sheet, 1, 1)->IsText());
   EXPECT_EQ(Text(5, 4, 36), formula.substr(0, 36));
 }
@@ -204,7 +206,7 @@ TEST(ShiftMemory, AFormulaWithoutRoomKeepsItsTextWithOneMessage) {
   sheet::CreateFormulaCell(rig.sheet, 3, 1, "A9", 0);
   sheet::CreateNumberCell(rig.sheet, 1, 9, 4);
   rig.Keys({platform::key::kF9});
-  commands::InsertRow(rig.ui, 2);
+  dispatched::InsertRow(rig.ui, 2);
   EXPECT_EQ(rig.console.Bells(), 1);
   EXPECT_EQ(FormulaAt(rig, 2, 1), "A9");
   EXPECT_EQ(FormulaAt(rig, 3, 1), "A9");
@@ -216,7 +218,7 @@ TEST_F(CommandsTest, InsertColumnInsideASpillLeavesNoStrayMark) {
   sheet::SpillText(sheet, 1, 1, {});
   sheet::CreateNumberCell(sheet, 4, 2, 1);
   ui::RedrawSheet(ui, false);
-  commands::InsertColumn(ui, 2);
+  dispatched::InsertColumn(ui, 2);
   EXPECT_NE(sheet.format[2][1] & sheet::kSpillBit, 0);
   EXPECT_EQ(sheet.format[3][1] & sheet::kSpillBit, 0);
   EXPECT_EQ(Text(5, 4, 36), std::string(20, 't') + std::string(16, ' '));
@@ -229,7 +231,7 @@ TEST_F(CommandsTest, DeleteColumnKeepsTheCursorColumnOnView) {
   ui::LayoutFromLeft(ui);
   ui.view.curCol = 4;
   ASSERT_GE(ui.view.rightCol, 4);
-  commands::DeleteColumn(ui, 2);  // C (40 wide) moves to B
+  dispatched::DeleteColumn(ui, 2);  // C (40 wide) moves to B
   EXPECT_GE(ui.view.rightCol, ui.view.curCol);
   EXPECT_LE(ui.view.leftCol, ui.view.curCol);
 }

@@ -18,6 +18,8 @@ namespace {
 using platform::Message;
 using platform::Msg;
 
+namespace dispatched = kaldimo_test::dispatched;
+
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
@@ -28,7 +30,7 @@ void Enter(CommandsRig& rig, std::string_view utf8) {
   const std::string cp = platform::FromUtf8(utf8);
   for (std::size_t i = 1; i < cp.size(); ++i) rig.console.Push(static_cast<unsigned char>(cp[i]));
   rig.console.Push(key::kEnter);
-  commands::EnterCell(rig.ui, static_cast<unsigned char>(cp[0]));
+  dispatched::EnterCell(rig.ui, static_cast<unsigned char>(cp[0]));
 }
 
 struct EntryCase {
@@ -105,10 +107,10 @@ TEST_F(CommandsTest, EscAndEnterOnEmptyLineLeaveTheCell) {
   sheet.modified = false;
   // Esc in the middle of a new entry.
   Keys({'7', key::kEsc});
-  commands::EnterCell(ui, '6');
+  dispatched::EnterCell(ui, '6');
   // Enter after rubbing the only character out.
   Keys({key::kBackspace, key::kEnter});
-  commands::EnterCell(ui, '6');
+  dispatched::EnterCell(ui, '6');
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->Value(), 5);
@@ -120,7 +122,7 @@ TEST_F(CommandsTest, InsStartsAnEmptyEntryInReplaceMode) {
   CaptureRowAt(key::kEnter, 1, indicator);
   Type("12");
   Keys({key::kEnter});
-  commands::EnterCell(ui, key::kIns);
+  dispatched::EnterCell(ui, key::kIns);
   EXPECT_EQ(indicator.substr(69, 7), Message(Msg::kScreenReplace));
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
@@ -129,7 +131,7 @@ TEST_F(CommandsTest, InsStartsAnEmptyEntryInReplaceMode) {
 
 TEST_F(CommandsTest, F3StartsAnEmptyEntryWithPseudographics) {
   Keys({'q', 'r', key::kEnter});
-  commands::EnterCell(ui, key::kF3);
+  dispatched::EnterCell(ui, key::kF3);
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(std::string(rec->Text()), Cp("┌─"));
@@ -137,7 +139,7 @@ TEST_F(CommandsTest, F3StartsAnEmptyEntryWithPseudographics) {
 
 TEST_F(CommandsTest, OtherExtendedKeyStartsWithItsCode) {
   Keys({key::kEnter});
-  commands::EnterCell(ui, key::kF6);
+  dispatched::EnterCell(ui, key::kF6);
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(std::string(rec->Text()), std::string(1, static_cast<char>(key::kF6)));
@@ -161,7 +163,7 @@ TEST_F(CommandsTest, EditShowsTheLineAndStoresTheChange) {
   CaptureRowAt('9', 3, editLine);
   // Rub out the last decimal and type 9: 2.50000009.
   Keys({key::kBackspace, '9', key::kEnter});
-  commands::EditCell(ui);
+  dispatched::EditCell(ui);
   EXPECT_EQ(editLine.substr(0, 12), "2.5000000   ");  // before the 9 is typed
   const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
   ASSERT_NE(rec, nullptr);
@@ -171,7 +173,7 @@ TEST_F(CommandsTest, EditShowsTheLineAndStoresTheChange) {
 
 TEST_F(CommandsTest, EditOfAnEmptyCellReadsNoKey) {
   Keys({'1', key::kEnter});
-  commands::EditCell(ui);
+  dispatched::EditCell(ui);
   EXPECT_EQ(console.Pending(), 2u);
   EXPECT_EQ(sheet::CellAt(sheet, 1, 1), nullptr);
 }
@@ -191,7 +193,7 @@ TEST_F(CommandsTest, HugeNumberEditLineFitsTheEditorAndStoresTheSameValue) {
     ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, v));
     EXPECT_LE(commands::EditStartLine(ui).size(), sheet::kMaxCellText);
     Keys({key::kEnter});
-    commands::EditCell(ui);
+    dispatched::EditCell(ui);
     const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
     ASSERT_NE(rec, nullptr);
     EXPECT_TRUE(rec->IsNumber());
@@ -289,7 +291,7 @@ TEST(EntryNoMemory, CellStaysEmptyWithAMessage) {
   std::string message;
   rig.CaptureRowAt(key::kF9, 3, message);
   rig.Keys({key::kEnter, key::kF9});
-  commands::EnterCell(rig.ui, '1');
+  dispatched::EnterCell(rig.ui, '1');
   EXPECT_EQ(sheet::CellAt(rig.sheet, 1, 1), nullptr);
   EXPECT_EQ(message.substr(0, 58), CommandsRig::Cp("Нет памяти для размещения клетки.  Нажмите любую клавишу. "));
   EXPECT_EQ(rig.console.Bells(), 1);
@@ -300,7 +302,7 @@ TEST(EntryNoMemory, OldContentsAreGoneAfterAFailedReplacement) {
   ASSERT_TRUE(sheet::CreateNumberCell(rig.sheet, 1, 1, 1));
   rig.Type("bcdefghijklmnopqr");
   rig.Keys({key::kEnter, key::kF9});
-  commands::EnterCell(rig.ui, 'a');
+  dispatched::EnterCell(rig.ui, 'a');
   EXPECT_EQ(sheet::CellAt(rig.sheet, 1, 1), nullptr);
   EXPECT_EQ(rig.heap.Free(), 17u);
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+namespace dispatched = kaldimo_test::dispatched;
+
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
@@ -31,7 +33,7 @@ TEST_P(FormatAnswers, GiveTheFormatByte) {
   rig.Keys({key::kEnter});
   rig.Type(c.answers);
   rig.Keys({key::kEnter});
-  commands::SetCellFormat(rig.ui);
+  dispatched::SetCellFormat(rig.ui);
   for (int col = 1; col <= 2; ++col)
     for (int row = 1; row <= 2; ++row) EXPECT_EQ(rig.sheet.format[col][row], c.format);
   EXPECT_EQ(rig.sheet.format[3][1], sheet::kDefaultFormat);
@@ -67,7 +69,7 @@ TEST_P(FormatEsc, AtAnyQuestionChangesNothing) {
   }
   for (int i = 1; i < at; ++i) rig.Type(i <= 3 ? answers.substr(i - 1, 1) : "4");
   rig.Keys({key::kEsc});
-  commands::SetCellFormat(rig.ui);
+  dispatched::SetCellFormat(rig.ui);
   for (int col = 1; col <= 2; ++col)
     for (int row = 1; row <= 2; ++row) EXPECT_EQ(rig.sheet.format[col][row], sheet::kDefaultFormat);
   EXPECT_FALSE(rig.sheet.modified);
@@ -87,7 +89,7 @@ TEST_F(CommandsTest, FormatKeepsTheSpillMarkAndRedrawsWhatIsOnView) {
   Keys({key::kEnter});
   Type("NNN1");
   Keys({key::kEnter});
-  commands::SetCellFormat(ui);
+  dispatched::SetCellFormat(ui);
   EXPECT_EQ(sheet.format[2][1], sheet::kSpillBit | 1);
   EXPECT_EQ(sheet.format[12][2], 1);
   EXPECT_EQ(Text(6, 4, 12), "1.5         ");  // left-aligned, 1 decimal
@@ -104,7 +106,7 @@ TEST_F(CommandsTest, FormatDecimalsOutOfRangeAreRefusedForCorrection) {
   Keys({key::kEnter, key::kF9, key::kBackspace});
   Type("8");
   Keys({key::kEnter});
-  commands::SetCellFormat(ui);
+  dispatched::SetCellFormat(ui);
   EXPECT_EQ(message.substr(0, 35), Cp("Вы должны ввести число от 0 to 8.  "));
   EXPECT_EQ(sheet.format[1][1], 8);
 }
@@ -117,7 +119,7 @@ void Width(CommandsRig& rig, std::uint16_t col, const char* width) {
   rig.ui.view.curCol = col;
   rig.Type(width);
   rig.Keys({key::kEnter});
-  commands::SetColumnWidth(rig.ui, col);
+  dispatched::SetColumnWidth(rig.ui, col);
 }
 
 TEST_F(CommandsTest, WidthOf77LeavesOnlyThatColumnOnView) {
@@ -174,7 +176,7 @@ TEST_F(CommandsTest, WidthOutOfRangeIsRefusedAndEscChangesNothing) {
   CaptureRowAt(key::kF9, 3, message);
   Type("2");
   Keys({key::kEnter, key::kF9, key::kEsc});
-  commands::SetColumnWidth(ui, 1);
+  dispatched::SetColumnWidth(ui, 1);
   EXPECT_EQ(message.substr(0, 36), Cp("Вы должны ввести число от 3 to 77.  "));
   EXPECT_EQ(sheet.width[1], 12);
   EXPECT_FALSE(sheet.modified);

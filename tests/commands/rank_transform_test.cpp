@@ -17,6 +17,8 @@ namespace {
 using platform::MessageUtf8;
 using platform::Msg;
 
+namespace dispatched = kaldimo_test::dispatched;
+
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
@@ -116,7 +118,7 @@ TEST_F(CommandsTest, RankOverSeveralRowsAndColumnsIsRefused) {
   CaptureRowAt(key::kF9, 3, message);
   Type("A1:B2");
   Keys({key::kEnter, key::kF9});
-  commands::FillSeries(ui);
+  dispatched::FillSeries(ui);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 54)), MessageUtf8(Msg::kNotRowOrColumn));
   EXPECT_EQ(heap.Used(), 0u);
   EXPECT_FALSE(sheet.modified);
@@ -127,7 +129,7 @@ TEST_F(CommandsTest, RankEscAtTheStepChangesNothing) {
   Keys({key::kEnter});
   Type("1");
   Keys({key::kEnter, key::kEsc});
-  commands::FillSeries(ui);
+  dispatched::FillSeries(ui);
   EXPECT_EQ(heap.Used(), 0u);
   EXPECT_FALSE(sheet.modified);
 }
@@ -142,7 +144,7 @@ TEST_F(CommandsTest, RankEmptyStepIsAskedAgain) {
   Keys({key::kEnter, key::kEnter, key::kF9});
   Type("2");
   Keys({key::kEnter});
-  commands::FillSeries(ui);
+  dispatched::FillSeries(ui);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 30)), MessageUtf8(Msg::kNotAReal));
   EXPECT_EQ(sheet::CellAt(sheet, 1, 2)->Value(), 3);
 }
@@ -160,7 +162,7 @@ TEST(RankMemory, CellsWithoutRoomStayAsTheyWereWithOneMessage) {
   rig.Keys({key::kEnter});
   rig.Type("1");
   rig.Keys({key::kEnter, key::kF9});
-  commands::FillSeries(rig.ui);
+  dispatched::FillSeries(rig.ui);
   EXPECT_EQ(rig.console.Bells(), 1);
   EXPECT_EQ(platform::ToUtf8(message.substr(0, 33)), MessageUtf8(Msg::kNoRoomForCell));
   EXPECT_EQ(sheet::CellAt(rig.sheet, 1, 2)->Value(), 2);
@@ -189,7 +191,7 @@ void Transform(CommandsRig& rig, const char* block, const char* answer) {
   rig.Type(block);
   rig.Keys({key::kEnter});
   rig.Type(answer);
-  commands::FormulasToValues(rig.ui);
+  dispatched::FormulasToValues(rig.ui);
 }
 
 TEST_F(CommandsTest, TransformTurnsFormulasIntoTheirValues) {
@@ -230,7 +232,7 @@ TEST_P(TransformDeclined, LeavesTheBlockAsItWas) {
   sheet::CreateFormulaCell(rig.sheet, 1, 1, "B1+1", 1);
   rig.Type("A1:A2");
   rig.Keys({key::kEnter, GetParam()});
-  commands::FormulasToValues(rig.ui);
+  dispatched::FormulasToValues(rig.ui);
   EXPECT_TRUE(sheet::CellAt(rig.sheet, 1, 1)->IsFormula());
   EXPECT_FALSE(rig.sheet.modified);
 }
@@ -257,7 +259,7 @@ TEST_F(CommandsTest, BlankEmptiesTheBlockAndKeepsTheFormats) {
   ui::RedrawSheet(ui, false);
   Type("L2:A1");
   Keys({key::kEnter});
-  commands::BlankBlock(ui);
+  dispatched::BlankBlock(ui);
   EXPECT_EQ(sheet::CellAt(sheet, 1, 1), nullptr);
   EXPECT_EQ(sheet::CellAt(sheet, 2, 2), nullptr);
   EXPECT_EQ(sheet::CellAt(sheet, 12, 1), nullptr);
@@ -277,7 +279,7 @@ TEST_F(CommandsTest, BlankOfACellUnderASpillLetsTheTextRunOn) {
   ui::RedrawSheet(ui, false);
   Type("B1:B1");
   Keys({key::kEnter});
-  commands::BlankBlock(ui);
+  dispatched::BlankBlock(ui);
   EXPECT_NE(sheet.format[2][1] & sheet::kSpillBit, 0);
   EXPECT_EQ(Text(5, 4, 24), std::string(20, 'x') + "    ");
 }
@@ -285,7 +287,7 @@ TEST_F(CommandsTest, BlankOfACellUnderASpillLetsTheTextRunOn) {
 TEST_F(CommandsTest, BlankCancelledChangesNothing) {
   sheet::CreateNumberCell(sheet, 1, 1, 1);
   Keys({key::kEsc});
-  commands::BlankBlock(ui);
+  dispatched::BlankBlock(ui);
   EXPECT_NE(sheet::CellAt(sheet, 1, 1), nullptr);
   EXPECT_FALSE(sheet.modified);
 }

@@ -21,6 +21,8 @@
 
 namespace {
 
+namespace dispatched = kaldimo_test::dispatched;
+
 namespace key = platform::key;
 using kaldimo_test::CommandsRig;
 using kaldimo_test::CommandsTest;
@@ -53,7 +55,7 @@ void Copy(CommandsRig& rig, const char* from, const char* to) {
   rig.Keys({key::kEnter});
   rig.Type(to);
   rig.Keys({key::kEnter, key::kF9});  // F9 answers a message, if there is one
-  commands::CopyCells(rig.ui, false);
+  dispatched::CopyCells(rig.ui, false);
 }
 
 struct Cell {
@@ -94,15 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"A25", ""}}},
                       RowCase{"InsertRowMovesRow24To25",
                               {{"A24", "#24"}, {"B1", "=A24"}},
-                              [](CommandsRig& r) { commands::InsertRow(r.ui, 1); },
+                              [](CommandsRig& r) { dispatched::InsertRow(r.ui, 1); },
                               {{"A25", "#24"}, {"A24", ""}, {"B2", "=A25"}}},
                       RowCase{"InsertRowIsRefusedWhileRow25IsUsed",
                               {{"A25", "#25"}, {"A1", "#1"}},
-                              [](CommandsRig& r) { commands::InsertRow(r.ui, 1); },
+                              [](CommandsRig& r) { dispatched::InsertRow(r.ui, 1); },
                               {{"A25", "#25"}, {"A1", "#1"}}},
                       RowCase{"DeleteRowMovesRow25Up",
                               {{"A25", "#25"}, {"B2", "=A25"}},
-                              [](CommandsRig& r) { commands::DeleteRow(r.ui, 1); },
+                              [](CommandsRig& r) { dispatched::DeleteRow(r.ui, 1); },
                               {{"A24", "#25"}, {"A25", ""}, {"B1", "=A24"}}}),
     [](const ::testing::TestParamInfo<RowCase>& p) { return std::string(p.param.name); });
 
@@ -168,7 +170,7 @@ TEST_F(CommandsTest, EditLineOfTheLargestSixByteRealsStoresTheSameValue) {
       EXPECT_EQ(line.substr(line.size() - 9), ".00000000");
     }
     Keys({key::kEnter});
-    commands::EditCell(ui);
+    dispatched::EditCell(ui);
     const sheet::CellRecord* rec = sheet::CellAt(sheet, 1, 1);
     ASSERT_NE(rec, nullptr);
     EXPECT_TRUE(rec->IsNumber());

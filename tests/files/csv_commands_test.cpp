@@ -24,7 +24,7 @@ TEST_F(CsvCommandsTest, ImportEntersEachFieldAsATypedEntryAtTheCursor) {
   ui.view.curRow = 1;
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter});
-  files::ImportCommand(ui, state);
+  Import();
   EXPECT_EQ(reads[0].row2, "Импорт таблицы. Введите имя файла:");
   ASSERT_NE(sheet.cells[1][1], nullptr);
   EXPECT_TRUE(sheet.cells[1][1]->IsNumber());
@@ -56,7 +56,7 @@ TEST_F(CsvCommandsTest, AFormulaWhoseBlockTakesInItsOwnCellLosesNoHeap) {
     ui.view.curRow = 1;
     state.csvName = CpPath("in.csv");
     Keys({key::kEnter});
-    files::ImportCommand(ui, state);
+    Import();
     ASSERT_NE(sheet.cells[5][1], nullptr);
     std::size_t records = 0;
     for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
@@ -75,7 +75,7 @@ TEST_F(CsvCommandsTest, FieldsOutsideTheSheetAreSkippedAndReportedOnce) {
   ui.view.curRow = 23;
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter, ' '});
-  files::ImportCommand(ui, state);
+  Import();
   int messages = 0;
   for (const auto& r : reads)
     messages += r.row3.find(MessageUtf8(Msg::kCsvPartOutside)) != std::string::npos;
@@ -91,7 +91,7 @@ TEST_F(CsvCommandsTest, FieldsOutsideTheSheetAreSkippedAndReportedOnce) {
 TEST_F(CsvCommandsTest, ImportOfAMissingFileCannotOpen) {
   state.csvName = CpPath("none.csv");
   Keys({key::kEnter, ' '});
-  files::ImportCommand(ui, state);
+  Import();
   EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCannotOpenFile)));
   EXPECT_FALSE(sheet.modified);
 }
@@ -118,7 +118,7 @@ TEST_F(CsvCommandsTest, ExportThenImportGivesTheSameValuesAndTexts) {
 
   files::ClearTable(ui);
   Keys({key::kEnter});
-  files::ImportCommand(ui, state);
+  Import();
   EXPECT_EQ(sheet.cells[1][1]->Value(), 1.0L / 3);
   EXPECT_EQ(sheet.cells[2][1]->Value(), -2.5e-300L);
   EXPECT_EQ(sheet.cells[3][1]->Text(), Cp("Сумма, руб."));
@@ -144,7 +144,7 @@ TEST_F(CsvCommandsTest, AFieldLongerThanACellIsNeverCutIntoAnotherNumber) {
   Spit(Path("in.csv"), big + "," + small + "," + sum + "," + digitsThenText + "\r\n");
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter});
-  files::ImportCommand(ui, state);
+  Import();
   ASSERT_NE(sheet.cells[1][1], nullptr);
   EXPECT_TRUE(sheet.cells[1][1]->IsNumber());
   EXPECT_EQ(sheet.cells[1][1]->Value(), bigValue);
@@ -168,7 +168,7 @@ TEST_F(CsvCommandsTest, ANoBreakSpaceSurvivesExportAndImport) {
   Spit(Path("in.csv"), csv);
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter});
-  files::ImportCommand(ui, state);
+  Import();
   ASSERT_NE(sheet.cells[1][1], nullptr);
   EXPECT_EQ(sheet.cells[1][1]->Text(), text);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/after_command.h"
 #include "files/table_commands.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
@@ -23,13 +24,6 @@
 #include "ui/ui_fixture.h"
 
 namespace kaldimo_test {
-
-struct FilesHost : formula::EngineHost {
-  explicit FilesHost(ui::Ui& u) : ui(u) {}
-  void ShowError(std::string_view text) override { ui::ShowError(ui, text); }
-  void RedrawSheet(bool formulasOnly) override { ui::RedrawSheet(ui, formulasOnly); }
-  ui::Ui& ui;
-};
 
 struct KeyRead {
   int key;
@@ -44,8 +38,7 @@ inline std::string Trimmed(std::string s) {
 
 class FilesTest : public ::testing::Test, public UiRig {
  protected:
-  FilesTest() : host(ui), engine(sheet, heap, host) {
-    ui.engine = &engine;
+  FilesTest() {
     ui::DrawScreen(ui);
     char pattern[] = "/tmp/kaldimo-files-XXXXXX";
     dir = mkdtemp(pattern);
@@ -59,6 +52,13 @@ class FilesTest : public ::testing::Test, public UiRig {
     std::error_code ec;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
+  }
+
+  // Import as the dispatcher runs it, with the after-work of its row.
+  void Import() {
+    const bool wasModified = sheet.modified;
+    commands::FinishCommand(ui, commands::kEditsBlock, files::ImportCommand(ui, state),
+                            wasModified);
   }
 
   // A path inside the scratch directory, native and CP866.
@@ -86,8 +86,6 @@ class FilesTest : public ::testing::Test, public UiRig {
     return false;
   }
 
-  FilesHost host;
-  formula::Engine engine;
   files::FileState state;
   std::string dir;  // ends in "/"
   std::vector<KeyRead> reads;

@@ -48,7 +48,7 @@ TEST_F(SixByteFiles, CsvImportFillsRow25AndSkipsRow26) {
   ui.view.curRow = 24;
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter, ' '});
-  files::ImportCommand(ui, state);
+  Import();
   EXPECT_TRUE(SawMessage(MessageUtf8(Msg::kCsvPartOutside)));
   ASSERT_NE(sheet.cells[11][25], nullptr);
   EXPECT_EQ(sheet.cells[11][24]->Value(), 1);
@@ -67,7 +67,7 @@ TEST_F(SixByteFiles, LongCsvFieldsWithinAndBeyondTheSixByteRange) {
   Spit(Path("in.csv"), within + "," + beyond + "\r\n");
   state.csvName = CpPath("in.csv");
   Keys({key::kEnter});
-  files::ImportCommand(ui, state);
+  Import();
   ASSERT_NE(sheet.cells[1][1], nullptr);
   EXPECT_TRUE(sheet.cells[1][1]->IsNumber());
   EXPECT_EQ(sheet.cells[1][1]->Value(), platform::Real(1e30L));

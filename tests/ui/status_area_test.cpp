@@ -45,12 +45,17 @@ TEST(DisplayScreen, MonoConsoleGetsTheMonoSchemeAndCursors) {
 }
 
 TEST(DisplayScreen, InitSavesTheCursorShapeAndHidesIt) {
+  struct : formula::EngineHost {
+    void ShowError(std::string_view) override {}
+    void RedrawSheet(bool) override {}
+  } host;
   platform::Heap heap;
   sheet::Sheet s(heap);
   platform::TextScreen screen;
   screen.SetCursorShape(0x0D0E);
   platform::HeadlessConsole console;
-  ui::Ui u(screen, console, s);
+  formula::Engine engine(s, heap, host);
+  ui::Ui u(screen, console, s, engine);
   u.view.visibleRows = 7;
   ui::InitScreenState(u);
   EXPECT_EQ(u.cursors.saved, 0x0D0E);

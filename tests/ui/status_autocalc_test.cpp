@@ -14,23 +14,13 @@ namespace {
 using platform::MessageUtf8;
 using platform::Msg;
 
-struct QuietHost : formula::EngineHost {
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override { ++redraws; }
-  int redraws = 0;
-};
-
 class AutoCalc : public kaldimo_test::UiTest {
  protected:
   AutoCalc() {
-    ui.engine = &engine;
     sheet::CreateNumberCell(sheet, 1, 1, 3);
     sheet::CreateFormulaCell(sheet, 2, 1, "A1*2", 0);  // stale value
   }
   sheet::Real B1() const { return sheet::CellAt(sheet, 2, 1)->Value(); }
-
-  QuietHost host;
-  formula::Engine engine{sheet, heap, host};
 };
 
 TEST_F(AutoCalc, SwitchingOnFromOffRecalculatesFirst) {

@@ -1,6 +1,7 @@
 #pragma once
 // A shell wired together for ui-level tests: heap, sheet, text screen,
-// headless console and ui::Ui, with the colour table chosen as at start.
+// headless console, a formula engine whose host shows errors and redraws
+// through the shell, and ui::Ui, with the colour table chosen as at start.
 // Use UiRig directly (when a test needs a small heap or a mono console) or
 // derive TEST_F fixtures from UiTest.
 #include <gtest/gtest.h>
@@ -10,11 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "formula/engine.h"
 #include "platform/cp866.h"
 #include "platform/headless_console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
 #include "sheet/sheet.h"
+#include "ui/prompts.h"
+#include "ui/sheet_view.h"
 #include "ui/status_area.h"
 #include "ui/ui.h"
 
@@ -28,9 +32,26 @@ constexpr std::uint16_t kLastTopRow = sheet::kRows - 19;
 // An address as typed: column letters and a row number.
 inline std::string At(std::string_view col, int row) { return std::string(col) + std::to_string(row); }
 
+// The engine's host: errors and redraws go to the shell (built after the
+// engine); redraws are counted.
+struct ShellHost : formula::EngineHost {
+  void ShowError(std::string_view text) override { ui::ShowError(*ui, text); }
+  void RedrawSheet(bool formulasOnly) override {
+    ++redraws;
+    ui::RedrawSheet(*ui, formulasOnly);
+  }
+  ui::Ui* ui = nullptr;
+  int redraws = 0;
+};
+
 struct UiRig {
   explicit UiRig(std::size_t heapBudget = platform::Heap::kDefaultBudget, bool colour = true)
-      : heap(heapBudget), sheet(heap), console(colour), ui(screen, console, sheet) {
+      : heap(heapBudget),
+        sheet(heap),
+        console(colour),
+        engine(sheet, heap, host),
+        ui(screen, console, sheet, engine) {
+    host.ui = &ui;
     ui::InitScreenState(ui);
     ui::ChooseVideoMode(ui);
   }
@@ -39,6 +60,8 @@ struct UiRig {
   sheet::Sheet sheet;
   platform::TextScreen screen;
   platform::HeadlessConsole console;
+  ShellHost host;
+  formula::Engine engine;
   ui::Ui ui;
 
   // Screen row `row` (1..25), all 80 columns, as UTF-8.

@@ -1,0 +1,26 @@
+#include "commands/after_command.h"
+
+#include <utility>
+
+#include "formula/engine.h"
+#include "ui/prompts.h"
+#include "ui/status_area.h"
+
+namespace commands {
+
+void ShowAfterwards(ui::Ui& ui, std::string text) { ui.closingErrors.push_back(std::move(text)); }
+
+void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool wasModified) {
+  const bool changed = result != ChangeResult::kUnchanged;
+  if ((flags & kChangesTable) != 0) ui.sheet.modified = wasModified || changed;
+  const bool recalculate = (flags & kRecalculates) != 0 ||
+                           ((flags & kRecalculatesUnderAutoCalc) != 0 && ui.sheet.autoCalc);
+  if (result == ChangeResult::kChanged && recalculate) ui.engine.RecalculateTable();
+  if ((flags & kShowsFreeMemory) != 0) ui::ShowFreeMemory(ui);
+  // Taken first: an error may end the run with the key script.
+  std::vector<std::string> errors = std::move(ui.closingErrors);
+  ui.closingErrors.clear();
+  for (const std::string& text : errors) ui::ShowError(ui, text);
+}
+
+}  // namespace commands

@@ -1,0 +1,44 @@
+#pragma once
+// What follows a command: the modified flag, a recalculation, the
+// free-memory figure and the errors it left for the settled screen. The
+// command reports what it did; its row in the command table says which of
+// these follow, and the dispatcher carries them out (as FinishCommand here).
+#include "ui/ui.h"
+
+namespace commands {
+
+// What a command did to the table. Copy Ask ended by Esc at a question
+// has emptied a cell, and ends without the recalculation.
+enum class ChangeResult { kUnchanged, kChanged, kChangedNoRecalc };
+
+// The after-work a command's row asks for; combined with |.
+enum CommandFlag : unsigned {
+  kNoAfterWork = 0,
+  kChangesTable = 1u << 0,               // a change sets the modified flag
+  kRecalculates = 1u << 1,               // a change is followed by a recalculation, AutoCalc or not
+  kRecalculatesUnderAutoCalc = 1u << 2,  // the same, under AutoCalc only
+  kShowsFreeMemory = 1u << 3,            // the free-memory figure is refreshed, whatever happened
+};
+using CommandFlags = unsigned;
+
+// The after-work commands share. Copy, Rank, Transform, Delete, Insert and
+// Import recalculate whatever AutoCalc says:
+constexpr CommandFlags kEditsBlock = kChangesTable | kRecalculates | kShowsFreeMemory;
+// Blank and Del:
+constexpr CommandFlags kEmptiesCells =
+    kChangesTable | kRecalculatesUnderAutoCalc | kShowsFreeMemory;
+// An entry, Edit, Format and Width (an entry recalculates on its own: New
+// Values of the run-time menu stores its line the same way):
+constexpr CommandFlags kSetsCells = kChangesTable;
+
+// An error shown once the after-work is done, over the recalculated table
+// and the new free-memory figure (CP866).
+void ShowAfterwards(ui::Ui& ui, std::string text);
+
+// The after-work of one command, in this order: modified flag,
+// recalculation, free-memory figure, the errors left for afterwards. With
+// kChangesTable the flag is what it was before the command (`wasModified`)
+// or set by a change: cells removed and laid back as they were are none.
+void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool wasModified);
+
+}  // namespace commands
