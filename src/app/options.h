@@ -18,6 +18,9 @@ struct Options {
   // Where unsaved work goes when the terminal is lost, and whose notices the
   // start shows; "" (headless runs, tests) keeps and tells nothing.
   std::string stateDir;
+  // The last place unsaved work may go when neither the state directory nor
+  // the table's own directory can take it; "" with stateDir in headless runs.
+  std::string tempDir;
 };
 
 }  // namespace app

@@ -105,6 +105,7 @@ int Main(int argc, char** argv) {
       return kRunError;
     }
     options.stateDir = files::RecoveryDirectory();
+    options.tempDir = files::TemporaryDirectory();
     code = RunSession(options, *screen, *console);
   }
   code = WriteDump(options, *screen, code);

@@ -31,6 +31,9 @@ namespace key = platform::key;
 
 constexpr int kTitleField = 74;  // each title line is centred in this width
 constexpr int kTitleCol = 3;
+// The exit status of a run whose lost terminal left unsaved work outside
+// the state directory, or nowhere.
+constexpr int kLostWork = 1;
 
 // The attribute the screen is cleared in: light grey on the background of
 // colour entry 25 (black or blue), as a text background of that colour
@@ -65,7 +68,7 @@ void ShowRecoveryNotices(Session& s) {
   const std::string cpHome = platform::FromUtf8(home != nullptr ? home : "");
   const std::size_t width = platform::TextScreen::kCols - 2 - Message(Msg::kPressAnyKey).size();
   bool told = false;
-  for (const std::string& path : files::TakeRecoveryNotices(s.options.stateDir)) {
+  for (const std::string& path : files::TakeRecoveryNotices(s.options.stateDir, s.options.tempDir)) {
     const std::string cp = platform::FromUtf8(path);
     ui::ShowPrompt(s.ui, Message(Msg::kRecoveryWritten));
     ui::ShowError(s.ui, files::NoticePath(cp, cpHome, width));
@@ -76,11 +79,23 @@ void ShowRecoveryNotices(Session& s) {
 }
 
 // The terminal is gone with the table unsaved: keep it where the next start
-// will tell of it. Nothing is shown, no key can be read any more.
-void KeepUnsavedWork(Session& s) {
+// will tell of it. No key can be read any more, so standard error says
+// where it went; the exit status is not 0 unless it went to the usual place.
+int KeepUnsavedWork(Session& s) {
   const std::string name =
       s.files.tableName.empty() ? platform::FromUtf8(s.options.table) : s.files.tableName;
-  files::WriteRecoveryFile(s.sheet, name, s.options.stateDir, static_cast<long long>(std::time(nullptr)));
+  files::RecoveryPlaces places{s.options.stateDir, files::TableDirectory(name), s.options.tempDir};
+  const files::RecoveryOutcome kept =
+      files::WriteRecoveryFile(s.sheet, name, places, static_cast<long long>(std::time(nullptr)));
+  if (!kept.attempted) return 0;
+  const char* program = platform::Variant::kProgramName;
+  if (kept.path.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program, platform::ToUtf8(Message(Msg::kRecoveryNotWritten)).c_str());
+    return kLostWork;
+  }
+  std::fprintf(stderr, "%s: %s%s\n", program, platform::ToUtf8(Message(Msg::kRecoveryWritten)).c_str(),
+               kept.path.c_str());
+  return kept.inStateDir ? 0 : kLostWork;
 }
 
 // What key `k`, read by the key loop, does: a cursor key, a function key,
@@ -215,16 +230,18 @@ void Exit(Session& s) { ui::SetCursorShape(s.ui, s.ui.cursors.saved); }
 
 int RunSession(const Options& options, platform::TextScreen& screen, platform::Console& console) {
   Session s(options, screen, console);
+  int code = 0;
   try {
     StartUp(s);
     KeyLoop(s);
   } catch (const platform::ScriptEnded&) {
     // The key script is used up: end as at Quit, without saving. A lost
     // terminal is no choice of the user's: his unsaved work is kept.
-    if (console.Lost() && !s.options.stateDir.empty()) KeepUnsavedWork(s);
+    if (console.Lost() && !(s.options.stateDir.empty() && s.options.tempDir.empty()))
+      code = KeepUnsavedWork(s);
   }
   Exit(s);
-  return 0;
+  return code;
 }
 
 }  // namespace app

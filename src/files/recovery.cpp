@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,13 @@ namespace files {
 namespace {
 
 constexpr char kNoticeFile[] = "pending";
+// An empty file whose time is that of the last start that told the user:
+// any recovery file changed since is still to be told. Setting a time needs
+// no room on the disk, so a full disk cannot make the start forget a file.
+constexpr char kToldMark[] = "told";
+// A mark made at a hang-up is set back this far, so that the file written
+// right after it is newer however coarse the file system's clock.
+constexpr long long kMarkBefore = 1000000000;
 // With the time stamp, a "-100" of a taken name and ".KMR" the file name
 // stays within 52 characters, so the start's notice can show it whole.
 constexpr std::size_t kMaxNamePart = 28;
@@ -41,12 +49,56 @@ std::string NamePart(std::string_view tableName) {
   const NameParts parts = SplitFileName(tableName);
   std::string base = parts.extension.empty() ? parts.file : parts.base;
   // A recovered table lost again keeps its own name, not a chain of times.
-  while (StartsWithStamp(base)) base.erase(0, 16);
+  const std::string prefix = std::string(platform::Variant::kProgramName) + "-";
+  for (;;) {
+    if (base.compare(0, prefix.size(), prefix) == 0 && StartsWithStamp(base.substr(prefix.size())))
+      base.erase(0, prefix.size());
+    if (!StartsWithStamp(base)) break;
+    base.erase(0, 16);
+  }
   if (base.size() > kMaxNamePart) base.resize(kMaxNamePart);
   for (char& c : base)
     if (!KeptInName(static_cast<unsigned char>(c))) c = '_';
   if (base.empty() || base.find_first_not_of('.') == std::string::npos) return "NONAME";
   return base;
+}
+
+// The first free name of `name` in `dir`: another run may have written one
+// in the same second, so the next one, never one that is there.
+std::string WriteFreeName(const std::string& dir, const std::string& name, const std::string& bytes) {
+  const std::string stem = name.substr(0, name.size() - 4);
+  for (int n = 1; n <= 100; ++n) {
+    const std::string candidate = dir + (n == 1 ? name : stem + "-" + std::to_string(n) + ".KMR");
+    if (platform::WriteNewFile(candidate, bytes) == platform::WriteResult::kOk) return candidate;
+  }
+  return {};
+}
+
+// What the temporary directory's recovery files are called: the program's
+// name first, so the next start can tell its own among everybody's files.
+std::string TempPrefix() { return std::string(platform::Variant::kProgramName) + "-"; }
+
+// A recovery file's name: the stamp, a name, ".KMR", after `prefix`.
+bool IsRecoveryName(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  name.remove_prefix(prefix.size());
+  return StartsWithStamp(name) && name.size() > 20 && name.substr(name.size() - 4) == ".KMR";
+}
+
+// The recovery files of `dir` changed at `since` or later, in name order.
+std::vector<std::string> RecoveryFilesSince(const std::string& dir, std::string_view prefix,
+                                            long long since) {
+  std::vector<std::string> found;
+  std::vector<platform::DirEntry> entries;
+  if (dir.empty() || !platform::ReadDirectory(dir, entries)) return found;
+  for (const platform::DirEntry& e : entries) {
+    if (!e.regular || !IsRecoveryName(e.name, prefix)) continue;
+    platform::FileFacts facts;
+    if (platform::ReadFileFacts(dir + e.name, facts) && facts.mine && facts.modified >= since)
+      found.push_back(dir + e.name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace
@@ -59,6 +111,19 @@ std::string RecoveryDirectory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return platform::WithSlash(home) + ".local/state/" + own;
   return {};
+}
+
+std::string TemporaryDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp != nullptr && tmp[0] == '/') return platform::WithSlash(tmp);
+  return "/tmp/";
+}
+
+std::string TableDirectory(std::string_view tableName) {
+  if (tableName.empty()) return {};
+  const std::string native = platform::ToUtf8(tableName);
+  const std::size_t slash = native.rfind('/');
+  return slash == std::string::npos ? "./" : native.substr(0, slash + 1);
 }
 
 std::string NoticePath(std::string_view path, std::string_view home, std::size_t width) {
@@ -86,41 +151,68 @@ std::string RecoveryFileName(std::string_view tableName, long long when) {
   return std::string(stamp) + "-" + platform::ToUtf8(NamePart(tableName)) + ".KMR";
 }
 
-std::string WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableName, const std::string& dir,
-                              long long when) {
-  if (!s.modified || dir.empty() || !platform::MakeDirectories(dir)) return {};
+RecoveryOutcome WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableName,
+                                  const RecoveryPlaces& places, long long when) {
+  RecoveryOutcome out;
+  if (!s.modified) return out;
+  out.attempted = true;
   const std::string name = RecoveryFileName(tableName, when);
-  const std::string stem = name.substr(0, name.size() - 4);
   const std::string bytes = codecs::WriteTable(s);
-  // Another run may have written one in the same second: the next free
-  // name, never one that is there.
-  std::string path;
-  for (int n = 1; n <= 100 && path.empty(); ++n) {
-    const std::string candidate = dir + (n == 1 ? name : stem + "-" + std::to_string(n) + ".KMR");
-    if (platform::WriteNewFile(candidate, bytes) == platform::WriteResult::kOk) path = candidate;
+  const std::string& state = places.stateDir;
+  if (!state.empty() && platform::MakeDirectories(state)) {
+    // The first file of a state directory the start has not yet looked at:
+    // the mark is set just before it, so that the start finds it.
+    platform::FileFacts mark;
+    if (!platform::ReadFileFacts(state + kToldMark, mark))
+      platform::TouchFile(state + kToldMark, platform::FileClockNow() - kMarkBefore);
+    out.path = WriteFreeName(state, name, bytes);
+    out.inStateDir = !out.path.empty();
   }
-  if (path.empty()) return {};
+  if (out.path.empty() && !places.tableDir.empty()) out.path = WriteFreeName(places.tableDir, name, bytes);
+  if (out.path.empty() && !places.tempDir.empty())
+    out.path = WriteFreeName(places.tempDir, TempPrefix() + name, bytes);
+  if (out.path.empty() || state.empty()) return out;
+  // The list is how a file outside the places the start looks in is told;
+  // a list that cannot be written (a full disk) still leaves the file to be
+  // found in the state or the temporary directory.
   std::string notices;
-  platform::ReadWholeFile(dir + kNoticeFile, kMaxNotices, notices);
-  platform::ReplaceFile(dir + kNoticeFile, notices + path + "\n");
-  return path;
+  platform::ReadWholeFile(state + kNoticeFile, kMaxNotices, notices);
+  platform::ReplaceFile(state + kNoticeFile, notices + out.path + "\n");
+  return out;
 }
 
-std::vector<std::string> TakeRecoveryNotices(const std::string& dir) {
+std::vector<std::string> TakeRecoveryNotices(const std::string& stateDir, const std::string& tempDir) {
   std::vector<std::string> paths;
-  if (dir.empty()) return paths;
-  const std::string file = dir + kNoticeFile;
+  if (stateDir.empty()) return paths;
+  const long long now = platform::FileClockNow();
+  const std::string file = stateDir + kNoticeFile;
   std::string notices;
   const platform::ReadResult read = platform::ReadWholeFile(file, kMaxNotices, notices);
-  if (read == platform::ReadResult::kCannotOpen) return paths;
-  std::remove(file.c_str());
-  if (read != platform::ReadResult::kOk) return paths;
-  for (std::size_t start = 0; start < notices.size();) {
-    std::size_t end = notices.find('\n', start);
-    if (end == std::string::npos) end = notices.size();
-    if (end > start) paths.push_back(notices.substr(start, end - start));
-    start = end + 1;
+  if (read != platform::ReadResult::kCannotOpen) std::remove(file.c_str());
+  if (read == platform::ReadResult::kOk) {
+    for (std::size_t start = 0; start < notices.size();) {
+      std::size_t end = notices.find('\n', start);
+      if (end == std::string::npos) end = notices.size();
+      if (end > start) paths.push_back(notices.substr(start, end - start));
+      start = end + 1;
+    }
   }
+  // Files kept since the last start that the list does not name (it could
+  // not be written). Without a mark the state directory's files are older
+  // than this way of telling and were told from the list; the temporary
+  // directory's are looked at all the same.
+  platform::FileFacts mark;
+  const bool marked = platform::ReadFileFacts(stateDir + kToldMark, mark);
+  std::vector<std::string> found;
+  if (marked) found = RecoveryFilesSince(stateDir, "", mark.modified);
+  for (const std::string& p : RecoveryFilesSince(tempDir, TempPrefix(), marked ? mark.modified : 0))
+    found.push_back(p);
+  for (const std::string& p : found)
+    if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+  // The mark needs its directory; made only when there was something to
+  // tell, so that it is remembered as told.
+  if (platform::IsDirectory(stateDir) || (!paths.empty() && platform::MakeDirectories(stateDir)))
+    platform::TouchFile(stateDir + kToldMark, now + 1);
   return paths;
 }
 

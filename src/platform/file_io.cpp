@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,6 +236,31 @@ bool ReadDirectory(const std::string& path, std::vector<DirEntry>& entries) {
   }
   ::closedir(d);
   return true;
+}
+
+bool ReadFileFacts(const std::string& path, FileFacts& facts) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  facts.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  facts.regular = S_ISREG(st.st_mode);
+  facts.mine = st.st_uid == ::geteuid();
+  return true;
+}
+
+bool TouchFile(const std::string& path, long long when) {
+  if (path.empty()) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const timespec times[2] = {{when / 1000000000LL, when % 1000000000LL},
+                             {when / 1000000000LL, when % 1000000000LL}};
+  const bool set = ::futimens(fd, times) == 0;
+  return (::close(fd) == 0) && set;
+}
+
+long long FileClockNow() {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 std::string CurrentDirectory() {

@@ -127,6 +127,23 @@ struct DirEntry {
 // the directory cannot be read.
 bool ReadDirectory(const std::string& path, std::vector<DirEntry>& entries);
 
+// What the recovery notices need to know of a file: when it last changed
+// (nanoseconds since the epoch), whether it is a regular file and whether
+// it belongs to this user. A symbolic link is followed.
+struct FileFacts {
+  long long modified = 0;
+  bool regular = false;
+  bool mine = false;
+};
+// False when `path` cannot be looked at.
+bool ReadFileFacts(const std::string& path, FileFacts& facts);
+// Gives `path` the change time `when` (nanoseconds since the epoch),
+// creating it empty (0600) when it is not there; no data is written, so
+// this works on a full disk as long as there is room for a name.
+bool TouchFile(const std::string& path, long long when);
+// Now, on the clock the file times are read in.
+long long FileClockNow();
+
 // The current directory, ending in "/"; "/" when it cannot be read.
 std::string CurrentDirectory();
 

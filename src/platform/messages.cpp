@@ -50,6 +50,7 @@ constexpr Row kRows[] = {
     {Msg::kTitleDescription, "Электронная таблица для решения задач оптимизации"},
     {Msg::kTitleVersion, "Версия 2.0  1994"},
     {Msg::kRecoveryWritten, "Несохраненная таблица записана в файл "},
+    {Msg::kRecoveryNotWritten, "Несохраненную таблицу записать не удалось."},
 
     // ---- Terminal ----
     {Msg::kTerminalTooSmall, "Увеличьте окно терминала до 80x25"},

@@ -46,7 +46,8 @@ enum class Msg {
   kTitleProduct,
   kTitleDescription,
   kTitleVersion,
-  kRecoveryWritten,  // followed by the path of the kept table
+  kRecoveryWritten,     // followed by the path of the kept table
+  kRecoveryNotWritten,  // on standard error, when no place could take it
 
   // ---- The terminal itself, outside the text screen ----
   kTerminalTooSmall,

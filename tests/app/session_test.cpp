@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,8 @@ class RecoverySessionTest : public SessionTest {
     char pattern[] = "/tmp/kaldimo-state-XXXXXX";
     root = mkdtemp(pattern);
     options.stateDir = root + "/kaldimo/";
+    options.tempDir = root + "/tmp/";
+    std::filesystem::create_directory(options.tempDir);
   }
   ~RecoverySessionTest() override {
     std::error_code ec;
@@ -440,6 +443,50 @@ TEST_F(RecoverySessionTest, AHangUpKeepsTheUnsavedTableAndTheNextStartTellsOfItO
   c3.Push({'x', key::kF9});
   app::RunSession(options, s3, c3);
   EXPECT_EQ(after, std::string(80, ' '));
+}
+
+// The state directory cannot take the table (a file stands where it should
+// be made): it goes to the next place, standard error says where or that it
+// could not be written, the exit status is not 0, and the next start, the
+// state directory usable again, tells of it.
+TEST_F(RecoverySessionTest, AHangUpThatCannotUseTheStateDirectorySaysWhereTheTableWent) {
+  const struct {
+    const char* what;
+    bool tempThere;
+  } cases[] = {{"to the temporary directory", true}, {"nowhere", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(options.tempDir);
+    if (c.tempThere) std::filesystem::create_directory(options.tempDir);
+    std::filesystem::remove_all(root + "/kaldimo");
+    std::ofstream(root + "/kaldimo") << "in the way";
+    platform::TextScreen s1;
+    platform::HeadlessConsole c1;
+    c1.Push({'x', '4', '2', key::kEnter, platform::HeadlessConsole::kHangup});
+    ::testing::internal::CaptureStderr();
+    const int code = app::RunSession(options, s1, c1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    std::filesystem::remove(root + "/kaldimo");
+
+    std::string kept;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(options.tempDir, ec)) kept = e.path().string();
+    const std::string program = platform::Variant::kProgramName;
+    if (!c.tempThere) {
+      EXPECT_EQ(said, program + ": " + MessageUtf8(Msg::kRecoveryNotWritten) + "\n");
+      continue;
+    }
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(std::filesystem::path(kept).filename().string().rfind(program + "-", 0), 0u) << kept;
+    EXPECT_EQ(said, program + ": " + MessageUtf8(Msg::kRecoveryWritten) + kept + "\n");
+
+    platform::TextScreen s2;
+    platform::HeadlessConsole c2;
+    c2.Push({'x', ' ', '/', 'S', 'L', key::kEnter});
+    app::RunSession(options, s2, c2);
+    EXPECT_EQ(platform::ToUtf8(s2.Text(5, 4, 12)), "      42.000");  // offered by Load, loaded
+  }
 }
 
 TEST_F(RecoverySessionTest, NothingIsKeptWhenNothingChangedOrTheScriptRanOut) {

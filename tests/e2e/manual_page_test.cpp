@@ -71,7 +71,7 @@ TEST(ManualPage, TellsTheExitCodesAndTheEnvironmentTheProgramReads) {
   const std::string page = PageSource();
   for (const char* text : {"\n.SH EXIT STATUS\n", "\n.B 0\n", "\n.B 1\n", "\n.B 2\n", "\n.B TERM\n",
                            "\n.B NO_COLOR\n", "\n.B KALDIMO_PRN\n", "\n.B KALDIMO_CHARTS\n",
-                           "\n.B XDG_STATE_HOME\n"})
+                           "\n.B XDG_STATE_HOME\n", "\n.B TMPDIR\n"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
 }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "codecs/table_file.h"
 #include "platform/cp866.h"
@@ -42,7 +46,20 @@ class RecoveryTest : public ::testing::Test {
     char pattern[] = "/tmp/kaldimo-recovery-XXXXXX";
     root = mkdtemp(pattern);
     dir = root + "/state/kaldimo/";  // made by the writer
+    tableDir = root + "/tables/";
+    tempDir = root + "/tmp/";
+    std::filesystem::create_directory(tableDir);
+    std::filesystem::create_directory(tempDir);
   }
+  // The hang-up's writing with the three places, and the next start's look.
+  std::string Write(std::string_view tableName, bool withTableDir = false) {
+    return files::WriteRecoveryFile(sheet, tableName, {dir, withTableDir ? tableDir : "", tempDir}, When())
+        .path;
+  }
+  std::vector<std::string> Take() const { return files::TakeRecoveryNotices(dir, tempDir); }
+  // A file where the state directory's parent should be: it cannot be made.
+  void BlockStateDirectory() { std::ofstream(root + "/state") << "in the way"; }
+  void UnblockStateDirectory() { std::filesystem::remove(root + "/state"); }
   ~RecoveryTest() override {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
@@ -57,6 +74,8 @@ class RecoveryTest : public ::testing::Test {
   sheet::Sheet sheet;
   std::string root;
   std::string dir;
+  std::string tableDir;
+  std::string tempDir;
 };
 
 TEST(RecoveryFileName, TimeAndTheTablesNameWithoutItsExtension) {
@@ -84,17 +103,17 @@ TEST(RecoveryFileName, TimeAndTheTablesNameWithoutItsExtension) {
 
 TEST_F(RecoveryTest, WritesTheTableToANewFileAndRecordsItOnce) {
   Modified();
-  const std::string path = files::WriteRecoveryFile(sheet, platform::FromUtf8("/u/plan.kmr"), dir, When());
+  const std::string path = Write(platform::FromUtf8("/u/plan.kmr"));
   EXPECT_EQ(path, dir + "20261224-170509-plan.KMR");
   EXPECT_EQ(Slurp(path), codecs::WriteTable(sheet));
   EXPECT_EQ(std::filesystem::status(root + "/state/kaldimo").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
-  const std::vector<std::string> notices = files::TakeRecoveryNotices(dir);
+  const std::vector<std::string> notices = Take();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], path);
-  EXPECT_TRUE(files::TakeRecoveryNotices(dir).empty());  // told once
-  EXPECT_TRUE(std::filesystem::exists(path));            // the table itself stays
+  EXPECT_TRUE(Take().empty());                 // told once
+  EXPECT_TRUE(std::filesystem::exists(path));  // the table itself stays
 }
 
 TEST_F(RecoveryTest, NeverReplacesAFileThatIsThere) {
@@ -102,12 +121,14 @@ TEST_F(RecoveryTest, NeverReplacesAFileThatIsThere) {
   std::filesystem::create_directories(dir);
   const std::string taken = dir + "20261224-170509-plan.KMR";
   { std::ofstream(taken) << "the user's own"; }
-  const std::string first = files::WriteRecoveryFile(sheet, "plan.kmr", dir, When());
-  const std::string second = files::WriteRecoveryFile(sheet, "plan.kmr", dir, When());
+  // There for an hour: older than anything the next start has to tell.
+  std::filesystem::last_write_time(taken, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string first = Write("plan.kmr");
+  const std::string second = Write("plan.kmr");
   EXPECT_EQ(Slurp(taken), "the user's own");
   EXPECT_EQ(first, dir + "20261224-170509-plan-2.KMR");
   EXPECT_EQ(second, dir + "20261224-170509-plan-3.KMR");
-  const std::vector<std::string> notices = files::TakeRecoveryNotices(dir);
+  const std::vector<std::string> notices = Take();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0], first);
   EXPECT_EQ(notices[1], second);
@@ -116,15 +137,107 @@ TEST_F(RecoveryTest, NeverReplacesAFileThatIsThere) {
 TEST_F(RecoveryTest, NothingIsWrittenWhenNothingChanged) {
   ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 1));
   sheet.modified = false;
-  EXPECT_EQ(files::WriteRecoveryFile(sheet, "plan.kmr", dir, When()), "");
+  const files::RecoveryOutcome kept = files::WriteRecoveryFile(sheet, "plan.kmr", {dir, tableDir, tempDir}, When());
+  EXPECT_FALSE(kept.attempted);
+  EXPECT_EQ(kept.path, "");
   EXPECT_FALSE(std::filesystem::exists(dir));
-  EXPECT_TRUE(files::TakeRecoveryNotices(dir).empty());
+  EXPECT_TRUE(std::filesystem::is_empty(tempDir));
+  EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(RecoveryTest, AStateDirectoryThatCannotBeMadeWritesNothing) {
+// When the state directory cannot take the file, the table's own directory
+// is next, then the temporary directory (its names carry the program's), and
+// a file of either that is already there is never replaced.
+TEST_F(RecoveryTest, AStateDirectoryThatCannotTakeItFallsBackToTheTableThenTheTemporaryDirectory) {
+  const std::string temp = std::string(platform::Variant::kProgramName) + "-20261224-170509-plan.KMR";
+  const struct {
+    const char* what;
+    bool stateBlocked;
+    bool tableDir;
+    bool tempThere;
+    bool takenInTemp;
+    std::string where;  // "" for nowhere
+    bool inStateDir;
+  } cases[] = {
+      {"the state directory", false, true, true, false, "state", true},
+      {"the table's directory", true, true, true, false, "table", false},
+      {"a table without a directory", true, false, true, false, "temp", false},
+      {"no temporary directory either", true, false, false, false, "", false},
+      {"a name taken in the temporary directory", true, false, true, true, "temp-2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root + "/state");
+    std::filesystem::remove_all(tempDir);
+    std::filesystem::remove_all(tableDir);
+    std::filesystem::create_directory(tableDir);
+    if (c.tempThere) std::filesystem::create_directory(tempDir);
+    if (c.takenInTemp) std::ofstream(tempDir + temp) << "somebody's";
+    if (c.stateBlocked) BlockStateDirectory();
+    Modified();
+    const files::RecoveryOutcome kept =
+        files::WriteRecoveryFile(sheet, "plan.kmr", {dir, c.tableDir ? tableDir : "", tempDir}, When());
+    EXPECT_TRUE(kept.attempted);
+    EXPECT_EQ(kept.inStateDir, c.inStateDir);
+    const std::map<std::string, std::string> places = {
+        {"state", dir + "20261224-170509-plan.KMR"},
+        {"table", tableDir + "20261224-170509-plan.KMR"},
+        {"temp", tempDir + temp},
+        {"temp-2", tempDir + temp.substr(0, temp.size() - 4) + "-2.KMR"},
+        {"", ""}};
+    EXPECT_EQ(kept.path, places.at(c.where));
+    if (!kept.path.empty()) {
+      EXPECT_EQ(Slurp(kept.path), codecs::WriteTable(sheet));
+    }
+    if (c.takenInTemp) {
+      EXPECT_EQ(Slurp(tempDir + temp), "somebody's");
+    }
+    for (int col = 1; col <= sheet::kCols; ++col)
+      for (int row = 1; row <= sheet::kRows; ++row) sheet::FreeCell(sheet, col, row);
+  }
+}
+
+// The list of notices could not be written (here its name is taken by a
+// directory, as a full disk would refuse it): the next start finds the
+// file all the same, and tells of it once.
+TEST_F(RecoveryTest, AFileIsToldOnceEvenWhenTheListCouldNotBeWritten) {
   Modified();
-  { std::ofstream(root + "/state") << "a file where the directory should be"; }
-  EXPECT_EQ(files::WriteRecoveryFile(sheet, "plan.kmr", dir, When()), "");
+  std::filesystem::create_directories(dir + "pending");
+  const std::string path = Write("plan.kmr");
+  ASSERT_EQ(path, dir + "20261224-170509-plan.KMR");
+  EXPECT_EQ(Take(), std::vector<std::string>{path});
+  EXPECT_TRUE(Take().empty());
+}
+
+// The state directory had no room, so the file went to the temporary
+// directory and no list was written: once there is room again, the next
+// start tells of it, once.
+TEST_F(RecoveryTest, AFileInTheTemporaryDirectoryIsToldByTheNextStart) {
+  Modified();
+  BlockStateDirectory();
+  const std::string path = Write("plan.kmr");
+  ASSERT_EQ(path.rfind(tempDir, 0), 0u) << path;
+  UnblockStateDirectory();
+  EXPECT_EQ(Take(), std::vector<std::string>{path});
+  EXPECT_TRUE(Take().empty());
+}
+
+// What the start tells of, besides the list: only files named as recovery
+// files, of this user's, changed since the last start; the state
+// directory's files from before the first start that looked are not told
+// again.
+TEST_F(RecoveryTest, OnlyRecoveryFilesChangedSinceTheLastStartAreTold) {
+  Modified();
+  std::filesystem::create_directories(dir);
+  const std::string old = dir + "20261220-100000-old.KMR";
+  std::ofstream(old) << "told long ago";
+  EXPECT_TRUE(Take().empty());  // the first look: the mark is set, nothing older is told
+  std::ofstream(dir + "notes.KMR") << "not a recovery file";
+  std::ofstream(tempDir + "20261224-170509-plan.KMR") << "without the program's name";
+  std::filesystem::create_directories(dir + "pending");  // the list cannot be written
+  const std::string path = Write("plan.kmr");
+  EXPECT_EQ(Take(), std::vector<std::string>{path});
+  EXPECT_TRUE(Take().empty());
 }
 
 TEST(RecoveryDirectory, StateHomeThenHome) {
