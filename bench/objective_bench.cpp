@@ -18,16 +18,13 @@
 #include "formula/engine.h"
 #include "platform/heap.h"
 #include "sheet/sheet.h"
+#include "support/quiet_host.h"
 
 namespace {
 
 using formula::Real;
 
-class QuietHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override {}
-};
+using kaldimo_test::QuietHost;
 
 struct Model {
   platform::Heap heap{};

@@ -10,14 +10,11 @@
 #include "platform/heap.h"
 #include "sheet/address.h"
 #include "sheet/sheet.h"
+#include "support/quiet_host.h"
 
 namespace {
 
-class QuietHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override {}
-};
+using kaldimo_test::QuietHost;
 
 // Arguments in A1:A10; columns B..K hold 24 rows of formulas each reading
 // the column to their left, so a pass is 240 formulas deep.

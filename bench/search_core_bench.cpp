@@ -8,20 +8,14 @@
 
 #include "platform/heap.h"
 #include "search/search_driver.h"
+#include "support/search_problem.h"
 
 namespace {
 
 using search::Real;
 
-Real Rosenbrock(const Real* x, int n) {
-  Real sum = 0;
-  for (int i = 0; i + 1 < n; ++i) {
-    const Real a = x[i + 1] - x[i] * x[i];
-    const Real b = 1 - x[i];
-    sum += 100 * a * a + b * b;
-  }
-  return sum;
-}
+using kaldimo_test::Rosenbrock;
+using kaldimo_test::SearchProblem;
 
 class Host : public search::SearchHost {
  public:
@@ -39,20 +33,16 @@ class Host : public search::SearchHost {
 void Search(benchmark::State& bench, bool global, int n, int bits, bool varied = false) {
   long evaluations = 0;
   int round = 0;
+  SearchProblem problem = SearchProblem::Uniform(n, -2, 0, 2, bits);
   for (auto _ : bench) {
     ++round;
     platform::Heap heap;
     auto work = std::make_unique<search::SearchWork>();
     search::RunState state;
-    state.n = n;
     state.globalSearch = global;
     state.nmAccuracy = 0.01L;
-    for (int i = 0; i < n; ++i) {
-      work->lowerBound[i] = -2;
-      work->upperBound[i] = 2;
-      work->startPoint[i] = varied ? static_cast<Real>(round % 101) * 0.0173L - 0.87L : 0;
-      work->bitCount[i] = static_cast<std::int16_t>(bits);
-    }
+    if (varied) problem.start.assign(n, static_cast<Real>(round % 101) * 0.0173L - 0.87L);
+    problem.Load(*work, state);
     Host host;
     search::SearchContext ctx{*work, state, host, heap, nullptr};
     search::RunSearch(ctx);

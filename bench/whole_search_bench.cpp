@@ -40,6 +40,7 @@
 #include "search/search_driver.h"
 #include "search/trace.h"
 #include "sheet/sheet.h"
+#include "support/quiet_host.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
 #include "ui/ui.h"
@@ -49,11 +50,7 @@ namespace {
 using platform::Real;
 using Clock = std::chrono::steady_clock;
 
-class QuietHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override {}
-};
+using kaldimo_test::QuietHost;
 
 std::string Cell(char col, int row) { return col + std::to_string(row); }
 

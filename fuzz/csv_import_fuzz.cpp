@@ -30,6 +30,7 @@
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
+#include "support/shell_host.h"
 #include "ui/prompts.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
@@ -44,12 +45,7 @@ void Check(bool ok) {
 std::string g_file;  // the CSV file, in a directory of this run's own
 constexpr int kDismissKeys = 4 * sheet::kCols * sheet::kRows;
 
-// Set to the shell once it is built (after the engine).
-struct Host : formula::EngineHost {
-  void ShowError(std::string_view text) override { ui::ShowError(*ui, text); }
-  void RedrawSheet(bool formulasOnly) override { ui::RedrawSheet(*ui, formulasOnly); }
-  ui::Ui* ui = nullptr;
-};
+using Host = kaldimo_test::ShellHost;  // its ui set once the shell is built
 
 // Records, extent, heap and spill marks as the sheet promises them.
 void CheckSheet(const sheet::Sheet& s, const platform::Heap& heap) {

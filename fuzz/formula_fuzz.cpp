@@ -24,6 +24,7 @@
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
+#include "support/quiet_host.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-class QuietHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override { ++errors; }
-  void RedrawSheet(bool) override {}
-  int errors = 0;
-};
+using kaldimo_test::QuietHost;
 
 void CheckResult(const formula::EvalResult& r) {
   Check(r.kind == formula::EvalKind::kText || r.kind == formula::EvalKind::kNumber ||

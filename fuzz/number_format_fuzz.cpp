@@ -21,6 +21,7 @@
 #include "platform/variant.h"
 #include "sheet/format.h"
 #include "sheet/sheet.h"
+#include "support/quiet_host.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-class QuietHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override {}
-};
+using kaldimo_test::QuietHost;
 
 // The text as an entry reads it: a number, exactly `value`.
 void ReadsBackAs(std::string_view text, platform::Real value) {

@@ -36,6 +36,7 @@
 #include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
+#include "support/quiet_host.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-class QuietHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override {}
-};
+using kaldimo_test::QuietHost;
 
 // The input's bytes, taken from the front for the table and from the back
 // for the trial points, so that a change to one leaves the other as it

@@ -43,6 +43,7 @@
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
+#include "support/quiet_host.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
 #include "ui/ui.h"
@@ -453,11 +454,7 @@ TEST(RandomKeysRunSession, EndsWithExitCodeZero) {
 // ---------------------------------------------------------------------------
 // Wild formula texts typed into cells.
 
-class NullHost : public formula::EngineHost {
- public:
-  void ShowError(std::string_view) override {}
-  void RedrawSheet(bool) override {}
-};
+using kaldimo_test::QuietHost;
 
 // What the translator makes of a line on an empty sheet: 0 text, 1 number,
 // 2 formula (failed or not). Whether a line parses and refers to a cell does not depend on
@@ -465,7 +462,7 @@ class NullHost : public formula::EngineHost {
 int KindOfLine(std::uint16_t col, std::uint16_t row, std::string_view line) {
   platform::Heap heap;
   sheet::Sheet scratch(heap);
-  NullHost host;
+  QuietHost host;
   formula::Engine engine(scratch, heap, host);
   return static_cast<int>(engine.Evaluate(col, row, line, false).kind);
 }

@@ -4,11 +4,13 @@
 // would.
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/heap.h"
 #include "search/grid.h"
 #include "search/search_context.h"
+#include "support/search_problem.h"
 
 namespace search_test {
 
@@ -57,13 +59,9 @@ struct Fixture {
 
   void Problem(std::vector<Real> lower, std::vector<Real> start, std::vector<Real> upper,
                std::vector<int> bits) {
-    state.n = static_cast<int>(lower.size());
-    for (int i = 0; i < state.n; ++i) {
-      work->lowerBound[i] = lower[i];
-      work->startPoint[i] = start[i];
-      work->upperBound[i] = upper[i];
-      work->bitCount[i] = static_cast<std::int16_t>(bits[i]);
-    }
+    kaldimo_test::SearchProblem{std::move(lower), std::move(start), std::move(upper),
+                                std::move(bits)}
+        .Load(*work, state);
   }
   // The grid steps, the bit count and the pattern span, as the driver sets
   // them before a descent, and the trial point at the start point.
@@ -83,14 +81,6 @@ struct Fixture {
   TestHost host;
 };
 
-inline Real Rosenbrock(const Real* x, int n) {
-  Real sum = 0;
-  for (int i = 0; i + 1 < n; ++i) {
-    const Real a = x[i + 1] - x[i] * x[i];
-    const Real b = 1 - x[i];
-    sum += 100 * a * a + b * b;
-  }
-  return sum;
-}
+using kaldimo_test::Rosenbrock;
 
 }  // namespace search_test

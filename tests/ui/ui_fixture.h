@@ -17,6 +17,7 @@
 #include "platform/heap.h"
 #include "platform/text_screen.h"
 #include "sheet/sheet.h"
+#include "support/shell_host.h"
 #include "ui/prompts.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
@@ -31,18 +32,6 @@ constexpr std::uint16_t kLastTopRow = sheet::kRows - 19;
 
 // An address as typed: column letters and a row number.
 inline std::string At(std::string_view col, int row) { return std::string(col) + std::to_string(row); }
-
-// The engine's host: errors and redraws go to the shell (built after the
-// engine); redraws are counted.
-struct ShellHost : formula::EngineHost {
-  void ShowError(std::string_view text) override { ui::ShowError(*ui, text); }
-  void RedrawSheet(bool formulasOnly) override {
-    ++redraws;
-    ui::RedrawSheet(*ui, formulasOnly);
-  }
-  ui::Ui* ui = nullptr;
-  int redraws = 0;
-};
 
 struct UiRig {
   explicit UiRig(std::size_t heapBudget = platform::Heap::kDefaultBudget, bool colour = true)
