@@ -129,80 +129,35 @@ bool ScaleSeries(ChartWork& w, const sheet::Sheet& sheet, const ChartDefinition&
   return true;
 }
 
-void SplineFit(ChartWork& w, const ChartPoint* points, int n, Real xStart, Real xEnd, ChartPoint* out, int m) {
-  if (n > kCoefficients) n = kCoefficients;
-  // One-based views of the arrays, as the method is written.
-  Real* b = w.values - 1;
-  Real* c = w.c - 1;
-  Real* d = w.d - 1;
-  const auto x = [&](int i) { return points[i - 1].x; };
-  const auto y = [&](int i) { return points[i - 1].y; };
-  // Argument values that are not increasing can make a divisor zero; such
-  // data cannot be smoothed.
-  bool ok = true;
-  const auto div = [&](Real a, Real q) {
-    if (q == 0) {
-      ok = false;
-      return static_cast<Real>(0);
+namespace {
+
+// The cubic spline through n points: its coefficients b, c and d in the
+// chart work's arrays (values, c, d), viewed one-based as the method is
+// written, and its value between two of the points.
+class Spline {
+ public:
+  Spline(ChartWork& w, const ChartPoint* points)
+      : b_(w.values - 1), c_(w.c - 1), d_(w.d - 1), points_(points) {}
+
+  // The coefficients for n points (2 or more; fewer leave them as they
+  // are). False when argument values that are not increasing have made a
+  // divisor zero: such data cannot be smoothed.
+  bool Fit(int n) {
+    if (n >= 3) {
+      System(n);
+      Solve(n);
+    } else if (n == 2) {
+      b_[1] = Div(y(2) - y(1), x(2) - x(1));
+      c_[1] = d_[1] = 0;
+      b_[2] = b_[1];
+      c_[2] = d_[2] = 0;
     }
-    return a / q;
-  };
-  if (n >= 3) {
-    d[1] = x(2) - x(1);
-    c[2] = div(y(2) - y(1), d[1]);
-    for (int i = 2; i <= n - 1; ++i) {
-      d[i] = x(i + 1) - x(i);
-      b[i] = 2 * (d[i - 1] + d[i]);
-      c[i + 1] = div(y(i + 1) - y(i), d[i]);
-      c[i] = c[i + 1] - c[i];
-    }
-    b[1] = -d[1];
-    b[n] = -d[n - 1];
-    c[1] = 0;
-    c[n] = 0;
-    if (n > 3) {
-      c[1] = div(c[3], x(4) - x(2)) - div(c[2], x(3) - x(1));
-      c[n] = div(c[n - 1], x(n) - x(n - 2)) - div(c[n - 2], x(n - 1) - x(n - 3));
-      c[1] = div(c[1] * d[1] * d[1], x(4) - x(1));
-      c[n] = div(-c[n] * d[n - 1] * d[n - 1], x(n) - x(n - 3));
-    }
-    for (int i = 2; i <= n; ++i) {
-      const Real t = div(d[i - 1], b[i - 1]);
-      b[i] = b[i] - t * d[i - 1];
-      c[i] = c[i] - t * c[i - 1];
-    }
-    c[n] = div(c[n], b[n]);
-    for (int i = n - 1; i >= 1; --i) c[i] = div(c[i] - d[i] * c[i + 1], b[i]);
-    b[n] = div(y(n) - y(n - 1), d[n - 1]) + d[n - 1] * (c[n - 1] + 2 * c[n]);
-    for (int i = 1; i <= n - 1; ++i) {
-      b[i] = div(y(i + 1) - y(i), d[i]) - d[i] * (c[i + 1] + 2 * c[i]);
-      d[i] = div(c[i + 1] - c[i], d[i]);
-      c[i] = 3 * c[i];
-    }
-    c[n] = 3 * c[n];
-    d[n] = d[n - 1];
-  } else if (n == 2) {
-    b[1] = div(y(2) - y(1), x(2) - x(1));
-    c[1] = d[1] = 0;
-    b[2] = b[1];
-    c[2] = d[2] = 0;
+    return ok_;
   }
-  if (!ok) {
-    w.error = ChartResult::kNoSmoothing;
-    return;
-  }
-  if (m < 2 || n < 2) {
-    w.error = ChartResult::kTooFewData;
-    return;
-  }
-  if (!(x(1) <= xStart && xEnd <= x(n))) {
-    w.error = ChartResult::kNoSmoothing;
-    return;
-  }
-  const Real step = (xEnd - xStart) / (m - 1);
-  int j = 1;
-  for (int r = 1; r <= m; ++r) {
-    const Real u = (r - 1) * step + xStart;
+
+  // The interval [x(j), x(j + 1)] holding u: `j` itself when it still
+  // does, else found by halving from the whole range.
+  int Interval(int n, Real u, int j) const {
     if (j >= n) j = 1;
     if (u < x(j) || u > x(j + 1)) {
       j = 1;
@@ -215,8 +170,106 @@ void SplineFit(ChartWork& w, const ChartPoint* points, int n, Real xStart, Real 
         if (j + 1 >= k) break;
       }
     }
+    return j;
+  }
+
+  // The spline's value at u in interval j.
+  Real At(int j, Real u) const {
     const Real wv = u - x(j);
-    out[r - 1] = {u, ((d[j] * wv + c[j]) * wv + b[j]) * wv + y(j)};
+    return ((d_[j] * wv + c_[j]) * wv + b_[j]) * wv + y(j);
+  }
+
+  Real x(int i) const { return points_[i - 1].x; }
+
+ private:
+  Real y(int i) const { return points_[i - 1].y; }
+  Real Div(Real a, Real q) {
+    if (q == 0) {
+      ok_ = false;
+      return static_cast<Real>(0);
+    }
+    return a / q;
+  }
+
+  // The tridiagonal system of the second derivatives, with the end
+  // conditions of the cubics through the first and the last four points.
+  void System(int n) {
+    Real* b = b_;
+    Real* c = c_;
+    Real* d = d_;
+    d[1] = x(2) - x(1);
+    c[2] = Div(y(2) - y(1), d[1]);
+    for (int i = 2; i <= n - 1; ++i) {
+      d[i] = x(i + 1) - x(i);
+      b[i] = 2 * (d[i - 1] + d[i]);
+      c[i + 1] = Div(y(i + 1) - y(i), d[i]);
+      c[i] = c[i + 1] - c[i];
+    }
+    b[1] = -d[1];
+    b[n] = -d[n - 1];
+    c[1] = 0;
+    c[n] = 0;
+    if (n > 3) {
+      c[1] = Div(c[3], x(4) - x(2)) - Div(c[2], x(3) - x(1));
+      c[n] = Div(c[n - 1], x(n) - x(n - 2)) - Div(c[n - 2], x(n - 1) - x(n - 3));
+      c[1] = Div(c[1] * d[1] * d[1], x(4) - x(1));
+      c[n] = Div(-c[n] * d[n - 1] * d[n - 1], x(n) - x(n - 3));
+    }
+  }
+
+  // Elimination and back substitution, then the polynomial coefficients.
+  void Solve(int n) {
+    Real* b = b_;
+    Real* c = c_;
+    Real* d = d_;
+    for (int i = 2; i <= n; ++i) {
+      const Real t = Div(d[i - 1], b[i - 1]);
+      b[i] = b[i] - t * d[i - 1];
+      c[i] = c[i] - t * c[i - 1];
+    }
+    c[n] = Div(c[n], b[n]);
+    for (int i = n - 1; i >= 1; --i) c[i] = Div(c[i] - d[i] * c[i + 1], b[i]);
+    b[n] = Div(y(n) - y(n - 1), d[n - 1]) + d[n - 1] * (c[n - 1] + 2 * c[n]);
+    for (int i = 1; i <= n - 1; ++i) {
+      b[i] = Div(y(i + 1) - y(i), d[i]) - d[i] * (c[i + 1] + 2 * c[i]);
+      d[i] = Div(c[i + 1] - c[i], d[i]);
+      c[i] = 3 * c[i];
+    }
+    c[n] = 3 * c[n];
+    d[n] = d[n - 1];
+  }
+
+  Real* b_;
+  Real* c_;
+  Real* d_;
+  const ChartPoint* points_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+void SplineFit(ChartWork& w, const ChartPoint* points, int n, Real xStart, Real xEnd,
+               ChartPoint* out, int m) {
+  if (n > kCoefficients) n = kCoefficients;
+  Spline spline(w, points);
+  if (!spline.Fit(n)) {
+    w.error = ChartResult::kNoSmoothing;
+    return;
+  }
+  if (m < 2 || n < 2) {
+    w.error = ChartResult::kTooFewData;
+    return;
+  }
+  if (!(spline.x(1) <= xStart && xEnd <= spline.x(n))) {
+    w.error = ChartResult::kNoSmoothing;
+    return;
+  }
+  const Real step = (xEnd - xStart) / (m - 1);
+  int j = 1;
+  for (int r = 1; r <= m; ++r) {
+    const Real u = (r - 1) * step + xStart;
+    j = spline.Interval(n, u, j);
+    out[r - 1] = {u, spline.At(j, u)};
   }
 }
 

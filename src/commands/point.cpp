@@ -51,6 +51,51 @@ PointStep ReadPointKey(ui::Ui& ui, int& keyCode) {
   return PointStep::kIgnored;
 }
 
+// How pointing at one corner of a block ended.
+enum class Corner { kEsc, kPointed, kTyped };
+
+// One corner pointed at with the cell cursor: Enter takes the cell under
+// it; a typed character starts the block's text instead, alone in the echo
+// for the first corner and behind the pointed first corner ("B3:") for the
+// second, so that the user completes the second address by hand. After a
+// move the prompt is shown again (Goto, F5, writes its own question there).
+Corner PointCorner(ui::Ui& ui, const std::string& prompt, bool first, std::string& echo,
+                   sheet::CellPos& corner) {
+  for (;;) {
+    ShowEcho(ui, echo, first ? 6 : 5, CurrentAddress(ui) + (first ? ":" : ""));
+    int keyCode = 0;
+    switch (ReadPointKey(ui, keyCode)) {
+      case PointStep::kMoved: ui::ShowPrompt(ui, prompt); break;
+      case PointStep::kIgnored: break;
+      case PointStep::kEsc: return Corner::kEsc;
+      case PointStep::kEnter:
+        if (first) echo += CurrentAddress(ui) + ":";
+        corner = sheet::CellPos{ui.view.curCol, ui.view.curRow};
+        return Corner::kPointed;
+      case PointStep::kTyped:
+        if (first) {
+          echo.assign(1, static_cast<char>(keyCode));
+        } else {
+          echo += static_cast<char>(keyCode);
+        }
+        return Corner::kTyped;
+    }
+  }
+}
+
+// The rest of a block typed on the edit line, from what the echo holds.
+bool TypeBlock(ui::Ui& ui, const std::string& prefix, std::string& echo, sheet::CellBlock& block) {
+  ui::ShowPrompt(ui, prefix + Message(Msg::kPointTypeBlock));
+  if (!ui::EditLine(ui, echo, "", kLineMaximum) || echo.empty()) return false;
+  const auto typed = ParseTypedBlock(echo);
+  if (!typed) {
+    ui::ShowError(ui, Message(Msg::kPointBadBlock));
+    return false;
+  }
+  block = *typed;
+  return true;
+}
+
 }  // namespace
 
 bool PointCell(ui::Ui& ui, std::string_view title, sheet::CellPos& cell) {
@@ -96,69 +141,13 @@ bool PointBlock(ui::Ui& ui, std::string_view title, sheet::CellBlock& block) {
   const std::string secondPrompt = prefix + Message(Msg::kPointSecondCell);
   ui::ShowPrompt(ui, firstPrompt);
   std::string echo;
-  bool typing = false;
   sheet::CellBlock pointed;
-
-  for (bool done = false; !done;) {
-    ShowEcho(ui, echo, 6, CurrentAddress(ui) + ":");
-    int keyCode = 0;
-    switch (ReadPointKey(ui, keyCode)) {
-      case PointStep::kMoved:
-        ui::ShowPrompt(ui, firstPrompt);  // Goto (F5) writes its own question there
-        break;
-      case PointStep::kIgnored:
-        break;
-      case PointStep::kEsc:
-        return false;
-      case PointStep::kEnter:
-        echo += CurrentAddress(ui) + ":";
-        pointed.first = sheet::CellPos{ui.view.curCol, ui.view.curRow};
-        done = true;
-        break;
-      case PointStep::kTyped:
-        typing = true;
-        echo.assign(1, static_cast<char>(keyCode));
-        done = true;
-        break;
-    }
-  }
-
+  Corner corner = PointCorner(ui, firstPrompt, true, echo, pointed.first);
+  if (corner == Corner::kEsc) return false;
   ui::ShowPrompt(ui, secondPrompt);
-  for (bool done = typing; !done;) {
-    ShowEcho(ui, echo, 5, CurrentAddress(ui));
-    int keyCode = 0;
-    switch (ReadPointKey(ui, keyCode)) {
-      case PointStep::kMoved:
-        ui::ShowPrompt(ui, secondPrompt);
-        break;
-      case PointStep::kIgnored:
-        break;
-      case PointStep::kEsc:
-        return false;
-      case PointStep::kEnter:
-        pointed.last = sheet::CellPos{ui.view.curCol, ui.view.curRow};
-        done = true;
-        break;
-      case PointStep::kTyped:
-        // The pointed first corner stays in the echo ("B3:"), so the user
-        // completes the second address by hand.
-        typing = true;
-        echo += static_cast<char>(keyCode);
-        done = true;
-        break;
-    }
-  }
-
-  if (typing) {
-    ui::ShowPrompt(ui, prefix + Message(Msg::kPointTypeBlock));
-    if (!ui::EditLine(ui, echo, "", kLineMaximum) || echo.empty()) return false;
-    const auto typed = ParseTypedBlock(echo);
-    if (!typed) {
-      ui::ShowError(ui, Message(Msg::kPointBadBlock));
-      return false;
-    }
-    pointed = *typed;
-  }
+  if (corner == Corner::kPointed) corner = PointCorner(ui, secondPrompt, false, echo, pointed.last);
+  if (corner == Corner::kEsc) return false;
+  if (corner == Corner::kTyped && !TypeBlock(ui, prefix, echo, pointed)) return false;
   block = Normalise(pointed);
   ClearEchoLine(ui);
   return true;

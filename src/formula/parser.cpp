@@ -137,6 +137,40 @@ void Parser::ShiftTimesOrReduce(int rule) {
   else Reduce(rule);
 }
 
+// A sum inside parentheses (state 19) or a function's first argument
+// (state 28): another term, the closing ")" or, for IF, the ",".
+void Parser::InnerSumState(std::uint8_t closeState, bool commaAllowed) {
+  const TokenKind k = token_.kind;
+  if (k == TokenKind::kPlus) Shift(12);
+  else if (k == TokenKind::kMinus) Shift(13);
+  else if (k == TokenKind::kClose) Shift(closeState);
+  else if (commaAllowed && k == TokenKind::kComma) Shift(31);
+  else Fail();
+}
+
+// Block-name "(" reference ":" reference ")", read at once.
+void Parser::BlockCallState() {
+  if (!Expect(TokenKind::kOpen)) return;
+  Advance();
+  ReadBlock();
+  if (flags_.syntaxError || !Expect(TokenKind::kClose)) return;
+  Reduce(17);
+  if (!flags_.syntaxError) Advance();
+}
+
+// IF's "," reference "," reference ")", read at once.
+void Parser::IfReferencesState() {
+  if (!Expect(TokenKind::kReference)) return;
+  Shift(7);
+  if (flags_.syntaxError || !Expect(TokenKind::kComma)) return;
+  Advance();
+  if (!Expect(TokenKind::kReference)) return;
+  Shift(7);
+  if (flags_.syntaxError || !Expect(TokenKind::kClose)) return;
+  Reduce(18);
+  if (!flags_.syntaxError) Advance();
+}
+
 void Parser::Step() {
   const TokenKind k = token_.kind;
   switch (stack_.entry[stack_.top].state) {
@@ -167,43 +201,15 @@ void Parser::Step() {
       else Fail();
       return;
     case 17: Reduce(9); return;
-    case 19:
-      if (k == TokenKind::kPlus) Shift(12);
-      else if (k == TokenKind::kMinus) Shift(13);
-      else if (k == TokenKind::kClose) Shift(27);
-      else Fail();
-      return;
+    case 19: InnerSumState(27, false); return;
     case 23: Reduce(4); return;
     case 24: Reduce(5); return;
     case 25: Reduce(7); return;
     case 27: Reduce(14); return;
-    case 28:
-      if (k == TokenKind::kPlus) Shift(12);
-      else if (k == TokenKind::kMinus) Shift(13);
-      else if (k == TokenKind::kClose) Shift(29);
-      else if (k == TokenKind::kComma) Shift(31);
-      else Fail();
-      return;
+    case 28: InnerSumState(29, true); return;
     case 29: Reduce(16); return;
-    case 30:  // block-name "(" reference ":" reference ")"
-      if (!Expect(TokenKind::kOpen)) return;
-      Advance();
-      ReadBlock();
-      if (flags_.syntaxError || !Expect(TokenKind::kClose)) return;
-      Reduce(17);
-      if (!flags_.syntaxError) Advance();
-      return;
-    case 31:  // IF's "," reference "," reference ")"
-      if (!Expect(TokenKind::kReference)) return;
-      Shift(7);
-      if (flags_.syntaxError || !Expect(TokenKind::kComma)) return;
-      Advance();
-      if (!Expect(TokenKind::kReference)) return;
-      Shift(7);
-      if (flags_.syntaxError || !Expect(TokenKind::kClose)) return;
-      Reduce(18);
-      if (!flags_.syntaxError) Advance();
-      return;
+    case 30: BlockCallState(); return;
+    case 31: IfReferencesState(); return;
     default:
       Fail();
       return;

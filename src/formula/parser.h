@@ -31,6 +31,9 @@ class Parser {
   void ReadBlock();
   void OperandState(bool minusAllowed);
   void ShiftTimesOrReduce(int rule);
+  void InnerSumState(std::uint8_t closeState, bool commaAllowed);
+  void BlockCallState();
+  void IfReferencesState();
   void Step();
   void WholeFormula();
   void Note(bool appended) {

@@ -119,26 +119,14 @@ void WriteAll(const std::string& bytes) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool mono, std::string& error) {
-  if (gOpen) {
-    error = "the terminal is already open";
-    return nullptr;
-  }
-  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
-    error = "standard input and output must be a terminal (or run headless with --keys SCRIPT)";
-    return nullptr;
-  }
-  ChooseLocale();
-  gHaveSavedMode = ::tcgetattr(kInputFd, &gSavedMode) == 0;
-  // Our handlers go in first: ncurses then leaves SIGWINCH and SIGTERM to us.
+// Our handlers go in first: ncurses then leaves SIGWINCH and SIGTERM to us.
+// Hang-up and resize stay blocked except inside ppoll(), so neither can
+// slip in between looking at the flags and starting to wait.
+void InstallSignalHandling() {
   for (int sig : kFatalSignals) Install(sig, OnFatalSignal);
   Install(SIGHUP, OnHangup);
   Install(SIGTERM, OnTerminate);  // a request to end: the work is kept as at a hang-up
   Install(SIGWINCH, OnResize);
-  // Hang-up and resize stay blocked except inside ppoll(), so neither can
-  // slip in between looking at the flags and starting to wait.
   sigset_t block;
   sigemptyset(&block);
   sigaddset(&block, SIGHUP);
@@ -149,27 +137,30 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   sigdelset(&gWaitMask, SIGHUP);
   sigdelset(&gWaitMask, SIGTERM);
   sigdelset(&gWaitMask, SIGWINCH);
+}
 
+void RemoveSignalHandling() {
+  for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
+}
+
+// Starts ncurses: gScreen, or null when it refuses the terminal. ncurses takes a
+// terminal that cannot place the cursor (such as "dumb") and then paints a
+// stream of characters, not a screen: that one is refused too.
+void StartCurses() {
   gScreen = newterm(nullptr, stdout, stdin);
-  // ncurses takes a terminal that cannot place the cursor (such as "dumb")
-  // and then paints a stream of characters, not a screen.
   if (gScreen != nullptr && !HasCap("cup")) {
     endwin();
     delscreen(gScreen);
     gScreen = nullptr;
     if (gHaveSavedMode) ::tcsetattr(kInputFd, TCSANOW, &gSavedMode);
   }
-  if (gScreen == nullptr) {
-    for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGWINCH, SIG_DFL);
-    ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
-    const char* term = std::getenv("TERM");
-    error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
-    return nullptr;
-  }
-  gOpen = true;
+}
+
+void SetTerminalModes() {
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Z ... are keys, not signals or flow control
   noecho();
   nonl();
@@ -178,18 +169,52 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool 
   typeahead(-1);          // ncurses must never read or peek at our input
   leaveok(stdscr, FALSE);
   curs_set(0);
+}
 
+ColourDepth ChooseColourDepth(bool mono) {
   ColourDepth depth = ColourDepth::kMono;
   if (!mono && !NoColorAsked() && has_colors()) {
     start_color();
     if (COLORS >= 8 && COLOR_PAIRS >= 16) depth = COLORS >= 16 ? ColourDepth::kColour16 : ColourDepth::kColour8;
   }
+  return depth;
+}
 
+// What puts the terminal back as it was, written at the end.
+void NoteRestoreSequence() {
   gRestoreLength = 0;
   AppendCap("Se");  // the terminal's own cursor style
   AppendCap("sgr0");
   AppendCap("cnorm");
   AppendCap("rmcup");
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(TextScreen& screen, bool mono,
+                                                       std::string& error) {
+  if (gOpen) {
+    error = "the terminal is already open";
+    return nullptr;
+  }
+  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) {
+    error = "standard input and output must be a terminal (or run headless with --keys SCRIPT)";
+    return nullptr;
+  }
+  ChooseLocale();
+  gHaveSavedMode = ::tcgetattr(kInputFd, &gSavedMode) == 0;
+  InstallSignalHandling();
+  StartCurses();
+  if (gScreen == nullptr) {
+    RemoveSignalHandling();
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
+    return nullptr;
+  }
+  gOpen = true;
+  SetTerminalModes();
+  const ColourDepth depth = ChooseColourDepth(mono);
+  NoteRestoreSequence();
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(screen, depth));
   if (const char* ss = Cap("Ss")) console->cursorStyleCap_ = ss;

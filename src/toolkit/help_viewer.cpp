@@ -146,19 +146,75 @@ void ShowSelected(TopicState& s, const std::vector<ViewLine>& lines, const Geome
   }
 }
 
-// The list of all topics; answers the topic chosen, or nullptr on Esc.
-const HelpTopic* ChooseTopic(TextScreen& screen, platform::KeySource& keys, const HelpFile& file,
-                             const Geometry& g, const HelpWindow& w, const HelpTopic* current) {
+std::vector<const HelpTopic*> TopicsByNumber(const HelpFile& file) {
   std::vector<const HelpTopic*> entries;
   for (const HelpTopic& t : file.Topics()) entries.push_back(&t);
   std::sort(entries.begin(), entries.end(),
             [](const HelpTopic* a, const HelpTopic* b) { return a->number < b->number; });
+  return entries;
+}
+
+// One screenful of the topic list, `cols` entries a row from list row
+// `firstRow` on, the selected entry highlighted.
+void DrawTopicList(TextScreen& screen, const Geometry& g, const HelpWindow& w,
+                   const std::vector<const HelpTopic*>& entries, int cols, int selected,
+                   int firstRow) {
   const int count = static_cast<int>(entries.size());
-  if (count == 0) return nullptr;
-  const int cols = std::clamp(w.listColumns, 1, 2);
   const int gap = 2;
   const int colWidth = std::max(1, (g.TextWidth() - (cols - 1) * gap) / cols);
   const int rowsTotal = (count + cols - 1) / cols;
+  DrawFrame(screen, g, w, Message(Msg::kHelpTopicsTitle), Message(Msg::kHelpTopicsKeys));
+  for (int r = 0; r < g.Rows(); ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const int i = (firstRow + r) * cols + c;
+      if (i >= count) break;
+      std::string text = Number(entries[i]->number, 3) + " " + entries[i]->title;
+      text.resize(colWidth, ' ');
+      screen.Write(g.FirstRow() + r, g.TextCol() + c * (colWidth + gap), text,
+                   w.colours[i == selected ? kHelpSelected : kHelpText]);
+    }
+  }
+  DrawScrollMarks(screen, g, w, firstRow > 0, firstRow + g.Rows() < rowsTotal);
+}
+
+// The entry selected after `keyCode` in a list of `count` entries laid out
+// `cols` a row, `page` of them a screenful.
+int MoveInList(int keyCode, int selected, int count, int cols, int page) {
+  switch (keyCode) {
+    case key::kUp:
+      if (selected >= cols) selected -= cols;
+      break;
+    case key::kDown:
+      if (selected + cols < count) selected += cols;
+      break;
+    case key::kLeft:
+      if (selected > 0) --selected;
+      break;
+    case key::kRight:
+      if (selected + 1 < count) ++selected;
+      break;
+    case key::kPgUp: selected = std::max(selected % cols, selected - page); break;
+    case key::kPgDn:
+      if (selected + page < count) {
+        selected += page;
+      } else {
+        while (selected + cols < count) selected += cols;
+      }
+      break;
+    case key::kHome: selected = 0; break;
+    case key::kEnd: selected = count - 1; break;
+    default: break;
+  }
+  return selected;
+}
+
+// The list of all topics; answers the topic chosen, or nullptr on Esc.
+const HelpTopic* ChooseTopic(TextScreen& screen, platform::KeySource& keys, const HelpFile& file,
+                             const Geometry& g, const HelpWindow& w, const HelpTopic* current) {
+  const std::vector<const HelpTopic*> entries = TopicsByNumber(file);
+  const int count = static_cast<int>(entries.size());
+  if (count == 0) return nullptr;
+  const int cols = std::clamp(w.listColumns, 1, 2);
   int selected = 0;
   for (int i = 0; i < count; ++i) {
     if (entries[i] == current) selected = i;
@@ -168,56 +224,41 @@ const HelpTopic* ChooseTopic(TextScreen& screen, platform::KeySource& keys, cons
     const int selRow = selected / cols;
     if (selRow < firstRow) firstRow = selRow;
     if (selRow >= firstRow + g.Rows()) firstRow = selRow - g.Rows() + 1;
-    DrawFrame(screen, g, w, Message(Msg::kHelpTopicsTitle), Message(Msg::kHelpTopicsKeys));
-    for (int r = 0; r < g.Rows(); ++r) {
-      for (int c = 0; c < cols; ++c) {
-        const int i = (firstRow + r) * cols + c;
-        if (i >= count) break;
-        std::string text = Number(entries[i]->number, 3) + " " + entries[i]->title;
-        text.resize(colWidth, ' ');
-        screen.Write(g.FirstRow() + r, g.TextCol() + c * (colWidth + gap), text,
-                     w.colours[i == selected ? kHelpSelected : kHelpText]);
-      }
-    }
-    DrawScrollMarks(screen, g, w, firstRow > 0, firstRow + g.Rows() < rowsTotal);
+    DrawTopicList(screen, g, w, entries, cols, selected, firstRow);
+    const int keyCode = keys.ReadKey();
+    if (keyCode == key::kEsc) return nullptr;
+    if (keyCode == key::kEnter) return entries[selected];
+    selected = MoveInList(keyCode, selected, count, cols, cols * g.Rows());
+  }
+}
 
-    const int page = cols * g.Rows();
-    switch (keys.ReadKey()) {
-      case key::kEsc:
-        return nullptr;
-      case key::kEnter:
-        return entries[selected];
-      case key::kUp:
-        if (selected >= cols) selected -= cols;
-        break;
-      case key::kDown:
-        if (selected + cols < count) selected += cols;
-        break;
-      case key::kLeft:
-        if (selected > 0) --selected;
-        break;
-      case key::kRight:
-        if (selected + 1 < count) ++selected;
-        break;
-      case key::kPgUp:
-        selected = std::max(selected % cols, selected - page);
-        break;
-      case key::kPgDn:
-        if (selected + page < count) {
-          selected += page;
-        } else {
-          while (selected + cols < count) selected += cols;
-        }
-        break;
-      case key::kHome:
-        selected = 0;
-        break;
-      case key::kEnd:
-        selected = count - 1;
-        break;
-      default:
-        break;
-    }
+// The keys that move within the topic shown: scrolling, and stepping
+// through its references (Tab and the arrows sideways). Other keys do
+// nothing here.
+void MoveInTopic(int keyCode, TopicState& s, const std::vector<ViewLine>& lines,
+                 const Geometry& g) {
+  const int refs = static_cast<int>(s.topic->seeAlso.size());
+  switch (keyCode) {
+    case key::kUp: s.top = std::max(0, s.top - 1); break;
+    case key::kDown: s.top = std::min(MaxTop(lines, g), s.top + 1); break;
+    case key::kPgUp: s.top = std::max(0, s.top - g.Rows()); break;
+    case key::kPgDn: s.top = std::min(MaxTop(lines, g), s.top + g.Rows()); break;
+    case key::kHome: s.top = 0; break;
+    case key::kEnd: s.top = MaxTop(lines, g); break;
+    case key::kTab:
+    case key::kRight:
+      if (refs > 0) {
+        s.selected = (s.selected + 1) % refs;
+        ShowSelected(s, lines, g);
+      }
+      break;
+    case key::kLeft:
+      if (refs > 0) {
+        s.selected = s.selected <= 0 ? refs - 1 : s.selected - 1;
+        ShowSelected(s, lines, g);
+      }
+      break;
+    default: break;
   }
 }
 
@@ -245,7 +286,8 @@ bool ShowHelp(TextScreen& screen, platform::KeySource& keys, const HelpFile& fil
   for (bool done = false; !done;) {
     DrawTopic(screen, g, window, lines, s);
     const int refs = static_cast<int>(s.topic->seeAlso.size());
-    switch (keys.ReadKey()) {
+    const int keyCode = keys.ReadKey();
+    switch (keyCode) {
       case key::kEsc:
         done = true;
         break;
@@ -255,37 +297,6 @@ bool ShowHelp(TextScreen& screen, platform::KeySource& keys, const HelpFile& fil
           if (const HelpTopic* next = file.Find(s.topic->seeAlso[s.selected])) open(next);
         } else {
           done = true;
-        }
-        break;
-      case key::kUp:
-        s.top = std::max(0, s.top - 1);
-        break;
-      case key::kDown:
-        s.top = std::min(MaxTop(lines, g), s.top + 1);
-        break;
-      case key::kPgUp:
-        s.top = std::max(0, s.top - g.Rows());
-        break;
-      case key::kPgDn:
-        s.top = std::min(MaxTop(lines, g), s.top + g.Rows());
-        break;
-      case key::kHome:
-        s.top = 0;
-        break;
-      case key::kEnd:
-        s.top = MaxTop(lines, g);
-        break;
-      case key::kTab:
-      case key::kRight:
-        if (refs > 0) {
-          s.selected = (s.selected + 1) % refs;
-          ShowSelected(s, lines, g);
-        }
-        break;
-      case key::kLeft:
-        if (refs > 0) {
-          s.selected = s.selected <= 0 ? refs - 1 : s.selected - 1;
-          ShowSelected(s, lines, g);
         }
         break;
       case key::kBackspace:
@@ -300,8 +311,7 @@ bool ShowHelp(TextScreen& screen, platform::KeySource& keys, const HelpFile& fil
           if (chosen != s.topic) open(chosen);
         }
         break;
-      default:
-        break;
+      default: MoveInTopic(keyCode, s, lines, g); break;
     }
   }
   screen = saved;
