@@ -2,7 +2,7 @@
 // -DKALDIMO_FUZZ=ON, see docs/fuzzing.md).
 //
 // The first input byte picks the heap budget and whether the session has its
-// help file (data/KALDIMO.HLP, so F1 browses real topics); every further byte is one key
+// help file (data/KALDIMO.HLP, or KALDIMO6.HLP for kaldimo6, so F1 browses real topics); every further byte is one key
 // code (0 holds the rest back until the program blocks, as {Idle} does).
 // The session runs as RunSession runs it, from start-up to Quit or to the
 // end of the keys, as often as keys are left. After every command the
@@ -33,6 +33,7 @@
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
+#include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 
@@ -102,7 +103,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_helpDir = g_sandbox + "with-help/";
   std::error_code ec;
   std::filesystem::create_directory(g_helpDir, ec);
-  std::filesystem::copy_file(std::string(KALDIMO_SOURCE_DIR) + "/data/KALDIMO.HLP", g_helpDir + "KALDIMO.HLP", ec);
+  const std::string help = std::string(platform::Variant::kHelpBaseName) + ".HLP";
+  std::filesystem::copy_file(std::string(KALDIMO_SOURCE_DIR) + "/data/" + help, g_helpDir + help, ec);
   if (ec) std::abort();
   if (::chdir(pattern.c_str()) != 0) std::abort();
   std::fprintf(stderr, "keys_fuzz: running in %s\n", pattern.c_str());

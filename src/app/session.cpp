@@ -167,10 +167,11 @@ void StartUp(Session& s) {
   ui::ChooseVideoMode(u);
   files::InitFileState(s.files);
   u.helpContext = 1;
+  constexpr const char* kHelp = platform::Variant::kHelpBaseName;
   if (s.options.programDir.empty())
-    ui::InitHelp(u, "KALDIMO");
+    ui::InitHelp(u, kHelp);
   else
-    ui::InitHelp(u, "KALDIMO", s.options.programDir);
+    ui::InitHelp(u, kHelp, s.options.programDir);
   ShowTitleScreen(s);
 
   sheet::Reset(s.sheet);

@@ -15,6 +15,9 @@ struct ExtendedTraits {
   static constexpr const char* kRealName = "80-bit extended reals";  // for --version
   // The program's name in its messages and its recovery directory.
   static constexpr const char* kProgramName = "kaldimo";
+  // The help file is this name with ".HLP": each program's help states its
+  // own limits (rows, ROUND's halves, the inverse function's name).
+  static constexpr const char* kHelpBaseName = "KALDIMO";
   static constexpr int kRealSize = 10;            // table-file real-size byte
   static constexpr std::uint16_t kCols = 12;      // A..L
   static constexpr std::uint16_t kRows = 24;      // last sheet row
@@ -44,6 +47,7 @@ struct ExtendedTraits {
 struct SixByteTraits {
   static constexpr const char* kRealName = "6-byte reals";
   static constexpr const char* kProgramName = "kaldimo6";
+  static constexpr const char* kHelpBaseName = "KALDIMO6";
   static constexpr int kRealSize = 6;
   static constexpr std::uint16_t kCols = 12;
   static constexpr std::uint16_t kRows = 25;

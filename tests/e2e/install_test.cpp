@@ -44,6 +44,7 @@ TEST(Install, PutsTheProgramsTheirHelpAndTheirPageUnderThePrefix) {
   // Both programs beside each other, kaldimo6's page pointing at kaldimo's.
   EXPECT_TRUE(fs::is_regular_file(prefix / "bin/kaldimo"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "bin/kaldimo6"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/kaldimo/KALDIMO6.HLP"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/kaldimo6.1"));
 #endif
   const bool six = std::string(KALDIMO_PROGRAM) == "kaldimo6";

@@ -128,6 +128,13 @@ TEST_F(Package, HelpAndManualPagesAreWhereTheProgramAndManLookForThem) {
   const std::string screen = RunIn("kaldimo", work_ / "help.keys");
   EXPECT_EQ(screen.find("HLP не найден"), std::string::npos) << screen;
   EXPECT_NE(screen.find("начало работы"), std::string::npos) << screen;
+#ifdef KALDIMO_OTHER_BINARY
+  EXPECT_EQ(ReadAll(root_ / "usr/share/kaldimo/KALDIMO6.HLP"),
+            ReadAll(std::string(KALDIMO_SOURCE_DIR) + "/data/KALDIMO6.HLP"));
+  const std::string screen6 = RunIn("kaldimo6", work_ / "help.keys");
+  EXPECT_EQ(screen6.find("HLP не найден"), std::string::npos) << screen6;
+  EXPECT_NE(screen6.find("начало работы"), std::string::npos) << screen6;
+#endif
 
   // The pages compressed as Debian keeps them, each the page of the sources.
   std::vector<std::string> pages = {"kaldimo"};
