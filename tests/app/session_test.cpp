@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -486,6 +491,66 @@ TEST_F(RecoverySessionTest, AHangUpThatCannotUseTheStateDirectorySaysWhereTheTab
     c2.Push({'x', ' ', '/', 'S', 'L', key::kEnter});
     app::RunSession(options, s2, c2);
     EXPECT_EQ(platform::ToUtf8(s2.Text(5, 4, 12)), "      42.000");  // offered by Load, loaded
+  }
+}
+
+// A disk that is really full: a tmpfs of one page for the state directory,
+// mounted in a mount namespace of a child process so that nothing of it
+// outlives the test (skipped where the system allows no mounting). With
+// the page taken the table goes to the temporary directory; with the page
+// free the table fits but the list of notices does not. Either way the
+// next start tells of it.
+TEST_F(RecoverySessionTest, OnAFullDiskTheTableIsKeptAndToldAllTheSame) {
+  constexpr int kCannotMount = 99;
+  const struct {
+    const char* what;
+    bool full;
+  } cases[] = {{"no room at all", true}, {"room for the table, not for the list", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string disk = root + "/disk-" + (c.full ? "full" : "page");
+    std::filesystem::create_directory(disk);
+    std::filesystem::remove_all(options.tempDir);
+    std::filesystem::create_directory(options.tempDir);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4k") != 0)
+        ::_exit(kCannotMount);
+      std::freopen("/dev/null", "w", stderr);
+      if (c.full) {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string page(4096, 'f');
+        filler << page << page;  // more than the disk holds
+      }
+      app::Options o = options;
+      o.stateDir = disk + "/kaldimo/";
+      platform::TextScreen s1;
+      platform::HeadlessConsole c1;
+      c1.Push({'x', '4', '2', key::kEnter, platform::HeadlessConsole::kHangup});
+      if (app::RunSession(o, s1, c1) != (c.full ? 1 : 0)) ::_exit(1);
+      std::string kept;
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(c.full ? options.tempDir : o.stateDir, ec))
+        if (e.path().extension() == ".KMR") kept = e.path().filename().string();
+      if (kept.empty()) ::_exit(2);
+      if (std::filesystem::exists(o.stateDir + "pending")) ::_exit(3);  // the list was not written
+      platform::TextScreen s2;
+      platform::HeadlessConsole c2;
+      std::string notice;
+      c2.onRead = [&](int k) {
+        if (k == ' ') notice = platform::ToUtf8(s2.RowText(3));
+      };
+      c2.Push({'x', ' ', key::kF9});
+      app::RunSession(o, s2, c2);
+      ::_exit(notice.find(kept) != std::string::npos ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotMount) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // 1 exit status, 2 no file, 3 a list, 4 not told
   }
 }
 
