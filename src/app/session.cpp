@@ -140,7 +140,7 @@ Session::Session(const Options& opts, platform::TextScreen& screen, platform::Co
   charts::InitCharts(charts, console, opts.chartDir);
 }
 
-void Session::ShowError(std::string_view text) { ui::ShowError(ui, text); }
+void Session::StackOverflowed() { ui::ShowError(ui, Message(Msg::kFormulaStackOverflow)); }
 
 void Session::RedrawSheet(bool formulasOnly) { ui::RedrawSheet(ui, formulasOnly); }
 

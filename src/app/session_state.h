@@ -22,7 +22,7 @@ namespace app {
 struct Session : formula::EngineHost {
   Session(const Options& opts, platform::TextScreen& screen, platform::Console& console);
 
-  void ShowError(std::string_view text) override;
+  void StackOverflowed() override;
   void RedrawSheet(bool formulasOnly) override;
 
   Options options;

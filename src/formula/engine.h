@@ -29,12 +29,14 @@
 
 namespace formula {
 
-// What the engine needs from the shell above it.
+// What the engine needs from the shell above it. The engine shows nothing
+// itself: it reports, and the shell chooses the words and the window.
 class EngineHost {
  public:
   virtual ~EngineHost() = default;
-  // The error window (tone, message, wait for a key); CP866 text.
-  virtual void ShowError(std::string_view text) = 0;
+  // The evaluation stack overflowed: that evaluation fails (and runs on to
+  // its end); the shell tells the user at once.
+  virtual void StackOverflowed() = 0;
   // Redraw the visible sheet: formula cells only, or everything.
   virtual void RedrawSheet(bool formulasOnly) = 0;
 };
@@ -122,8 +124,9 @@ class Engine {
   // caller places the cursor on a failed formula or shows "Мало памяти.".
   Translated Translate();
   // Replays the translation in check mode. On a difference above 1E-5
-  // between a replayed value and the cell's value it shows "Ошибка в
-  // трансляторе.", releases the translation and returns false. Once the
+  // between a replayed value and the cell's value it releases the
+  // translation and returns false (the caller shows "Ошибка в
+  // трансляторе."). Once the
   // check passes, the translation is compiled for ReplayRun; the compiled
   // form is taken from the heap and, when the heap has no room for it,
   // ReplayRun replays the list itself (the same values, only slower).
@@ -160,9 +163,9 @@ class Engine {
  private:
   // One pass over the formula cells; stops at the first failure.
   Translated FormulaPass(bool record);
-  // The instruction list once; in check mode stops at the first mismatch
-  // and returns false. `failed` (when given) is set on an evaluation error
-  // in a formula of watched_.
+  // The instruction list once; in check mode stops at the first mismatch,
+  // releases the translation and returns false. `failed` (when given) is
+  // set on an evaluation error in a formula of watched_.
   bool Replay(bool check, bool* failed = nullptr);
   void BindCompiled();
 

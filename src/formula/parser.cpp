@@ -1,11 +1,6 @@
 #include "formula/parser.h"
 
-#include "platform/messages.h"
-
 namespace formula {
-
-using platform::Message;
-using platform::Msg;
 
 std::uint8_t GotoState(int rule, std::uint8_t from) {
   constexpr std::uint8_t kNone = 0xFF;
@@ -47,7 +42,7 @@ Parser::Parser(sheet::Sheet& s, EngineHost& host, Translation* record, bool& mem
 
 bool Parser::Push(const StackEntry& e) {
   if (stack_.top >= EvalStack::kSize) {
-    host_.ShowError(Message(Msg::kFormulaStackOverflow));
+    host_.StackOverflowed();
     Fail();
     return false;
   }

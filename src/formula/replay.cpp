@@ -4,12 +4,8 @@
 #include "formula/engine.h"
 #include "formula/internal/compiled_replay.h"
 #include "formula/internal/record_value.h"
-#include "platform/messages.h"
 
 namespace formula {
-
-using platform::Message;
-using platform::Msg;
 
 namespace {
 
@@ -78,7 +74,6 @@ bool Engine::Replay(bool check, bool* failed) {
         sheet::CellRecord* rec = sheet::CellAt(sheet_, r.col, r.row);
         if (rec == nullptr || rec->IsText()) break;
         if (check && platform::Abs(e.value - rec->Value()) > kCheckTolerance) {
-          host_.ShowError(Message(Msg::kFormulaTranslatorError));
           ReleaseTranslation();
           return false;
         }

@@ -85,7 +85,10 @@ bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& pr
       return false;
     case formula::TranslationResult::kNoMemory: return RefuseForMemory(ui, engine);
   }
-  if (!engine.ReplayCheck()) return false;
+  if (!engine.ReplayCheck()) {
+    ui::ShowError(ui, Message(Msg::kFormulaTranslatorError));
+    return false;
+  }
   engine.SetReplayBinding(ReplayBindingOf(problem));
   work = new (storage) search::SearchWork;
   return true;

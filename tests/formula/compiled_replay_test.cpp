@@ -270,7 +270,7 @@ TEST(CompiledReplayFallback, AHeapTooSmallForItLeavesThePlainReplay) {
   engine.SetReplayBinding({1, 1, 1, 1, 2, 1});
   const Real x[] = {5};
   EXPECT_EQ(engine.ReplayRun(x), 40);
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.stackOverflows, 0);
 }
 
 // A matrix function whose value is never stored (its evaluation failed while

@@ -40,11 +40,11 @@ constexpr EvalCode kFailedFormulaCode{EvalKind::kFormula, true};
 
 class FakeHost : public EngineHost {
  public:
-  void ShowError(std::string_view text) override { errors.emplace_back(platform::ToUtf8(text)); }
+  void StackOverflowed() override { ++stackOverflows; }
   void RedrawSheet(bool formulasOnly) override { redraws.push_back(formulasOnly); }
 
-  std::vector<std::string> errors;  // UTF-8
-  std::vector<bool> redraws;        // formulasOnly of each call
+  int stackOverflows = 0;
+  std::vector<bool> redraws;  // formulasOnly of each call
 };
 
 // A sheet and its engine without a fixture, for tests that build two equal

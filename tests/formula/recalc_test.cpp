@@ -79,7 +79,7 @@ TEST_F(EngineTest, FormulaThatNoLongerParsesIsMarked) {
 TEST_F(EngineTest, StackOverflowInRecalculationShowsTheMessageAndMarks) {
   Formula("A1", std::string(18, '(') + "1" + std::string(18, ')'));
   engine.RecalculateTable();
-  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaStackOverflow)});
+  EXPECT_EQ(host.stackOverflows, 1);
   EXPECT_TRUE(Marked("A1"));
   EXPECT_EQ(Value("A1"), 0);
 }

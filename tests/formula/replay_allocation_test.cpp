@@ -121,7 +121,7 @@ TEST_F(ReplayAllocationTest, RunAtTheRecordedPointAllocatesNothingAndRepeatsTheR
   EXPECT_EQ(heap.Used(), heapUsed);
   EXPECT_EQ(Take(), recorded);
   EXPECT_EQ(objective, Value("L1"));
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.stackOverflows, 0);
 }
 
 TEST_F(ReplayAllocationTest, RunAtAnotherPointAllocatesNothingAndMatchesARecalculation) {

@@ -84,7 +84,7 @@ TEST_F(ReplayTest, RunMatchesAFreshRecalculationOnEveryRule) {
       EXPECT_EQ(replayed.at(address), value) << address << " at x = " << AsDouble(x[0]);
     }
   }
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.stackOverflows, 0);
   engine.ReleaseTranslation();
 }
 
@@ -95,7 +95,6 @@ TEST_F(ReplayTest, CheckFindsAFormulaThatReadsAChangingLaterOne) {
   ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   const std::size_t free = heap.Free();
   EXPECT_FALSE(engine.ReplayCheck());
-  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaTranslatorError)});
   EXPECT_TRUE(engine.CurrentTranslation().Empty());
   EXPECT_GT(heap.Free(), free);
 }
@@ -113,7 +112,6 @@ TEST_F(ReplayTest, CheckRefusesAMatrixFunctionThatOverwritesItsInputs) {
   ASSERT_TRUE(engine.BeginTranslation());
   ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
   EXPECT_FALSE(engine.ReplayCheck());
-  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaTranslatorError)});
 }
 
 TEST_F(ReplayTest, CheckAcceptsDifferencesWithinTheTolerance) {

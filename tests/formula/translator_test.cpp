@@ -49,7 +49,7 @@ TEST_P(TranslatorTest, CodeAndValue) {
     EXPECT_EQ(r.value, 0) << c.text;
   else
     EXPECT_NEAR(AsDouble(r.value / c.value), 1.0, Rounding(1e-15L)) << c.text;
-  EXPECT_TRUE(host.errors.empty()) << c.text;
+  EXPECT_EQ(host.stackOverflows, 0) << c.text;
 }
 
 const Case kCases[] = {
@@ -229,25 +229,25 @@ TEST_F(EngineTest, SeventeenParenthesesFitTheStack) {
   const EvalResult r = Eval(Nested(17));
   EXPECT_EQ(CodeOf(r), kNumberCode);
   EXPECT_EQ(r.value, 1);
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.stackOverflows, 0);
 }
 
 TEST_F(EngineTest, EighteenParenthesesOverflowTheStackOnce) {
   const EvalResult r = Eval(Nested(18));
   EXPECT_EQ(CodeOf(r), kTextCode);
   EXPECT_EQ(r.value, 0);
-  EXPECT_EQ(host.errors, std::vector<std::string>{MessageUtf8(Msg::kFormulaStackOverflow)});
+  EXPECT_EQ(host.stackOverflows, 1);
 }
 
 TEST_F(EngineTest, OverflowInsideABlockFunctionIsReported) {
   // The bottom entry, 16 "(", the name and both references make 20.
   const std::string deep = std::string(16, '(') + "SUM(A1:A2)" + std::string(16, ')');
   EXPECT_EQ(CodeOf(Eval(deep)), kFormulaCode);
-  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.stackOverflows, 0);
   // The second reference of the block is the 21st entry.
   std::string over = std::string(17, '(') + "SUM(A1:A2)" + std::string(17, ')');
   EXPECT_EQ(CodeOf(Eval(over)), kTextCode);
-  EXPECT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(host.stackOverflows, 1);
 }
 
 struct WholeCase {

@@ -1,10 +1,9 @@
 #pragma once
-// An engine host on a Ui, as the session is one: the engine's messages go to
-// the message line, its redraws to the sheet window (counted). The engine is
+// An engine host on a Ui, as the session is one: what the engine reports is
+// shown on the message line, its redraws to the sheet window (counted). The engine is
 // built before the Ui that holds it, so `ui` is set once the Ui exists.
-#include <string_view>
-
 #include "formula/engine.h"
+#include "platform/messages.h"
 #include "ui/prompts.h"
 #include "ui/sheet_view.h"
 #include "ui/ui.h"
@@ -12,7 +11,9 @@
 namespace kaldimo_test {
 
 struct ShellHost : formula::EngineHost {
-  void ShowError(std::string_view text) override { ui::ShowError(*ui, text); }
+  void StackOverflowed() override {
+    ui::ShowError(*ui, platform::Message(platform::Msg::kFormulaStackOverflow));
+  }
   void RedrawSheet(bool formulasOnly) override {
     ++redraws;
     ui::RedrawSheet(*ui, formulasOnly);

@@ -46,7 +46,7 @@ TEST(DisplayScreen, MonoConsoleGetsTheMonoSchemeAndCursors) {
 
 TEST(DisplayScreen, InitSavesTheCursorShapeAndHidesIt) {
   struct : formula::EngineHost {
-    void ShowError(std::string_view) override {}
+    void StackOverflowed() override {}
     void RedrawSheet(bool) override {}
   } host;
   platform::Heap heap;
