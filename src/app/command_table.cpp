@@ -57,8 +57,11 @@ ChangeResult Load(Session& s) {
   return kNone;
 }
 
+// Saving is no step: the history stays, and the state saved is the one
+// that is unmodified when undo or redo come back to it.
 ChangeResult Save(Session& s) {
   files::SaveCommand(s.ui, s.files);
+  if (!s.sheet.modified) s.ui.history.MarkSaved();
   return kNone;
 }
 
@@ -150,6 +153,10 @@ ChangeResult Show(Session& s) {
 
 constexpr commands::CommandFlags kEdits = commands::kEditsBlock;
 constexpr commands::CommandFlags kSets = commands::kSetsCells;
+constexpr commands::CommandFlags kWhole = commands::kReplacesWholeTable;
+// The modes and a search change the table without the modified flag's
+// after-work (a search sets it itself).
+constexpr commands::CommandFlags kStep = commands::kRecordsStep;
 
 // ---- The table ----
 
@@ -165,22 +172,24 @@ constexpr int kBar = ui::kOnBar;
 constexpr CommandEntry kCommands[] = {
     {{kSheet, kBar, 1, "Sheet", 1, "Работа с файлами таблиц, печать таблиц, настройки программы",
       kMenuTopic, 1, 19}, nullptr},
-    {{15, kSheet, 1, "Load", 1, "Чтение файла таблицы с диска", 15}, Load},
+    {{15, kSheet, 1, "Load", 1, "Чтение файла таблицы с диска", 15}, Load, 0, kWhole},
     {{16, kSheet, 2, "Save", 1, "Запись файла таблицы на диск", 16}, Save},
     {{17, kSheet, 3, "Clear", 1, "Очистка содержимого таблицы для решения новой задачи", 17},
-     Clear},
+     Clear, 0, kWhole},
     {{18, kSheet, 4, "Print", 1,
       "Вывод содержимого таблицы (отчета) на принтер или в текстовый файл", 18}, Print},
     {{19, kSheet, 5, "Recalc (F7)", 1, "Перерасчет значений таблицы в режиме ManualCalc", 19},
      Recalculate, key::kF7},
     {{20, kSheet, 6, "ManualCalc", 1,
-      "Отмена автоматического перерасчета таблицы при ее изменениях", 20}, ManualCalc},
+      "Отмена автоматического перерасчета таблицы при ее изменениях", 20}, ManualCalc, 0,
+     kStep},
     {{21, kSheet, 7, "AutoCalc", 1,
-      "Авоматический перерасчет таблицы при изменениях формул и чисел", 21}, AutoCalc},
+      "Авоматический перерасчет таблицы при изменениях формул и чисел", 21}, AutoCalc, 0,
+     kStep},
     {{22, kSheet, 8, "FormDisplay", 1, "Отображение формул в клетках таблицы на экране", 22},
-     FormDisplay},
+     FormDisplay, 0, kStep},
     {{23, kSheet, 9, "NoFormDisplay", 1, "Отображение чисел на месте формул клеток таблицы", 23},
-     NoFormDisplay},
+     NoFormDisplay, 0, kStep},
     {{24, kSheet, 10, "Import", 1, "Импорт информации из других таблиц и систем в формате CSV",
       24}, Import, 0, kEdits},
     {{25, kSheet, 11, "Export", 1, "Экспорт информации в файл стандарта CSV", 25}, Export},
@@ -235,9 +244,10 @@ constexpr CommandEntry kCommands[] = {
     {{71, kOptimization, 1, "Data", 1, "Сопряжение алгоритма оптимизации по данным с таблицей",
       71}, Data},
     {{72, kOptimization, 2, "Global Search", 1, "Решение задачи оптимизации методом RRR", 72},
-     GlobalSearch},
+     GlobalSearch, 0, kStep},
     {{73, kOptimization, 3, "Local Search", 1, "Решение задачи оптимизации методом Нелдера-Мида",
-      73}, LocalSearch},
+      73}, LocalSearch, 0,
+     kStep},
 
     {{kView, kBar, 71, "View", 1, "Отображение информации из таблицы деловой графикой",
       kMenuTopic, 69, 12}, nullptr},
@@ -265,6 +275,15 @@ const CommandEntry* FindCommand(int code) {
   for (const CommandEntry& c : kCommands)
     if (c.menu.code == code) return &c;
   return nullptr;
+}
+
+std::string CommandName(const CommandEntry& command) {
+  std::string name = command.menu.name;
+  // "Cell (F4)": the key is no part of the name.
+  if (const std::size_t key = name.find(" ("); key != std::string::npos) name.resize(key);
+  if (command.menu.parent == ui::kOnBar) return name;
+  const CommandEntry* parent = FindCommand(command.menu.parent);
+  return parent == nullptr ? name : std::string(parent->menu.name) + " " + name;
 }
 
 const CommandEntry* FindCommandKey(int key) {

@@ -20,6 +20,7 @@
 //   - A key that runs a command without the menu (F2, F4, F7) is the
 //     row's key column; the after-work flags follow it.
 #include <span>
+#include <string>
 
 #include "commands/after_command.h"
 #include "ui/menu_tree.h"
@@ -44,6 +45,9 @@ std::span<const CommandEntry> CommandTable();
 std::span<const ui::MenuEntry> MenuEntries();
 // The row of `code`, or nullptr when no command has that code.
 const CommandEntry* FindCommand(int code);
+// The command's name as the message line gives it: its pull-down's bar item
+// and its own name, without the key ("Copy Ask", "Format Cell", "Blank").
+std::string CommandName(const CommandEntry& command);
 // The row whose command `key` runs from the key loop, or nullptr.
 const CommandEntry* FindCommandKey(int key);
 

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "app/command_table.h"
 #include "app/session_state.h"
+#include "app/undo.h"
 #include "commands/cursor.h"
 #include "commands/entry.h"
+#include "commands/table_step.h"
+#include "sheet/address.h"
 #include "files/recovery.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -98,8 +102,24 @@ int KeepUnsavedWork(Session& s) {
   return kept.inStateDir ? 0 : kLostWork;
 }
 
+// Runs one command (`run` returns what it did) with the after-work its
+// flags ask for; a command that may change the table is one step of the
+// history, named `what`, when the table differs afterwards.
+template <typename Run>
+void RunCommand(Session& s, commands::CommandFlags flags, const std::string& what, Run run) {
+  const bool wasModified = s.sheet.modified;
+  std::optional<commands::TableStep> step;
+  if ((flags & commands::kRecordsStep) != 0) step.emplace(s.ui, s.files.tableName);
+  commands::FinishCommand(s.ui, flags, run(), wasModified);
+  if (step) step->Record(what, (flags & commands::kReplacesTable) != 0, s.files.tableName);
+}
+
+std::string CellStepName(const Session& s, Msg kind) {
+  return Message(kind) + sheet::AddressText(s.ui.view.curCol, s.ui.view.curRow);
+}
+
 // What key `k`, read by the key loop, does: a cursor key, a function key,
-// the menu and its command, the start of an entry.
+// the menu and its command, undo and redo, the start of an entry.
 void RunLoopKey(Session& s, int k) {
   ui::Ui& u = s.ui;
   if (commands::MoveCursor(u, k)) return;
@@ -116,17 +136,17 @@ void RunLoopKey(Session& s, int k) {
       if (code != ui::kNoCommand) Dispatch(s, code);
       return;
     }
-    case key::kDel: {
-      const bool wasModified = s.sheet.modified;
-      commands::FinishCommand(u, commands::kEmptiesCells, DeleteCurrentCell(s), wasModified);
+    case key::kDel:
+      RunCommand(s, commands::kEmptiesCells, CellStepName(s, Msg::kStepDelete),
+                 [&s] { return DeleteCurrentCell(s); });
       return;
-    }
+    case key::kCtrlZ: UndoStep(s); return;
+    case key::kCtrlY: RedoStep(s); return;
     default: break;
   }
-  if (k >= 32 && k <= 254) {
-    const bool wasModified = s.sheet.modified;
-    commands::FinishCommand(u, commands::kSetsCells, commands::EnterCell(u, k), wasModified);
-  }
+  if (k >= 32 && k <= 254)
+    RunCommand(s, commands::kSetsCells, CellStepName(s, Msg::kStepEntry),
+               [&] { return commands::EnterCell(u, k); });
 }
 
 }  // namespace
@@ -193,10 +213,13 @@ void KeyLoopPass(Session& s) {
   ui::Ui& u = s.ui;
   u.helpContext = 2;
   ui::ClearMessageLine(u);
+  // What undo or redo did stands until the next key.
+  if (!s.notice.empty()) ui::ShowProgress(u, s.notice);
   ui::ShowCellCursor(u);
   ui::ShowCellInfo(u);
   u.screen.PlaceCursor(3, 1);
   const int k = ui::GetKey(u);
+  s.notice.clear();
   ui::DrawCell(u, u.view.curCol, u.view.curRow, false, false);
   RunLoopKey(s, k);
   CheckAfterCommand(s);
@@ -223,8 +246,7 @@ void CheckAfterCommand(const Session& s) {
 void Dispatch(Session& s, int code) {
   const CommandEntry* command = FindCommand(code);
   if (command == nullptr || command->handler == nullptr) return;
-  const bool wasModified = s.sheet.modified;
-  commands::FinishCommand(s.ui, command->flags, command->handler(s), wasModified);
+  RunCommand(s, command->flags, CommandName(*command), [&] { return command->handler(s); });
 }
 
 void Exit(Session& s) { ui::SetCursorShape(s.ui, s.ui.cursors.saved); }

@@ -18,18 +18,23 @@ enum CommandFlag : unsigned {
   kRecalculates = 1u << 1,               // a change is followed by a recalculation, AutoCalc or not
   kRecalculatesUnderAutoCalc = 1u << 2,  // the same, under AutoCalc only
   kShowsFreeMemory = 1u << 3,            // the free-memory figure is refreshed, whatever happened
+  kRecordsStep = 1u << 4,    // one step of the undo history when the table differs afterwards
+  kReplacesTable = 1u << 5,  // Load, Clear: the step takes the table's file name along
 };
 using CommandFlags = unsigned;
 
 // The after-work commands share. Copy, Rank, Transform, Delete, Insert and
 // Import recalculate whatever AutoCalc says:
-constexpr CommandFlags kEditsBlock = kChangesTable | kRecalculates | kShowsFreeMemory;
+constexpr CommandFlags kEditsBlock =
+    kChangesTable | kRecalculates | kShowsFreeMemory | kRecordsStep;
 // Blank and Del:
 constexpr CommandFlags kEmptiesCells =
-    kChangesTable | kRecalculatesUnderAutoCalc | kShowsFreeMemory;
+    kChangesTable | kRecalculatesUnderAutoCalc | kShowsFreeMemory | kRecordsStep;
 // An entry, Edit, Format and Width (an entry recalculates on its own: New
 // Values of the run-time menu stores its line the same way):
-constexpr CommandFlags kSetsCells = kChangesTable;
+constexpr CommandFlags kSetsCells = kChangesTable | kRecordsStep;
+// Load and Clear, whose modified flag is their own:
+constexpr CommandFlags kReplacesWholeTable = kRecordsStep | kReplacesTable;
 
 // An error shown once the after-work is done, over the recalculated table
 // and the new free-memory figure (CP866).

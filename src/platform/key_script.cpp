@@ -60,6 +60,10 @@ int KeyFromName(std::string_view name) {
   if (name.size() == 5 && SameName(name.substr(0, 4), "Alt-") &&
       std::isalpha(static_cast<unsigned char>(name[4])))
     return key::AltLetter(name[4]);
+  // Ctrl+letter is the letter's control code (Ctrl-Z 26, Ctrl-Y 25).
+  if (name.size() == 6 && SameName(name.substr(0, 5), "Ctrl-") &&
+      std::isalpha(static_cast<unsigned char>(name[5])))
+    return std::toupper(static_cast<unsigned char>(name[5])) - 'A' + 1;
   return 0;
 }
 

@@ -9,6 +9,8 @@ namespace platform::key {
 constexpr int kBackspace = 8;
 constexpr int kTab = 9;
 constexpr int kEnter = 13;
+constexpr int kCtrlY = 25;  // redo in the key loop
+constexpr int kCtrlZ = 26;  // undo in the key loop
 constexpr int kEsc = 27;
 constexpr int kSlash = 47;
 

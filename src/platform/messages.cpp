@@ -92,6 +92,15 @@ constexpr Row kRows[] = {
     {Msg::kTableSaveTitle, "Сохранение таблицы. "},
     {Msg::kTableLoadTitle, "Чтение таблицы. "},
 
+    // ---- Undo and redo ----
+    {Msg::kUndone, "Отменено: "},
+    {Msg::kRedone, "Повторено: "},
+    {Msg::kUndoNothing, "Отменять нечего."},
+    {Msg::kRedoNothing, "Повторять нечего."},
+    {Msg::kUndoNoRoom, "Нет памяти, чтобы вернуть таблицу."},
+    {Msg::kStepEntry, "ввод в клетку "},
+    {Msg::kStepDelete, "удаление клетки "},
+
     // ---- Import and Export ----
     {Msg::kCsvImportTitle, "Импорт таблицы. "},
     {Msg::kCsvTooBig, "Файл слишком велик для импорта."},

@@ -89,6 +89,15 @@ enum class Msg {
   kTableSaveTitle,
   kTableLoadTitle,
 
+  // ---- Undo and redo (Ctrl+Z, Ctrl+Y): row 3, no key awaited ----
+  kUndone,          // followed by what was undone
+  kRedone,          // followed by what was redone
+  kUndoNothing,
+  kRedoNothing,
+  kUndoNoRoom,      // the heap cannot hold the table to put back
+  kStepEntry,       // a cell typed or edited from the key loop, then its address
+  kStepDelete,      // Del, then the cell's address
+
   // ---- Import and Export (CSV) ----
   kCsvImportTitle,
   kCsvTooBig,

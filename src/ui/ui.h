@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
+#include "sheet/history.h"
 #include "sheet/sheet.h"
 
 namespace formula {
@@ -72,6 +73,7 @@ struct Ui {
   std::shared_ptr<toolkit::HelpFile> helpFile;  // none when opening failed
   // Errors a command leaves to be shown after its recalculation (CP866).
   std::vector<std::string> closingErrors;
+  sheet::History history;  // the changes Ctrl+Z takes back and Ctrl+Y makes again
 
   std::uint8_t Colour(int entry) const { return colours.table[entry]; }
 };

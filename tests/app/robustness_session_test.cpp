@@ -189,6 +189,7 @@ void CheckScreen(app::Session& s, std::vector<std::string>& problems) {
               static_cast<std::uint8_t>(0x07 | ((u.Colour(25) & 0x07) << 4)));
   ui::DrawScreen(u);
   ui::ClearMessageLine(u);
+  if (!s.notice.empty()) ui::ShowProgress(u, s.notice);
   ui::ShowCellCursor(u);
   ui::ShowCellInfo(u);
   const ui::View& a = s.ui.view;

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"enter as LF", "\n", {kEnter}},
         DecodeCase{"tab", "\t", {kTab}},
         DecodeCase{"Ctrl+C is a key", "\x03", {3}},
+        DecodeCase{"Ctrl+Z and Ctrl+Y are keys", "\x1a\x19", {kCtrlZ, kCtrlY}},
         DecodeCase{"NUL is no key", std::string("\0a", 2), {'a'}},
         DecodeCase{"Cyrillic А я Ё ё", "\xD0\x90\xD1\x8F\xD0\x81\xD1\x91", {0x80, 0xEF, 0xF0, 0xF1}},
         DecodeCase{"box drawing and No sign", "\xE2\x95\x90\xE2\x84\x96", {0xCD, 0xFC}},

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Ins Del Ctrl", "{Ins}{Del}{CtrlLeft}{CtrlRight}", {kIns, kDel, kCtrlLeft, kCtrlRight}},
         ScriptCase{"function keys", "{F1}{F5}{F10}", {kF1, kF5, kF10}},
         ScriptCase{"Alt letters", "{Alt-A}{Alt-Z}{Alt-q}", {AltLetter('A'), AltLetter('Z'), AltLetter('Q')}},
+        ScriptCase{"Ctrl letters", "{Ctrl-Z}{ctrl-y}{Ctrl-A}", {kCtrlZ, kCtrlY, 1}},
         ScriptCase{"names ignore case", "{enter}{F10}{pgdn}", {kEnter, kF10, kPgDn}},
         ScriptCase{"brace doubled", "{{x}", {'{', 'x', '}'}},
         ScriptCase{"lone closing brace", "}", {'}'}},
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"unknown name", "ab{Enterr}", "unknown key {Enterr}"},
                       BadCase{"no F11", "{F11}", "unknown key {F11}"},
                       BadCase{"Alt with a digit", "{Alt-1}", "unknown key"},
+                      BadCase{"Ctrl with a digit", "{Ctrl-1}", "unknown key"},
                       BadCase{"empty braces", "{}", "unknown key {}"},
                       BadCase{"unclosed at end", "abc{Ent", "line 1"},
                       BadCase{"unclosed before line end", "x\ny{Enter\n}", "line 2"},
@@ -91,6 +93,8 @@ TEST(KeyScript, KeyFromNameKnowsNothingElse) {
   EXPECT_EQ(platform::KeyFromName("F0"), 0);
   EXPECT_EQ(platform::KeyFromName("Alt-"), 0);
   EXPECT_EQ(platform::KeyFromName("Alt-AB"), 0);
+  EXPECT_EQ(platform::KeyFromName("Ctrl-"), 0);
+  EXPECT_EQ(platform::KeyFromName("Ctrl-ZZ"), 0);
   EXPECT_EQ(platform::KeyFromName(""), 0);
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Changes as steps of the undo history, and the states they put back. The
+// dispatcher makes every command that may change the table one step; a
+// change made elsewhere (a point put into the cells from a window of its
+// own) is made one the same way:
+//
+//   commands::TableStep step(ui);   // the table as it stands
+//   ... change the cells ...
+//   step.Record("Name");            // one step, when anything changed
+#include <string>
+
+#include "sheet/history.h"
+#include "ui/ui.h"
+
+namespace commands {
+
+// The table as it stands, with its file name `name` (CP866).
+sheet::TableState CaptureState(const ui::Ui& ui, std::string name = {});
+
+class TableStep {
+ public:
+  explicit TableStep(ui::Ui& ui, std::string name = {})
+      : ui_(ui), before_(CaptureState(ui, std::move(name))) {}
+
+  // Records the change as one step named `what`; nothing when the table is
+  // as it was. `replacesTable` with the file name the table has now (Load,
+  // Clear): undoing the step brings the old name back too.
+  bool Record(std::string what, bool replacesTable = false, std::string nameNow = {});
+
+ private:
+  ui::Ui& ui_;
+  sheet::TableState before_;
+};
+
+// Puts a state back as undo and redo do: the table, its modified flag, the
+// cursor and the window; then the recalculation AutoCalc asks for (which
+// leaves the flag as the state has it) and the whole screen drawn afresh.
+// False when the heap could not hold it: nothing changed then.
+bool PutState(ui::Ui& ui, const sheet::TableState& state);
+
+}  // namespace commands
