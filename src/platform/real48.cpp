@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/shortest_decimal.h"
+
 namespace platform {
 namespace {
 
@@ -238,14 +240,13 @@ bool Real48::Parse(std::string_view text, Real48& out) {
 
 std::string Real48::ToString() const {
   if (!IsFinite()) return "NaN";
-  const long double v = ToLongDouble();
-  char buf[48];
-  for (int digits = 1; digits <= 14; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*LG", digits, v);
-    Real48 back;
-    if (Parse(buf, back) && back == *this) break;
-  }
-  return buf;
+  return ShortestDecimal(
+      ToLongDouble(), 14,
+      [](const std::string& text, const void* target) {
+        Real48 back;
+        return Parse(text, back) && back == *static_cast<const Real48*>(target);
+      },
+      this);
 }
 
 Real48 Sqrt(Real48 x) {

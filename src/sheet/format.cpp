@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/messages.h"
+#include "platform/shortest_decimal.h"
 #include "sheet/text_utils.h"
 
 namespace sheet {
@@ -105,14 +106,14 @@ std::string ShortestText(Real value) {
   // extended real first, a text beside a midpoint could round twice.
   return value.ToString();
 #else
-  char buf[64];
   // 21 significant digits always read back as the same extended real; most
   // values need far fewer.
-  for (int digits = 1; digits <= 21; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*LG", digits, platform::Wide(value));
-    if (std::strtold(buf, nullptr) == value) break;
-  }
-  return buf;
+  return platform::ShortestDecimal(
+      value, 21,
+      [](const std::string& text, const void* target) {
+        return std::strtold(text.c_str(), nullptr) == *static_cast<const Real*>(target);
+      },
+      &value);
 #endif
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/heap.h"
@@ -79,6 +81,78 @@ TEST(CsvNumber, UsesTheFewestDigitsThatReadBackExactly) {
       EXPECT_NE(ReadBack(shorter), c.value) << shorter;
     }
   }
+}
+
+// The decimals of `digits` significant digits just below and just above the
+// magnitude of v, from its exact expansion (one when v has that few digits).
+std::vector<std::string> Brackets(platform::Real v, int digits) {
+  // m * 2^k has at most 64 - k significant digits: all of them.
+  const long double wide = platform::Wide(platform::Abs(v));
+  const int k = std::ilogb(wide);
+  const int precision = 80 + (k < 0 ? -k : 0);
+  std::vector<char> buf(static_cast<std::size_t>(precision) + 16);
+  std::snprintf(buf.data(), buf.size(), "%.*LE", precision, wide);
+  const std::string exact = buf.data();
+  const std::size_t e = exact.find('E');
+  std::string all = exact.substr(0, 1) + exact.substr(2, e - 2);
+  const int exponent = std::atoi(exact.c_str() + e + 1);
+  std::string low = all.substr(0, static_cast<std::size_t>(digits));
+  const bool inexact = all.find_first_not_of('0', static_cast<std::size_t>(digits)) != std::string::npos;
+  const auto text = [](const std::string& d, int exp) {
+    return d.substr(0, 1) + "." + d.substr(1) + "E" + std::to_string(exp);
+  };
+  std::vector<std::string> out = {text(low, exponent)};
+  if (!inexact) return out;
+  std::string high = low;
+  std::size_t i = high.size();
+  while (i > 0 && high[i - 1] == '9') high[--i] = '0';
+  if (i == 0) return {out[0], text("1" + high.substr(1), exponent + 1)};
+  ++high[i - 1];
+  out.push_back(text(high, exponent));
+  return out;
+}
+
+// Where the spacing of the reals changes (a power of two: the numbers below
+// lie twice as close as those above) the nearest text of some length may not
+// read back while the one on the other side does; halves, and the ends of the
+// range. Each text reads back, and no text of one digit fewer does.
+TEST(CsvNumber, HardCasesAreShortestAndReadBack) {
+  using R = platform::Real;
+  std::vector<R> values;
+  const int lowest = std::numeric_limits<R>::min_exponent - 1;
+  const int highest = std::numeric_limits<R>::max_exponent - 1;
+  const int stride = kSixByte ? 1 : 211;
+  for (int k = lowest; k <= highest; k += (k > -80 && k < 80) ? 1 : stride) {
+    const R p = platform::Narrow(std::ldexp(1.0L, k));
+    values.push_back(p);
+    values.push_back(platform::NextAfter(p, R(0)));
+    if (k < highest) values.push_back(platform::NextAfter(p, p * 2));
+  }
+  for (int k = 0; k <= 40; ++k) values.push_back(platform::Narrow(std::ldexp(1.0L, k) + 0.5L));
+  for (long double h : {0.5L, 2.5L, 1e15L + 0.5L, 0x1p62L + 0.5L, -0.5L, -7.5L, 0x1p37L - 0.5L})
+    values.push_back(platform::Narrow(h));
+  values.push_back(std::numeric_limits<R>::max());
+  values.push_back(-std::numeric_limits<R>::max());
+  values.push_back(std::numeric_limits<R>::min());
+  values.push_back(std::numeric_limits<R>::denorm_min());
+  for (const R v : values) {
+    const std::string text = codecs::CsvNumber(v);
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(ReadBack(text) == v);
+    const int digits = SignificantDigits(text);
+    if (digits <= 1) continue;
+    for (const std::string& shorter : Brackets(v, digits - 1)) {
+      platform::Real back = 0;
+#ifdef KALDIMO_REAL48
+      if (!platform::Real48::Parse(shorter, back)) continue;  // beyond the range
+#else
+      back = std::strtold(shorter.c_str(), nullptr);
+#endif
+      EXPECT_NE(back, platform::Abs(v)) << shorter;
+    }
+  }
+  const R twoToMinus27 = platform::Narrow(0x1p-27L);  // 7.450580596923828125E-9
+  EXPECT_EQ(codecs::CsvNumber(twoToMinus27), kSixByte ? "7.45058059693E-09" : "7.450580596923828125E-09");
 }
 
 TEST(CsvWrite, WritesTheUsedExtentWithQuotingWhereNeeded) {

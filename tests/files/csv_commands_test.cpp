@@ -1,7 +1,10 @@
 // CSV Import and Export through their prompts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "codecs/csv.h"
 #include "files_fixture.h"
@@ -125,6 +128,39 @@ TEST_F(CsvCommandsTest, ExportThenImportGivesTheSameValuesAndTexts) {
   EXPECT_TRUE(sheet.cells[1][2]->IsNumber());  // a formula's value comes back as a number
   EXPECT_EQ(sheet.cells[1][2]->Value(), 1);
   EXPECT_EQ(sheet.cells[4][3]->Text(), "say \"hi\"");
+}
+
+// Numbers where the shortest text is hardest to find (powers of two and
+// their neighbours, halves, the ends of the range) come back from an export
+// and an import as the same reals.
+TEST_F(CsvCommandsTest, HardNumbersComeBackFromExportAndImportExactly) {
+  using R = platform::Real;
+  std::vector<R> values;
+  for (int k = -60; k <= 60; ++k) {
+    const R p = platform::Narrow(std::ldexp(1.0L, k));
+    values.push_back(p);
+    values.push_back(platform::NextAfter(p, p * 2));
+  }
+  for (long double h : {0.5L, 2.5L, -7.5L, 1e11L + 0.5L, 0x1p37L - 0.5L}) values.push_back(platform::Narrow(h));
+  for (const R v : {std::numeric_limits<R>::max(), -std::numeric_limits<R>::max(), std::numeric_limits<R>::min(),
+                    platform::NextAfter(std::numeric_limits<R>::min(), R(1))})
+    values.push_back(v);
+  ASSERT_LE(values.size(), std::size_t{12} * sheet::kRows);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    ASSERT_TRUE(sheet::CreateNumberCell(sheet, static_cast<std::uint16_t>(i % 12 + 1),
+                                        static_cast<std::uint16_t>(i / 12 + 1), values[i]));
+  state.csvName = CpPath("hard.csv");
+  Keys({key::kEnter});
+  files::ExportCommand(ui, state);
+  files::ClearTable(ui);
+  Keys({key::kEnter});
+  Import();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const sheet::CellRecord* rec = sheet.cells[i % 12 + 1][i / 12 + 1];
+    ASSERT_NE(rec, nullptr) << i;
+    ASSERT_TRUE(rec->IsNumber()) << i;
+    EXPECT_EQ(rec->Value(), values[i]) << codecs::CsvNumber(values[i]);
+  }
 }
 
 // A field too long for a cell never becomes another number: a whole number
