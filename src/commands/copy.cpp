@@ -8,6 +8,7 @@
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
 #include "ui/prompts.h"
+#include "ui/screen_layout.h"
 #include "ui/sheet_view.h"
 
 namespace commands {
@@ -40,8 +41,10 @@ bool AskSource(ui::Ui& ui, bool ask, sheet::CellBlock& source) {
 
 // The question of Ask over the formula on row 3, the reference marked.
 char AskAboutReference(ui::Ui& ui, const std::string& text, std::size_t start, std::size_t length) {
-  ui.screen.Write(3, 1, sheet::PadRight(text, sheet::kMaxCellText), ui.Colour(24));
-  ui.screen.Write(3, static_cast<int>(start) + 1, text.substr(start, length), kAskedReferenceAttr);
+  ui.screen.Write(ui::layout::kEditRow, 1, sheet::PadRight(text, sheet::kMaxCellText),
+                  ui.Colour(24));
+  ui.screen.Write(ui::layout::kEditRow, static_cast<int>(start) + 1, text.substr(start, length),
+                  kAskedReferenceAttr);
   char answer = 0;
   if (!ui::AskYesNo(ui, Message(Msg::kCopyModifyQuestion), answer)) return 0;
   return answer;

@@ -9,6 +9,7 @@
 #include "sheet/address.h"
 #include "sheet/text_utils.h"
 #include "ui/prompts.h"
+#include "ui/screen_layout.h"
 #include "ui/sheet_view.h"
 
 namespace commands {
@@ -28,11 +29,14 @@ std::string CurrentAddress(const ui::Ui& ui) {
 // Row 3 while pointing: first the echo with enough blanks to wipe a longer
 // address shown before, then the echo with the address under the cursor.
 void ShowEcho(ui::Ui& ui, const std::string& echo, std::size_t blanks, const std::string& shown) {
-  ui.screen.Write(3, 1, echo + sheet::Spaces(blanks), ui.Colour(24));
-  ui.screen.Write(3, 1, echo + shown, ui.Colour(24));
+  ui.screen.Write(ui::layout::kMessageRow, 1, echo + sheet::Spaces(blanks), ui.Colour(24));
+  ui.screen.Write(ui::layout::kMessageRow, 1, echo + shown, ui.Colour(24));
 }
 
-void ClearEchoLine(ui::Ui& ui) { ui.screen.Clear(1, 3, platform::TextScreen::kCols, 3, ui.Colour(18)); }
+void ClearEchoLine(ui::Ui& ui) {
+  ui.screen.Clear(1, ui::layout::kMessageRow, ui::layout::kScreenCols, ui::layout::kMessageRow,
+                  ui.Colour(18));
+}
 
 bool Typeable(int keyCode) { return keyCode >= 32 && keyCode <= 254; }
 
