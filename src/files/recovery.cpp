@@ -94,8 +94,10 @@ std::vector<std::string> RecoveryFilesSince(const std::string& dir, std::string_
   for (const platform::DirEntry& e : entries) {
     if (!e.regular || !IsRecoveryName(e.name, prefix)) continue;
     platform::FileFacts facts;
-    if (platform::ReadFileFacts(dir + e.name, facts) && facts.mine && facts.modified >= since)
-      found.push_back(dir + e.name);
+    if (!platform::ReadFileFacts(dir + e.name, facts) || !facts.mine || facts.modified < since) continue;
+    // A link stands for a file in a table's directory: the file is told.
+    const std::string path = facts.link ? platform::ResolvedPath(dir + e.name) : dir + e.name;
+    if (!path.empty()) found.push_back(path);
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -123,7 +125,9 @@ std::string TableDirectory(std::string_view tableName) {
   if (tableName.empty()) return {};
   const std::string native = platform::ToUtf8(tableName);
   const std::size_t slash = native.rfind('/');
-  return slash == std::string::npos ? "./" : native.substr(0, slash + 1);
+  const std::string dir = slash == std::string::npos ? "" : native.substr(0, slash + 1);
+  // Absolute: the path is told by the next start, which may run elsewhere.
+  return !dir.empty() && dir[0] == '/' ? dir : platform::CurrentDirectory() + dir;
 }
 
 std::string NoticePath(std::string_view path, std::string_view home, std::size_t width) {
@@ -177,7 +181,16 @@ RecoveryOutcome WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableN
   // found in the state or the temporary directory.
   std::string notices;
   platform::ReadWholeFile(state + kNoticeFile, kMaxNotices, notices);
-  platform::ReplaceFile(state + kNoticeFile, notices + out.path + "\n");
+  const bool listed =
+      platform::ReplaceFile(state + kNoticeFile, notices + out.path + "\n") == platform::WriteResult::kOk;
+  // Unlisted in the table's directory, where no start looks: a link in the
+  // temporary directory leads the next start to it.
+  const bool inTemp = !places.tempDir.empty() && out.path.compare(0, places.tempDir.size(), places.tempDir) == 0;
+  if (!listed && !out.inStateDir && !inTemp && !places.tempDir.empty()) {
+    const std::string stem = places.tempDir + TempPrefix() + name.substr(0, name.size() - 4);
+    for (int n = 1; n <= 100; ++n)
+      if (platform::MakeSymbolicLink(out.path, stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".KMR")) break;
+  }
   return out;
 }
 

@@ -12,7 +12,9 @@
 // when a recovery file is written, removed when the next start has shown
 // its lines) and the empty file "told", whose time is that of the last
 // start that looked: a recovery file of the state or the temporary
-// directory changed since is told even when the list could not be written.
+// directory changed since is told even when the list could not be written
+// (one kept in the table's directory then leaves a symbolic link to it in
+// the temporary directory, under the name it would have had there).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -243,7 +243,10 @@ bool ReadFileFacts(const std::string& path, FileFacts& facts) {
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
   facts.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   facts.regular = S_ISREG(st.st_mode);
-  facts.mine = st.st_uid == ::geteuid();
+  struct stat own {};
+  facts.link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  // A link of somebody else's to a file of mine is not mine.
+  facts.mine = st.st_uid == ::geteuid() && (!facts.link || own.st_uid == ::geteuid());
   return true;
 }
 
@@ -261,6 +264,19 @@ long long FileClockNow() {
   timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool MakeSymbolicLink(const std::string& target, const std::string& path) {
+  return !target.empty() && !path.empty() && ::symlink(target.c_str(), path.c_str()) == 0;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  if (path.empty()) return {};
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
 }
 
 std::string CurrentDirectory() {

@@ -129,11 +129,13 @@ bool ReadDirectory(const std::string& path, std::vector<DirEntry>& entries);
 
 // What the recovery notices need to know of a file: when it last changed
 // (nanoseconds since the epoch), whether it is a regular file and whether
-// it belongs to this user. A symbolic link is followed.
+// it belongs to this user (a link and what it leads to both). A symbolic
+// link is followed for the time and the kind.
 struct FileFacts {
   long long modified = 0;
   bool regular = false;
   bool mine = false;
+  bool link = false;  // `path` itself is a symbolic link
 };
 // False when `path` cannot be looked at.
 bool ReadFileFacts(const std::string& path, FileFacts& facts);
@@ -143,6 +145,12 @@ bool ReadFileFacts(const std::string& path, FileFacts& facts);
 bool TouchFile(const std::string& path, long long when);
 // Now, on the clock the file times are read in.
 long long FileClockNow();
+// Makes `path` a symbolic link to `target`; false when anything of that
+// name is there already (nothing is ever replaced) or it cannot be made.
+bool MakeSymbolicLink(const std::string& target, const std::string& path);
+// `path` with every symbolic link followed, absolute; "" when it leads
+// nowhere.
+std::string ResolvedPath(const std::string& path);
 
 // The current directory, ending in "/"; "/" when it cannot be read.
 std::string CurrentDirectory();

@@ -240,6 +240,44 @@ TEST_F(RecoveryTest, OnlyRecoveryFilesChangedSinceTheLastStartAreTold) {
   EXPECT_TRUE(Take().empty());
 }
 
+// The table went to its own directory and no list could be written (the
+// state directory could not be made): a link in the temporary directory
+// leads the next start to the file, which is told by its own path, once.
+TEST_F(RecoveryTest, AFileInTheTablesDirectoryIsToldThroughALinkWhenNoListWasWritten) {
+  Modified();
+  BlockStateDirectory();
+  const std::string path = Write(platform::FromUtf8(tableDir + "plan.kmr"), true);
+  ASSERT_EQ(path, tableDir + "20261224-170509-plan.KMR");
+  const std::string link = tempDir + platform::Variant::kProgramName + "-20261224-170509-plan.KMR";
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  UnblockStateDirectory();
+  EXPECT_EQ(Take(), std::vector<std::string>{std::filesystem::canonical(path).string()});
+  EXPECT_TRUE(Take().empty());
+}
+
+// With the list written, no link is left: the list tells of the file.
+TEST_F(RecoveryTest, AListedFileInTheTablesDirectoryLeavesNoLink) {
+  Modified();
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(dir + "20261224-170509-plan.KMR");  // the name is taken
+  for (int n = 2; n <= 100; ++n)
+    std::filesystem::create_directories(dir + "20261224-170509-plan-" + std::to_string(n) + ".KMR");
+  const std::string path = Write("plan.kmr", true);
+  ASSERT_EQ(path, tableDir + "20261224-170509-plan.KMR");
+  EXPECT_TRUE(std::filesystem::is_empty(tempDir));
+  EXPECT_EQ(Take(), std::vector<std::string>{path});
+}
+
+// A table named without a directory belongs to the current one, named
+// whole, as the next start may run elsewhere.
+TEST(TableDirectory, IsAbsolute) {
+  const std::string here = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(files::TableDirectory(""), "");
+  EXPECT_EQ(files::TableDirectory("plan.kmr"), here);
+  EXPECT_EQ(files::TableDirectory("sub/plan.kmr"), here + "sub/");
+  EXPECT_EQ(files::TableDirectory("/d/plan.kmr"), "/d/");
+}
+
 TEST(RecoveryDirectory, StateHomeThenHome) {
   const char* savedState = std::getenv("XDG_STATE_HOME");
   const char* savedHome = std::getenv("HOME");
