@@ -122,8 +122,9 @@ ChangeResult Data(Session& s) {
 
 // View graphic in the search's menu draws the chart of the run.
 ChangeResult RunSearch(Session& s, bool global) {
-  optimize::SearchSetting setting{s.ui, s.engine, s.heap, s.files, s.problem,
-                                  [&s](ui::Ui& u) { return charts::DrawPreparedChart(u, s.charts); }};
+  optimize::SearchSetting setting{
+      s.ui,    s.engine,  s.heap,
+      s.files, s.problem, [&s](ui::Ui& u) { return commands::ShowPreparedChart(u, s.charts); }};
   optimize::SearchCommand(setting, s.dataBound, global);
   return kNone;
 }

@@ -3,12 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/messages.h"
-
 namespace charts {
 
-using platform::Message;
-using platform::Msg;
 namespace {
 
 // The scaled range and exponent of a function series.
@@ -27,19 +23,6 @@ Scaled CommonRange(const ChartDefinition& def) {
 }
 
 }  // namespace
-
-std::string ChartErrorMessage(ChartResult error) {
-  switch (error) {
-    case ChartResult::kOk:
-    case ChartResult::kNoSuchKind: return {};
-    case ChartResult::kGraphicsFailed: return Message(Msg::kChartGraphicsFailed);
-    case ChartResult::kTooFewData: return Message(Msg::kChartTooFewData);
-    case ChartResult::kNoSmoothing: return Message(Msg::kChartNoSmoothing);
-    case ChartResult::kInvalidData: return Message(Msg::kChartInvalidData);
-    case ChartResult::kNoMemory: return Message(Msg::kNoMemory);
-  }
-  return {};
-}
 
 void ValueRange(ChartWork& w, const ChartPoint* points, int n, int mode) {
   n = std::abs(n);

@@ -34,8 +34,6 @@ enum class ChartResult : int {
   kNoSuchKind = 5,
   kNoMemory = 99,
 };
-// The message shown for a chart error (CP866); empty for kOk and kNoSuchKind.
-std::string ChartErrorMessage(ChartResult error);
 
 // The buffers and results of one drawing. The arrays are the chart
 // buffers taken from the heap: values (kValueBufferSize, also the spline's

@@ -1,12 +1,8 @@
 #include "charts/series.h"
 
-#include "platform/messages.h"
 #include "sheet/cell_record.h"
 
 namespace charts {
-
-using platform::Message;
-using platform::Msg;
 
 SeriesCheckResult FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& def, int i,
                               Real* values, int& n) {
@@ -34,16 +30,6 @@ SeriesCheckResult FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& 
   }
   n = count;
   return SeriesCheckResult::kOk;
-}
-
-std::string SeriesMessage(SeriesCheckResult check) {
-  switch (check) {
-    case SeriesCheckResult::kOk: return {};
-    case SeriesCheckResult::kNotRowOrColumn: return Message(Msg::kSeriesNotRowOrColumn);
-    case SeriesCheckResult::kLengthsDiffer: return Message(Msg::kSeriesLengthsDiffer);
-    case SeriesCheckResult::kNotNumber: return Message(Msg::kSeriesNotNumber);
-  }
-  return {};
 }
 
 }  // namespace charts

@@ -17,7 +17,5 @@ enum class SeriesCheckResult { kOk, kNotRowOrColumn, kLengthsDiffer, kNotNumber 
 // or left to right) and sets n. `values` holds kValueBufferSize reals.
 SeriesCheckResult FetchSeries(const sheet::Sheet& sheet, const ChartDefinition& def, int i,
                               Real* values, int& n);
-// The message a failed check shows (CP866).
-std::string SeriesMessage(SeriesCheckResult check);
 
 }  // namespace charts

@@ -120,7 +120,7 @@ void DrawXYChart(DrawContext& dc, const ui::Ui& ui, ChartDefinition& def) {
 
 // "Graphics error: " and the reason on the text screen, then a key.
 void ReportGraphicsError(ui::Ui& ui, const std::string& reason) {
-  ui.screen.Write(1, 1, "Graphics error: " + platform::FromUtf8(reason), 0x07);
+  ui.screen.Write(1, 1, Message(Msg::kChartGraphicsReason) + platform::FromUtf8(reason), 0x07);
   ui.screen.PlaceCursor(2, 1);
   ui.console.ReadKey();
 }
@@ -190,21 +190,12 @@ void ShowChart(ui::Ui& ui, ChartState& state) {
   ui::DrawCell(ui, ui.view.curCol, ui.view.curRow, true, false);
   ui::ShowCellInfo(ui);
   ui.screen.PlaceCursor(3, 1);
-  if (state.lastCheck != SeriesCheckResult::kOk) ui::ShowError(ui, SeriesMessage(state.lastCheck));
-  const std::string message = ChartErrorMessage(state.lastError);
-  if (!message.empty()) ui::ShowError(ui, message);
 }
 
 bool DrawPreparedChart(ui::Ui& ui, ChartState& state) {
   if (state.definition.kind == ChartKind::kNoChart) return false;
   ShowChart(ui, state);
   return true;
-}
-
-bool ViewGraphic(ui::Ui& ui, ChartState& state) {
-  if (DrawPreparedChart(ui, state)) return true;
-  ui::ShowError(ui, Message(Msg::kNoChartData));
-  return false;
 }
 
 }  // namespace charts

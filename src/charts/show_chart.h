@@ -1,7 +1,8 @@
 #pragma once
 // Showing the defined chart: the graphics mode is opened, the chart drawn
 // from the current cell values onto the canvas and shown until a key, and
-// the sheet screen rebuilt; what went wrong is reported after that.
+// the sheet screen rebuilt; what went wrong is left in the state for the
+// command to show (commands/chart_commands.h).
 #include <memory>
 #include <string>
 
@@ -35,15 +36,11 @@ void InitCharts(ChartState& state, platform::Console& console, const std::string
 // graphics error. The result is in state.lastError / state.lastCheck.
 void DrawChart(ui::Ui& ui, ChartState& state);
 // The whole chart: nothing when no chart is defined; otherwise the
-// drawing, the sheet screen rebuilt, and the error, if any.
+// drawing and the sheet screen rebuilt, with the result in state.lastError
+// / state.lastCheck.
 void ShowChart(ui::Ui& ui, ChartState& state);
 // The chart with the current cell values when one has been prepared (the
-// sheet screen is then rebuilt); false, showing nothing, when none has.
-// `View graphic` of the search's run-time menu calls this.
+// sheet screen is then rebuilt); false, drawing nothing, when none has.
 bool DrawPreparedChart(ui::Ui& ui, ChartState& state);
-// `Show`: the chart
-// with the current cell values when one has been prepared, else the
-// message "Нет данных для графика. ". True when a chart was prepared.
-bool ViewGraphic(ui::Ui& ui, ChartState& state);
 
 }  // namespace charts

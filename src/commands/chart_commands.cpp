@@ -24,10 +24,51 @@ void OneSeriesChart(ui::Ui& ui, charts::ChartState& state, ChartKind kind) {
   if (!AskSeries(ui, def, Message(Msg::kChartArgument))) return;
   def.series[1].smooth = 0;
   def.kind = kind;
-  charts::ShowChart(ui, state);
+  ShowChartOrErrors(ui, state);
+}
+
+void ShowErrors(ui::Ui& ui, const charts::ChartState& state) {
+  if (state.lastCheck != charts::SeriesCheckResult::kOk)
+    ui::ShowError(ui, SeriesCheckMessage(state.lastCheck));
+  const std::string message = ChartResultMessage(state.lastError);
+  if (!message.empty()) ui::ShowError(ui, message);
 }
 
 }  // namespace
+
+std::string SeriesCheckMessage(charts::SeriesCheckResult check) {
+  switch (check) {
+    case charts::SeriesCheckResult::kOk: return {};
+    case charts::SeriesCheckResult::kNotRowOrColumn: return Message(Msg::kSeriesNotRowOrColumn);
+    case charts::SeriesCheckResult::kLengthsDiffer: return Message(Msg::kSeriesLengthsDiffer);
+    case charts::SeriesCheckResult::kNotNumber: return Message(Msg::kSeriesNotNumber);
+  }
+  return {};
+}
+
+std::string ChartResultMessage(charts::ChartResult result) {
+  switch (result) {
+    case charts::ChartResult::kOk:
+    case charts::ChartResult::kNoSuchKind: return {};
+    case charts::ChartResult::kGraphicsFailed: return Message(Msg::kChartGraphicsFailed);
+    case charts::ChartResult::kTooFewData: return Message(Msg::kChartTooFewData);
+    case charts::ChartResult::kNoSmoothing: return Message(Msg::kChartNoSmoothing);
+    case charts::ChartResult::kInvalidData: return Message(Msg::kChartInvalidData);
+    case charts::ChartResult::kNoMemory: return Message(Msg::kNoMemory);
+  }
+  return {};
+}
+
+void ShowChartOrErrors(ui::Ui& ui, charts::ChartState& state) {
+  charts::ShowChart(ui, state);
+  ShowErrors(ui, state);
+}
+
+bool ShowPreparedChart(ui::Ui& ui, charts::ChartState& state) {
+  if (!charts::DrawPreparedChart(ui, state)) return false;
+  ShowErrors(ui, state);
+  return true;
+}
 
 bool AskSeries(ui::Ui& ui, charts::ChartDefinition& def, std::string_view title) {
   sheet::CellBlock block;
@@ -44,7 +85,7 @@ bool AskSeries(ui::Ui& ui, charts::ChartDefinition& def, std::string_view title)
   const charts::SeriesCheckResult check =
       charts::FetchSeries(ui.sheet, def, def.seriesCount, values.data(), n);
   if (check == charts::SeriesCheckResult::kOk) return true;
-  ui::ShowError(ui, charts::SeriesMessage(check));
+  ui::ShowError(ui, SeriesCheckMessage(check));
   return false;
 }
 
@@ -72,9 +113,11 @@ void XYCommand(ui::Ui& ui, charts::ChartState& state) {
     if (answer != 'Y') break;
   }
   def.kind = ChartKind::kXYChart;
-  charts::ShowChart(ui, state);
+  ShowChartOrErrors(ui, state);
 }
 
-void ShowCommand(ui::Ui& ui, charts::ChartState& state) { charts::ViewGraphic(ui, state); }
+void ShowCommand(ui::Ui& ui, charts::ChartState& state) {
+  if (!ShowPreparedChart(ui, state)) ui::ShowError(ui, Message(Msg::kNoChartData));
+}
 
 }  // namespace commands

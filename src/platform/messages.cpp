@@ -157,6 +157,7 @@ constexpr Row kRows[] = {
     {Msg::kChartSmooth, "Сглаживать график ? "},
     {Msg::kChartAnother, "Еще один график ? "},
     {Msg::kChartGraphicsFailed, "Ошибка открытия графики. "},
+    {Msg::kChartGraphicsReason, "Graphics error: "},
     {Msg::kChartTooFewData, "Мало данных для графика. "},
     {Msg::kChartNoSmoothing, "Для данных сглаживание не возможно. "},
     {Msg::kChartInvalidData, "Не доустимые данные для графика. "},

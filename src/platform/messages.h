@@ -153,6 +153,7 @@ enum class Msg {
   kChartSmooth,
   kChartAnother,
   kChartGraphicsFailed,
+  kChartGraphicsReason,  // on the graphics screen, before the output's reason
   kChartTooFewData,
   kChartNoSmoothing,
   kChartInvalidData,

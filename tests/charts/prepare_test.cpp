@@ -9,14 +9,11 @@
 
 #include "platform/cp866.h"
 #include "platform/heap.h"
-#include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "support/real_check.h"
 
 namespace charts {
 
-using platform::MessageUtf8;
-using platform::Msg;
 namespace {
 
 using kaldimo_test::AsDouble;
@@ -225,21 +222,6 @@ TEST(ChartPrepare, SmoothedSeriesTakesItsRangeFromTheSmoothedPoints) {
   EXPECT_GT(a.work.yMax, -100);
   EXPECT_LT(a.work.yMax, 100);
   EXPECT_GT(a.work.yMin, -100);
-}
-
-TEST(ChartPrepare, ErrorMessages) {
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kGraphicsFailed)),
-            MessageUtf8(Msg::kChartGraphicsFailed));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kTooFewData)),
-            MessageUtf8(Msg::kChartTooFewData));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kNoSmoothing)),
-            MessageUtf8(Msg::kChartNoSmoothing));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kInvalidData)),
-            MessageUtf8(Msg::kChartInvalidData));
-  EXPECT_EQ(platform::ToUtf8(ChartErrorMessage(ChartResult::kNoMemory)),
-            MessageUtf8(Msg::kNoMemory));
-  EXPECT_TRUE(ChartErrorMessage(ChartResult::kNoSuchKind).empty());
-  EXPECT_TRUE(ChartErrorMessage(ChartResult::kOk).empty());
 }
 
 }  // namespace

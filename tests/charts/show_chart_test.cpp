@@ -44,14 +44,19 @@ struct ChartRig : UiRig {
     state.definition.series[static_cast<std::size_t>(i)] = ChartSeries{1, col, rows, col, static_cast<std::uint8_t>(smooth)};
     state.definition.seriesCount = std::max(state.definition.seriesCount, i);
   }
-  // Draws the chart with one key to end it; the message row when one was shown.
+  // Draws the chart with one key to end it; row 3 at every key read (none
+  // when nothing was drawn).
   std::string Show() {
     std::string message;
     console.onRead = [&](int) { message = Row(3); };
     console.Push('x');
     ShowChart(ui, state);
-    // Any error window waits for a key: give it one.
     return message;
+  }
+  // The charts show no message of their own: an error is left in the state
+  // for the command.
+  static bool NoMessage(const std::string& row3) {
+    return row3.find_first_not_of(' ') == std::string::npos;
   }
   // Writes the last frame as a PNG when KALDIMO_CHART_PNG_DIR is set, to
   // look at it.
@@ -74,13 +79,13 @@ TEST(ShowChart, NothingWithoutAChart) {
   EXPECT_EQ(r.Output().Frames(), 0);
 }
 
-TEST(ShowChart, ViewGraphicWithoutAChartSaysSo) {
+TEST(ShowChart, NoPreparedChartDrawsNothingAndSaysNothing) {
   ChartRig r;
-  std::string message;
-  r.console.onRead = [&](int) { message = r.Row(3); };
   r.console.Push('x');
-  EXPECT_FALSE(ViewGraphic(r.ui, r.state));
-  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kNoChartData), 0), 0u);
+  EXPECT_FALSE(DrawPreparedChart(r.ui, r.state));
+  EXPECT_EQ(r.console.Pending(), 1u);
+  EXPECT_EQ(r.Output().Frames(), 0);
+  EXPECT_TRUE(ChartRig::NoMessage(r.Row(3)));
 }
 
 TEST(ShowChart, BarChartGolden) {
@@ -156,7 +161,8 @@ TEST(ShowChart, AnEmptiedCellIsReportedAndNothingIsShown) {
   sheet::FreeCell(r.sheet, 1, 2);
   const std::string message = r.Show();
   EXPECT_EQ(r.Output().Frames(), 0);
-  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kSeriesNotNumber), 0), 0u);
+  EXPECT_EQ(r.state.lastCheck, SeriesCheckResult::kNotNumber);
+  EXPECT_TRUE(ChartRig::NoMessage(message)) << message;
   EXPECT_EQ(r.state.definition.kind, ChartKind::kBarChart);  // still defined
 }
 
@@ -166,30 +172,30 @@ TEST(ShowChart, ErrorsOfTheData) {
     ChartKind kind;
     std::vector<std::vector<Real>> columns;
     std::vector<bool> smooth;  // per function series
-    const char* message;
+    ChartResult result;
   };
   const Case cases[] = {
       {"two-cell argument",
        ChartKind::kXYChart,
        {{1, 2}, {3, 4}},
        {false},
-       MessageUtf8(Msg::kChartTooFewData)},
+       ChartResult::kTooFewData},
       {"three points smoothed",
        ChartKind::kXYChart,
        {{1, 2, 3}, {3, 4, 1}},
        {true},
-       MessageUtf8(Msg::kChartInvalidData)},
+       ChartResult::kInvalidData},
       {"first argument above second",
        ChartKind::kXYChart,
        {{2, 1, 3, 4}, {3, 4, 1, 2}},
        {true},
-       MessageUtf8(Msg::kChartNoSmoothing)},
+       ChartResult::kNoSmoothing},
       {"equal function values",
        ChartKind::kXYChart,
        {{1, 2, 3}, {4, 4, 4}},
        {false},
-       MessageUtf8(Msg::kChartInvalidData)},
-      {"pie of zeros", ChartKind::kPieChart, {{0, 0, 0}}, {}, MessageUtf8(Msg::kChartInvalidData)},
+       ChartResult::kInvalidData},
+      {"pie of zeros", ChartKind::kPieChart, {{0, 0, 0}}, {}, ChartResult::kInvalidData},
   };
   for (const Case& k : cases) {
     ChartRig r;
@@ -202,7 +208,8 @@ TEST(ShowChart, ErrorsOfTheData) {
     const std::size_t before = r.heap.Used();
     const std::string message = r.Show();
     EXPECT_EQ(r.Output().Frames(), 0) << k.name;
-    EXPECT_EQ(message.rfind(k.message, 0), 0u) << k.name << ": " << message;
+    EXPECT_EQ(r.state.lastError, k.result) << k.name;
+    EXPECT_TRUE(ChartRig::NoMessage(message)) << k.name << ": " << message;
     EXPECT_EQ(r.heap.Used(), before) << k.name;
   }
 }
@@ -227,7 +234,7 @@ TEST(ShowChart, HeapTooSmallForTheBuffers) {
   const std::size_t before = r.heap.Used();
   const std::string message = r.Show();
   EXPECT_EQ(r.state.lastError, ChartResult::kNoMemory);
-  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kNoMemory), 0), 0u);
+  EXPECT_TRUE(ChartRig::NoMessage(message)) << message;
   EXPECT_EQ(r.heap.Used(), before);
   EXPECT_EQ(r.Output().Frames(), 0);
 }
@@ -244,9 +251,13 @@ TEST(ShowChart, ChartDirectoryThatCannotBeWrittenIsAGraphicsError) {
   };
   r.console.Push({'x', 'x'});
   ShowChart(r.ui, r.state);
-  EXPECT_EQ(first.rfind("Graphics error: /nonexistent/charts: ", 0), 0u) << first;
+  EXPECT_EQ(
+      first.rfind(std::string(MessageUtf8(Msg::kChartGraphicsReason)) + "/nonexistent/charts: ", 0),
+      0u)
+      << first;
   EXPECT_EQ(r.state.lastError, ChartResult::kGraphicsFailed);
-  EXPECT_EQ(message.rfind(MessageUtf8(Msg::kChartGraphicsFailed), 0), 0u);
+  EXPECT_EQ(r.console.Pending(), 1u);  // the reason took one key, no error window the other
+  EXPECT_TRUE(ChartRig::NoMessage(message)) << message;
 }
 
 }  // namespace

@@ -179,5 +179,64 @@ TEST_F(ChartCommandsTest, ShowDrawsTheNewValues) {
   EXPECT_NE(state.output->LastFrame(), first);
 }
 
+// What went wrong in a drawing is shown by the command, on the rebuilt sheet
+// screen: Show with data the chart cannot take.
+TEST_F(ChartCommandsTest, ShowTellsWhatWentWrongInTheChart) {
+  struct Case {
+    const char* name;
+    ChartKind kind;
+    std::vector<std::vector<double>> columns;
+    bool emptied;  // the argument's second cell freed after the definition
+    Msg message;
+  };
+  const Case cases[] = {
+      {"two-cell argument", ChartKind::kXYChart, {{1, 2}, {3, 4}}, false, Msg::kChartTooFewData},
+      {"pie of zeros", ChartKind::kPieChart, {{0, 0, 0}}, false, Msg::kChartInvalidData},
+      {"emptied cell", ChartKind::kBarChart, {{1, 2, 3}}, true, Msg::kSeriesNotNumber},
+  };
+  for (const Case& k : cases) {
+    sheet::Reset(sheet);
+    state.definition = {};
+    for (std::size_t c = 0; c < k.columns.size(); ++c) {
+      const auto col = static_cast<std::uint16_t>(c + 1);
+      Column(col, k.columns[c]);
+      state.definition.series[c + 1] =
+          charts::ChartSeries{1, col, static_cast<std::uint16_t>(k.columns[c].size()), col, 0};
+    }
+    state.definition.seriesCount = static_cast<int>(k.columns.size());
+    state.definition.kind = k.kind;
+    if (k.emptied) sheet::FreeCell(sheet, 1, 2);
+    std::string message;
+    console.onRead = [&](int) { message = Row(3); };
+    Keys({'x'});  // the error window's key
+    commands::ShowCommand(ui, state);
+    EXPECT_EQ(message.rfind(MessageUtf8(k.message), 0), 0u) << k.name << ": " << message;
+    EXPECT_EQ(Row(1).rfind("A1 ", 0), 0u) << k.name;  // the sheet screen is back
+    EXPECT_EQ(console.Pending(), 0u) << k.name;
+  }
+}
+
+struct MessageCase {
+  charts::ChartResult result;
+  const char* message;  // UTF-8, or empty
+};
+
+class ChartResultMessages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(ChartResultMessages, OneMessagePerResult) {
+  EXPECT_EQ(platform::ToUtf8(commands::ChartResultMessage(GetParam().result)), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, ChartResultMessages,
+    ::testing::Values(
+        MessageCase{charts::ChartResult::kGraphicsFailed, MessageUtf8(Msg::kChartGraphicsFailed)},
+        MessageCase{charts::ChartResult::kTooFewData, MessageUtf8(Msg::kChartTooFewData)},
+        MessageCase{charts::ChartResult::kNoSmoothing, MessageUtf8(Msg::kChartNoSmoothing)},
+        MessageCase{charts::ChartResult::kInvalidData, MessageUtf8(Msg::kChartInvalidData)},
+        MessageCase{charts::ChartResult::kNoMemory, MessageUtf8(Msg::kNoMemory)},
+        MessageCase{charts::ChartResult::kNoSuchKind, ""},
+        MessageCase{charts::ChartResult::kOk, ""}));
+
 }  // namespace
 }  // namespace kaldimo_test
