@@ -1,0 +1,492 @@
+// The program in real terminal emulators on a virtual X display (Xvfb):
+// the keys typed through the X server (xdotool), the screen photographed
+// (xwd), and the colours on the screen compared with the frames the program
+// writes headless for the same keys: inside every bar and slice, along
+// every curve, pixel for pixel at the picture's scale.
+//
+// KALDIMO_SCREENSHOTS=DIR keeps the photographs (DIR/<test>-<chart>.xwd).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool Have(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  const std::uint8_t* At(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+  }
+};
+
+// A chart frame as the program writes it headless.
+bool ReadPngRgb(const fs::path& path, Image& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return false;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+  return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+std::uint32_t Big32(const std::string& d, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(d[at])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 2])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 3]));
+}
+
+int MaskShift(std::uint32_t mask) {
+  int s = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+// An xwd photograph of a 24-bit TrueColor screen (its header is
+// big-endian; its pixels are in the order the header gives).
+bool ReadXwd(const std::string& d, Image& image, std::string& problem) {
+  if (d.size() < 100) {
+    problem = "no xwd header";
+    return false;
+  }
+  const std::uint32_t headerSize = Big32(d, 0), format = Big32(d, 8), width = Big32(d, 16),
+                      height = Big32(d, 20), byteOrder = Big32(d, 28), bitsPerPixel = Big32(d, 44),
+                      bytesPerLine = Big32(d, 48), redMask = Big32(d, 56), greenMask = Big32(d, 60),
+                      blueMask = Big32(d, 64), colours = Big32(d, 76);
+  // 24-bit pixels come packed in 3 bytes (with a 32-bit window on the
+  // screen, as kitty's), else in 4.
+  const std::uint32_t stride = bitsPerPixel / 8;
+  if (format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || bytesPerLine < width * stride) {
+    problem = "not a 24-bit TrueColor ZPixmap";
+    return false;
+  }
+  const std::size_t data = headerSize + colours * 12;
+  if (d.size() < data + static_cast<std::size_t>(bytesPerLine) * height) {
+    problem = "xwd data cut short";
+    return false;
+  }
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  const int rs = MaskShift(redMask), gs = MaskShift(greenMask), bs = MaskShift(blueMask);
+  std::size_t out = 0;
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = data + static_cast<std::size_t>(y) * bytesPerLine + x * stride;
+      std::uint32_t v = 0;
+      for (std::uint32_t b = 0; b < stride; ++b) {
+        const std::uint32_t byte = static_cast<unsigned char>(d[at + b]);
+        v |= byteOrder == 0 ? byte << (8 * b) : byte << (8 * (stride - 1 - b));
+      }
+      image.rgb[out++] = static_cast<std::uint8_t>((v & redMask) >> rs);
+      image.rgb[out++] = static_cast<std::uint8_t>((v & greenMask) >> gs);
+      image.rgb[out++] = static_cast<std::uint8_t>((v & blueMask) >> bs);
+    }
+  return true;
+}
+
+bool Dark(const std::uint8_t* p) { return p[0] < 24 && p[1] < 24 && p[2] < 24; }
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < 0; }
+};
+
+Box Lit(const Image& image) {
+  Box b;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (!Dark(image.At(x, y))) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+// Where the frame is on the screen and how each of its colours came out.
+struct Comparison {
+  int scale = 0, left = 0, top = 0;
+  std::map<int, std::pair<int, int>> colours;  // 0xRRGGBB -> (pixels, right on screen)
+  int Right() const {
+    int n = 0;
+    for (const auto& entry : colours) n += entry.second.second;
+    return n;
+  }
+  bool Whole() const {
+    if (scale <= 0 || colours.empty()) return false;
+    for (const auto& [colour, counts] : colours)
+      if (counts.second != counts.first) return false;
+    return true;
+  }
+  std::string Report() const {
+    std::ostringstream s;
+    s << "scale " << scale << " at " << left << "," << top << ";";
+    for (const auto& [colour, counts] : colours) {
+      char text[64];
+      std::snprintf(text, sizeof text, " %06x: %d of %d", colour, counts.second, counts.first);
+      s << text;
+    }
+    return s.str();
+  }
+};
+
+// Sixel colours are percentages: a channel may differ by a rounding step.
+bool Near(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::abs(a[0] - b[0]) <= 3 && std::abs(a[1] - b[1]) <= 3 && std::abs(a[2] - b[2]) <= 3;
+}
+
+// Where frame pixels land on the screen: the middle of their scaled
+// squares.
+struct Mapping {
+  int scale;
+  int left, top;
+  int X(int x) const { return left + x * scale + scale / 2; }
+  int Y(int y) const { return top + y * scale + scale / 2; }
+};
+
+bool Shows(const Image& frame, const Image& screen, const Mapping& m, int x, int y) {
+  return Near(screen.At(m.X(x), m.Y(y)), frame.At(x, y));
+}
+
+Comparison CompareAt(const Image& frame, const Image& screen, const Mapping& m) {
+  Comparison c{m.scale, m.left, m.top, {}};
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const std::uint8_t* want = frame.At(x, y);
+      if (Dark(want)) continue;  // the background is everywhere around
+      auto& counts = c.colours[want[0] << 16 | want[1] << 8 | want[2]];
+      ++counts.first;
+      counts.second += Shows(frame, screen, m, x, y);
+    }
+  return c;
+}
+
+struct Point {
+  int x, y;
+};
+
+// The frame is looked for at whole scales: every screen pixel of the
+// colour of the frame's first lit pixel is a candidate for it, kept when a
+// spread of the frame's other lit pixels is found around it too.
+Comparison Compare(const Image& frame, const Image& screen) {
+  std::vector<Point> lit;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (!Dark(frame.At(x, y))) lit.push_back({x, y});
+  Comparison best;
+  if (lit.empty()) return best;
+  std::vector<Point> samples;
+  for (std::size_t i = 0; i < lit.size(); i += std::max<std::size_t>(lit.size() / 200, 1)) samples.push_back(lit[i]);
+  const Point first = lit.front();
+  const std::uint8_t* key = frame.At(first.x, first.y);
+  for (int scale = 1; scale <= 3; ++scale) {
+    const int w = frame.width * scale, h = frame.height * scale;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) {
+        if (!Near(screen.At(x, y), key)) continue;
+        Mapping m{scale, 0, 0};
+        m.left = x - m.X(first.x);
+        m.top = y - m.Y(first.y);
+        if (m.left < 0 || m.top < 0 || m.left + w > screen.width || m.top + h > screen.height) continue;
+        bool all = true;
+        for (std::size_t i = 0; i < samples.size() && all; ++i) all = Shows(frame, screen, m, samples[i].x, samples[i].y);
+        if (!all) continue;
+        Comparison c = CompareAt(frame, screen, m);
+        if (c.Whole()) return c;
+        if (c.Right() > best.Right()) best = c;
+      }
+  }
+  return best;
+}
+
+// A process of the test's own, stopped (by its id) when the test ends.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { Stop(); }
+  // Runs argv with `keepFd` left open for it; false when it cannot start.
+  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& dir,
+             int keepFd = -1) {
+    pid_ = ::fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(127);
+      for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd) ::close(fd);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+    ::setpgid(pid_, pid_);
+    return true;
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGTERM);
+    for (int i = 0; i < 50 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  bool Running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A virtual X display of its own: Xvfb picks a free display number and
+// tells it (-displayfd), so parallel tests never share one.
+class Display {
+ public:
+  bool Start(const std::string& screen, std::string& problem) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const bool started = xvfb_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                      "-nolisten", "tcp", "-noreset"},
+                                     {}, {}, fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(15);
+    while (started && Clock::now() < end && number.find('\n') == std::string::npos) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char buffer[32];
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+      problem = "Xvfb did not start";
+      return false;
+    }
+    name_ = ":" + number.substr(0, number.find('\n'));
+    return true;
+  }
+  const std::string& Name() const { return name_; }
+  // Runs the command on the display; its output goes to `output`.
+  int Run(const std::string& command, const std::string& output = "/dev/null") const {
+    return std::system(("DISPLAY=" + name_ + " " + command + " >" + Quote(output) + " 2>/dev/null").c_str());
+  }
+
+ private:
+  Child xvfb_;
+  std::string name_;
+};
+
+struct Terminal {
+  const char* name;
+  std::vector<const char*> programs;  // all needed
+  // The command line that runs `program` in the terminal, at the screen's
+  // top left, and its environment.
+  std::vector<std::string> (*command)(const std::string& program);
+  std::vector<std::string> env;
+  const char* screen;
+  int scale;  // the whole factor the terminal's size allows
+};
+
+std::vector<std::string> Xterm(const std::string& program) {
+  // 100x34 cells of 8x17: 800x578 pixels, room for the canvas once.
+  return {"xterm", "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs", "10", "-geometry", "100x34+0+0",
+          "-xrm", "XTerm*cursorBlink: false", "-e", program};
+}
+
+std::vector<std::string> Kitty(const std::string& program) {
+  // 1400x1000 pixels: room for the canvas twice over.
+  return {"kitty", "--config", "NONE", "-o", "initial_window_width=1400", "-o", "initial_window_height=1000",
+          "-o", "remember_window_size=no", "-o", "window_padding_width=0", "-o", "cursor_blink_interval=0",
+          "-o", "background=#000000", "-e", program};
+}
+
+const Terminal kTerminals[] = {
+    {"xterm", {"xterm"}, Xterm, {}, "1280x1024x24", 1},
+    // Software rendering: Xvfb has no graphics card.
+    {"kitty", {"kitty"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2},
+};
+
+class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
+ protected:
+  void SetUp() override {
+    for (const char* p : {"Xvfb", "xdotool", "xwd"})
+      if (!Have(p)) GTEST_SKIP() << p << " is not installed (packages xvfb, xdotool, x11-apps)";
+    for (const char* p : GetParam().programs)
+      if (!Have(p)) GTEST_SKIP() << p << " is not installed";
+    dir_ = fs::temp_directory_path() / ("kaldimo-x11-" + std::string(GetParam().name) + "-" +
+                                        std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "frames");
+    fs::create_directories(dir_ / "state");
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // The frames of the example's charts as the program draws them headless.
+  std::vector<Image> ExampleFrames() {
+    const std::string command = Quote(KALDIMO_BINARY) + " --keys " +
+                                Quote(std::string(KALDIMO_SOURCE_DIR) + "/examples/charts.keys") +
+                                " --chart-dir " + Quote((dir_ / "frames").string()) + " >/dev/null 2>&1 </dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<Image> frames(3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(ReadPngRgb(dir_ / "frames" / ("chart-00" + std::to_string(i + 1) + ".png"), frames[i]));
+    return frames;
+  }
+
+  bool Photograph(const Display& x, Image& screen, std::string& problem) {
+    const fs::path file = dir_ / "screen.xwd";
+    if (x.Run("xwd -root -silent", file.string()) != 0) {
+      problem = "xwd failed";
+      return false;
+    }
+    return ReadXwd(ReadFile(file), screen, problem);
+  }
+
+  void Keep(const std::string& chart) {
+    const char* keep = std::getenv("KALDIMO_SCREENSHOTS");
+    if (keep == nullptr || *keep == '\0') return;
+    std::error_code ignored;
+    fs::copy_file(dir_ / "screen.xwd", fs::path(keep) / (std::string(GetParam().name) + "-" + chart + ".xwd"),
+                  fs::copy_options::overwrite_existing, ignored);
+  }
+
+  // Photographs the screen until the frame is on it whole, or time is up.
+  Comparison WaitForFrame(const Display& x, const Image& frame, std::string& problem) {
+    Comparison last;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < end) {
+      Image screen;
+      if (Photograph(x, screen, problem)) {
+        last = Compare(frame, screen);
+        if (last.Whole()) return last;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return last;
+  }
+
+  fs::path dir_;
+};
+
+// xdotool sends its keys to the window under the pointer (there is no
+// window manager to give the focus).
+std::string Type(const std::string& keys) { return "xdotool mousemove 300 300 " + keys; }
+
+TEST_P(XTerminalCharts, ExampleChartsShowInTheirPaletteColours) {
+  const Terminal& t = GetParam();
+  const std::vector<Image> frames = ExampleFrames();
+  ASSERT_FALSE(HasFailure());
+  Display x;
+  std::string problem;
+  if (!x.Start(t.screen, problem)) GTEST_SKIP() << problem;
+  std::vector<std::string> env = t.env;
+  env.push_back("DISPLAY=" + x.Name());
+  env.push_back("XDG_STATE_HOME=" + (dir_ / "state").string());
+  env.push_back("TERM_PROGRAM=");
+  env.push_back("TMUX=");
+  Child terminal;
+  const std::string program = (dir_ / "run.sh").string();
+  {
+    std::ofstream(program) << "#!/bin/sh\nexec timeout 120 " << Quote(KALDIMO_BINARY) << "\n";
+  }
+  fs::permissions(program, fs::perms::owner_all);
+  ASSERT_TRUE(terminal.Start(t.command(program), env, dir_));
+  // The title screen: something lit.
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  Image screen;
+  while (Clock::now() < end && (!Photograph(x, screen, problem) || Lit(screen).Empty()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  if (!terminal.Running()) GTEST_SKIP() << t.name << " cannot start on Xvfb";
+  ASSERT_FALSE(Lit(screen).Empty()) << t.name << " shows nothing " << problem;
+
+  // "type" takes the rest of the line unless told how many words it has.
+  const auto type = [](const std::string& text) {
+    return " type --args 1 " + (text[0] == '-' ? "-- " + text : text);
+  };
+  std::string data = "key x";
+  const char* cells[] = {"A1", "1", "A2", "2", "A3", "3", "A4", "4", "A5", "5", "A6", "6",
+                         "B1", "1", "B2", "4", "B3", "2", "B4", "5", "B5", "3", "B6", "6",
+                         "C1", "1000", "C2", "300", "C3", "200", "C4", "800", "C5", "500", "C6", "-100"};
+  for (std::size_t i = 0; i < std::size(cells); i += 2)
+    data += " key F5" + type(cells[i]) + " key Return" + type(cells[i + 1]) + " key Return";
+  ASSERT_EQ(x.Run(Type(data + " key Home")), 0);
+
+  const struct {
+    const char* name;
+    const char* keys;
+  } charts[] = {
+      {"bar", "type --args 1 /VBb1:b6 key Return"},
+      {"pie", "key Escape type --args 1 /VPb1:b6 key Return"},
+      {"xy", "key Escape type --args 1 /VXa1:a6 key Return type --args 1 b1:b6 key Return type --args 1 YYc1:c6 "
+             "key Return type --args 1 YN"},
+  };
+  for (std::size_t i = 0; i < std::size(charts); ++i) {
+    ASSERT_EQ(x.Run(Type(charts[i].keys)), 0);
+    const Comparison c = WaitForFrame(x, frames[i], problem);
+    Keep(charts[i].name);
+    EXPECT_TRUE(c.Whole()) << t.name << " " << charts[i].name << ": " << c.Report() << " " << problem;
+    EXPECT_EQ(c.scale, t.scale) << t.name << " " << charts[i].name;
+  }
+  x.Run(Type("key Escape type --args 1 /QN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, XTerminalCharts, ::testing::ValuesIn(kTerminals),
+                         [](const ::testing::TestParamInfo<Terminal>& p) { return std::string(p.param.name); });
+
+}  // namespace
