@@ -28,6 +28,15 @@ struct TerminalSize {
   int cellHeight = 0;
 };
 
+// The cells as the bytes that draw them on an ANSI terminal: each row from
+// the cursor put at (top + row, left), counted from 0, the colours by SGR
+// (30-37 and 90-97, 40-47 and 100-107: the bright eight need no terminfo
+// that admits 16 colours, which "xterm" does not), changed only where they
+// change, and the attributes reset at the end. `colour` false: characters
+// only.
+std::string PictureCellsAnsi(const std::vector<PictureCell>& cells, int rows, int cols, int top, int left,
+                             bool colour);
+
 class PictureTerminal {
  public:
   virtual ~PictureTerminal() = default;

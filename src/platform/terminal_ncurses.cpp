@@ -456,46 +456,28 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
   WriteAll("\x1b[H" + std::string(bytes));
 }
 
-short TerminalConsole::PicturePairFor(int fg, int bg) {
-  if (COLORS < 16) {
-    fg &= 7;
-    bg &= 7;
-  }
-  short& pair = picturePairs_[fg & 15][bg & 15];
-  if (pair != 0) return pair;
-  if (nextPair_ >= COLOR_PAIRS) return 0;
-  if (init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg)) == ERR) return 0;
-  pair = nextPair_++;
-  return pair;
-}
-
-// A picture may need more colour pairs than the sheet left free: it starts
-// the pairs afresh, and so does the sheet after it (its next show is a
-// whole redraw, which makes its pairs again).
+// After a picture the sheet starts its colour pairs afresh: its next show
+// is a whole redraw, which makes them again.
 void TerminalConsole::ForgetColourPairs() {
   for (auto& row : pairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(0));
-  for (auto& row : picturePairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(0));
   nextPair_ = 1;
 }
 
+// Written past curses: the bright colours come through even where the
+// terminfo admits only eight. Curses thinks the screen blank meanwhile; the
+// sheet after the picture is a whole redraw.
 void TerminalConsole::ShowCells(const std::vector<PictureCell>& cells, int rows, int cols, int top,
                                 int left) {
   ClearForPicture();
-  ForgetColourPairs();
-  for (int row = 0; row < rows && top + row < LINES; ++row) {
-    for (int col = 0; col < cols && left + col < COLS; ++col) {
-      const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
-      if (i >= cells.size()) break;
-      const PictureCell& cell = cells[i];
-      const short pair = depth_ == ColourDepth::kMono ? 0 : PicturePairFor(cell.fg, cell.bg);
-      wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, text, A_NORMAL, pair, nullptr);
-      mvwadd_wch(stdscr, top + row, left + col, &cc);
-    }
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (cols <= 0 || cells.size() < static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(cols)) return;
+  rows = std::clamp(rows, 0, std::max(LINES - top, 0));
+  const int shown = std::clamp(cols, 0, std::max(COLS - left, 0));
+  std::vector<PictureCell> fitting;
+  fitting.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(shown));
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < shown; ++col)
+      fitting.push_back(cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)]);
+  WriteAll(PictureCellsAnsi(fitting, rows, shown, top, left, depth_ != ColourDepth::kMono));
 }
 
 int TerminalConsole::WaitKey(std::string_view cleanup) {

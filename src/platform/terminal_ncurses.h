@@ -71,7 +71,6 @@ class TerminalConsole : public Console, public PictureTerminal {
   void DecoderTimeout();
   void HandleResize();
   short PairFor(int fg, int bg);
-  short PicturePairFor(int fg, int bg);
   void ClearForPicture();
   void ForgetColourPairs();
 
@@ -88,7 +87,6 @@ class TerminalConsole : public Console, public PictureTerminal {
   int cursorLook_ = -1;     // CursorLook last sent to the terminal, -1 none
   short pairs_[16][8] = {};  // colour pair of (fg, bg), 0 = not made yet
   short nextPair_ = 1;
-  short picturePairs_[16][16] = {};  // pictures use all 16 backgrounds
   std::string cursorStyleCap_;  // terminfo "Ss" (DECSCUSR), empty when absent
 };
 

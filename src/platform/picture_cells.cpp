@@ -1,0 +1,42 @@
+#include <cstdio>
+
+#include "platform/cp866.h"
+#include "platform/picture_terminal.h"
+
+namespace platform {
+namespace {
+
+int Sgr(std::uint8_t colour, int normal, int bright) {
+  return (colour & 8) != 0 ? bright + (colour & 7) : normal + (colour & 7);
+}
+
+}  // namespace
+
+std::string PictureCellsAnsi(const std::vector<PictureCell>& cells, int rows, int cols, int top, int left,
+                             bool colour) {
+  std::string out;
+  out.reserve(cells.size() * 6);
+  int fg = -1, bg = -1;
+  for (int row = 0; row < rows; ++row) {
+    char move[32];
+    std::snprintf(move, sizeof move, "\x1b[%d;%dH", top + row + 1, left + 1);
+    out += move;
+    for (int col = 0; col < cols; ++col) {
+      const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
+      if (i >= cells.size()) break;
+      const PictureCell& cell = cells[i];
+      if (colour && (cell.fg != fg || cell.bg != bg)) {
+        char sgr[32];
+        std::snprintf(sgr, sizeof sgr, "\x1b[%d;%dm", Sgr(cell.fg, 30, 90), Sgr(cell.bg, 40, 100));
+        out += sgr;
+        fg = cell.fg;
+        bg = cell.bg;
+      }
+      AppendUtf8(out, cell.ch);
+    }
+  }
+  out += "\x1b[0m";
+  return out;
+}
+
+}  // namespace platform
