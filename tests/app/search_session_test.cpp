@@ -281,6 +281,28 @@ TEST_F(SearchSession, MoveSpreadsheetCursorLooksAroundAndComesBack) {
   EXPECT_NEAR(Shown(1, 1), 3, 0.01);
 }
 
+// The result of a search is unsaved work: Quit asks about it, whatever the
+// table was before (here just saved).
+TEST_F(SearchSession, QuitAsksToSaveTheResultOfASearch) {
+  const std::string table = trace_.substr(0, trace_.size() - 4) + ".kmr";
+  std::remove(table.c_str());
+  TypeModel();
+  BindModel();
+  Type("/SS");
+  for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
+  Answer(table);
+  StartSearch('L', false);
+  Keys({kIdle});
+  std::string question;
+  CaptureRowAt(key::kF8, 2, question);
+  Type("/Q");
+  Keys({key::kF8});
+  Run();
+  std::remove(table.c_str());
+  EXPECT_NEAR(Shown(1, 1), 3, 0.01);
+  EXPECT_EQ(question, Pad(std::string(MessageUtf8(Msg::kTableSaveQuestion)) + " ", 80));
+}
+
 TEST_F(SearchSession, RefusedDataDiscardsAnEarlierBinding) {
   TypeModel();
   BindModel();
