@@ -5,13 +5,10 @@
 #include <cmath>
 
 #include "codecs/file_real.h"
-#include "platform/messages.h"
 #include "sheet/spill.h"
 
 namespace codecs {
 
-using platform::Message;
-using platform::Msg;
 namespace {
 
 using sheet::CellKind;
@@ -220,19 +217,6 @@ TableReadResult ReadTable(sheet::Sheet& s, platform::ByteSource& in) {
   if (head != TableReadResult::kOk) return head;
   sheet::Reset(s);
   return ReadTableBody(s, in, extent);
-}
-
-std::string ReadOutcomeMessage(TableReadResult outcome) {
-  switch (outcome) {
-    case TableReadResult::kOk: return {};
-    case TableReadResult::kNotATable:
-    case TableReadResult::kHeaderOutOfRange: return Message(Msg::kTableNotATable);
-    case TableReadResult::kOtherReal: return Message(Msg::kTableOtherReal);
-    case TableReadResult::kNoRoom: return Message(Msg::kTableNoRoom);
-    case TableReadResult::kDamaged: return Message(Msg::kTableDamaged);
-    case TableReadResult::kReadError: return Message(Msg::kReadError);
-  }
-  return {};
 }
 
 }  // namespace codecs

@@ -79,7 +79,4 @@ TableReadResult ReadTableBody(sheet::Sheet& s, platform::ByteSource& in, const T
 // Both steps on a sheet that is reset in between (when the header passes).
 TableReadResult ReadTable(sheet::Sheet& s, platform::ByteSource& in);
 
-// The message shown for an outcome (CP866); empty for kOk.
-std::string ReadOutcomeMessage(TableReadResult outcome);
-
 }  // namespace codecs

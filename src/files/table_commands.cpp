@@ -113,6 +113,19 @@ bool LoadTable(ui::Ui& ui, std::string_view name) {
   return LoadTableFile(ui, platform::ToUtf8(name));
 }
 
+std::string TableReadMessage(codecs::TableReadResult result) {
+  switch (result) {
+    case codecs::TableReadResult::kOk: return {};
+    case codecs::TableReadResult::kNotATable:
+    case codecs::TableReadResult::kHeaderOutOfRange: return Message(Msg::kTableNotATable);
+    case codecs::TableReadResult::kOtherReal: return Message(Msg::kTableOtherReal);
+    case codecs::TableReadResult::kNoRoom: return Message(Msg::kTableNoRoom);
+    case codecs::TableReadResult::kDamaged: return Message(Msg::kTableDamaged);
+    case codecs::TableReadResult::kReadError: return Message(Msg::kReadError);
+  }
+  return {};
+}
+
 bool LoadTableFile(ui::Ui& ui, const std::string& path) {
   if (path.empty()) return false;
   platform::InputFile in;
@@ -123,13 +136,13 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
   codecs::TableExtent extent;
   const codecs::TableReadResult head = codecs::CheckTableHeader(in, extent);
   if (head != codecs::TableReadResult::kOk) {
-    ui::ShowError(ui, codecs::ReadOutcomeMessage(head));
+    ui::ShowError(ui, TableReadMessage(head));
     return false;
   }
   ui::ShowProgress(ui, Message(Msg::kTableLoading));
   ClearTable(ui);
   const codecs::TableReadResult body = codecs::ReadTableBody(ui.sheet, in, extent);
-  if (body != codecs::TableReadResult::kOk) ui::ShowError(ui, codecs::ReadOutcomeMessage(body));
+  if (body != codecs::TableReadResult::kOk) ui::ShowError(ui, TableReadMessage(body));
 
   ui::ShowFreeMemory(ui);
   in.Close();

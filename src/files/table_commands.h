@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "codecs/table_file.h"
 #include "commands/after_command.h"
 #include "ui/ui.h"
 
@@ -27,6 +28,9 @@ struct FileState {
   // The same for the CSV prompts of Import and Export.
   std::string csvName;
 };
+
+// The message Load shows for a table file's result (CP866); empty for kOk.
+std::string TableReadMessage(codecs::TableReadResult result);
 
 // Fills the start directory from the current directory; empties the names.
 void InitFileState(FileState& state);

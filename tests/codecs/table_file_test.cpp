@@ -12,15 +12,11 @@
 #include "codecs/file_real.h"
 #include "platform/cp866.h"
 #include "platform/heap.h"
-#include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
 
 namespace {
-
-using platform::MessageUtf8;
-using platform::Msg;
 
 using codecs::TableReadResult;
 using sheet::Sheet;
@@ -420,21 +416,6 @@ TEST_F(TableFileTest, AReadErrorIsAFailedLoadNotAStop) {
     FailingSource in(bytes, at);
     EXPECT_EQ(codecs::ReadTable(s, in), TableReadResult::kReadError);
   }
-}
-
-TEST(TableFileMessages, OutcomesHaveTheirTexts) {
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kNotATable)),
-            MessageUtf8(Msg::kTableNotATable));
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kOtherReal)),
-            MessageUtf8(Msg::kTableOtherReal));
-  // A header out of range is as much no table as a wrong signature.
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kHeaderOutOfRange)),
-            MessageUtf8(Msg::kTableNotATable));
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kNoRoom)),
-            MessageUtf8(Msg::kTableNoRoom));
-  EXPECT_EQ(platform::ToUtf8(codecs::ReadOutcomeMessage(TableReadResult::kDamaged)),
-            MessageUtf8(Msg::kTableDamaged));
-  EXPECT_EQ(codecs::ReadOutcomeMessage(TableReadResult::kOk), "");
 }
 
 }  // namespace

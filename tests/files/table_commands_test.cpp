@@ -446,4 +446,21 @@ TEST_F(TableCommandsTest, ACommandLineTableIsLoadedButItsNameIsNotKept) {
   EXPECT_EQ(state.tableName, "");
 }
 
+TEST(TableReadMessages, ResultsHaveTheirTexts) {
+  EXPECT_EQ(platform::ToUtf8(files::TableReadMessage(codecs::TableReadResult::kNotATable)),
+            MessageUtf8(Msg::kTableNotATable));
+  EXPECT_EQ(platform::ToUtf8(files::TableReadMessage(codecs::TableReadResult::kOtherReal)),
+            MessageUtf8(Msg::kTableOtherReal));
+  // A header out of range is as much no table as a wrong signature.
+  EXPECT_EQ(platform::ToUtf8(files::TableReadMessage(codecs::TableReadResult::kHeaderOutOfRange)),
+            MessageUtf8(Msg::kTableNotATable));
+  EXPECT_EQ(platform::ToUtf8(files::TableReadMessage(codecs::TableReadResult::kNoRoom)),
+            MessageUtf8(Msg::kTableNoRoom));
+  EXPECT_EQ(platform::ToUtf8(files::TableReadMessage(codecs::TableReadResult::kDamaged)),
+            MessageUtf8(Msg::kTableDamaged));
+  EXPECT_EQ(platform::ToUtf8(files::TableReadMessage(codecs::TableReadResult::kReadError)),
+            MessageUtf8(Msg::kReadError));
+  EXPECT_EQ(files::TableReadMessage(codecs::TableReadResult::kOk), "");
+}
+
 }  // namespace
