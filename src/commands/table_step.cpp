@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "formula/engine.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
 
@@ -36,10 +35,10 @@ bool PutState(ui::Ui& ui, const sheet::TableState& state) {
   v.curRow = state.row;
   v.leftCol = state.leftCol;
   v.topRow = state.topRow;
-  ui::LayoutFromLeft(ui);
-  ui::RowsFromTop(ui);
-  if (ui.sheet.autoCalc) ui.engine.RecalculateTable();
-  ui.sheet.modified = state.modified;  // a matrix function sets it as it runs
+  ui.sheet.modified = state.modified;
+  // A state was taken where the key loop stood, after the recalculation
+  // AutoCalc asked for: put back, it is the table recalculated as its mode
+  // says. One more pass would move the values that read cells further on.
   ui::DrawScreen(ui);
   ui::ClearRightOfColumns(ui);
   return true;

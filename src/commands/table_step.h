@@ -32,9 +32,9 @@ class TableStep {
   sheet::TableState before_;
 };
 
-// Puts a state back as undo and redo do: the table, its modified flag, the
-// cursor and the window; then the recalculation AutoCalc asks for (which
-// leaves the flag as the state has it) and the whole screen drawn afresh.
+// Puts a state back as undo and redo do: the table with its values as they
+// stood (recalculated as its mode asked), its modified flag, the cursor and
+// the window; then the whole screen drawn afresh.
 // False when the heap could not hold it: nothing changed then.
 bool PutState(ui::Ui& ui, const sheet::TableState& state);
 

@@ -85,8 +85,9 @@ void History::Record(HistoryStep step) {
   }
   bytes_ += step.Bytes();
   steps_.push_back(std::move(step));
+  ++recorded_;
   done_ = steps_.size();
-  while (bytes_ > bound_ && steps_.size() > 1) {
+  while (bytes_ > bound_) {
     bytes_ -= steps_.front().Bytes();
     steps_.pop_front();
     --done_;

@@ -45,7 +45,8 @@ class History {
   explicit History(std::size_t bound = kDefaultBound) : bound_(bound) {}
 
   // A new change: the steps undone before it are dropped; past the bound
-  // the oldest steps go (the newest always stays).
+  // the oldest steps go (a bound of 0 keeps none). A step of the largest
+  // table is some 60 KB, so the default bound keeps hundreds.
   void Record(HistoryStep step);
   // The step to undo (its `before` is the state to put back) and the one
   // to redo (its `after`); nullptr when there is none. Each moves along.
@@ -58,6 +59,10 @@ class History {
   std::size_t Steps() const { return steps_.size(); }
   std::size_t Undoable() const { return done_; }
   std::size_t Bytes() const { return bytes_; }
+  // The step recorded last, or nullptr.
+  const HistoryStep* Newest() const { return steps_.empty() ? nullptr : &steps_.back(); }
+  // Steps recorded since the start, dropped ones included.
+  std::size_t Recorded() const { return recorded_; }
 
  private:
   void SetModified(std::size_t position, bool modified);
@@ -66,6 +71,7 @@ class History {
   std::deque<HistoryStep> steps_;
   std::size_t done_ = 0;  // steps applied: steps_[done_] is the next redo
   std::size_t bytes_ = 0;
+  std::size_t recorded_ = 0;
 };
 
 }  // namespace sheet

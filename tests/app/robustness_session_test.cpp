@@ -31,6 +31,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/session_state.h"
+#include "app/undo.h"
 #include "codecs/table_file.h"
 #include "formula/engine.h"
 #include "platform/cp866.h"
@@ -40,6 +41,7 @@
 #include "platform/messages.h"
 #include "platform/text_screen.h"
 #include "sheet/address.h"
+#include "sheet/history.h"
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
@@ -786,7 +788,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnCellInBlockTest,
 
 class SheetCommandKeys {
  public:
-  explicit SheetCommandKeys(std::uint32_t seed) : rng_(seed) {}
+  // `undo`: Ctrl+Z and Ctrl+Y, a few at a time, among the commands.
+  explicit SheetCommandKeys(std::uint32_t seed, bool undo = false) : rng_(seed), undo_(undo) {}
 
   std::vector<int> Keys(std::size_t count) {
     std::vector<int> keys{key::kEsc};  // the title screen
@@ -819,7 +822,7 @@ class SheetCommandKeys {
         "A1+B2", "SUM(A1:A9)", "LOG10(C3)*1E5", "A9+B10", "L24-A1", "K23*L24", "IF(A1,B1,C1)",
         "A long text that runs over the empty cells", "x", "12.5", "-3", "TRANSM(A1:B2,D1:E2)",
         "A1+A2+A3+A4+A5+A6+A7+A8+A9+A10+A11+A12+A13+A14+A15+A16+A17+A18+A19+A20"};
-    switch (Range(0, 15)) {
+    switch (Range(0, undo_ ? 17 : 15)) {
       case 0: case 1: case 2:  // an entry somewhere
         keys.push_back(key::kF5);
         Type(Cell(), keys);
@@ -872,6 +875,10 @@ class SheetCommandKeys {
         Answers(4, keys);
         break;
       case 14: keys.push_back(Range(0, 1) ? key::kF7 : key::kDel); break;
+      case 16:
+      case 17:
+        for (int n = Range(1, 4); n > 0; --n) keys.push_back(Range(0, 2) ? key::kCtrlZ : key::kCtrlY);
+        break;
       default:  // whatever is waiting: an error window, a question, an editor
         keys.push_back(Range(0, 1) ? key::kEsc : key::kEnter);
         break;
@@ -879,6 +886,7 @@ class SheetCommandKeys {
   }
 
   std::mt19937 rng_;
+  bool undo_;
 };
 
 struct SheetCommandCase {
@@ -907,6 +915,155 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SheetCommandKeysTest,
                                            SheetCommandCase{4, platform::Heap::kDefaultBudget},
                                            SheetCommandCase{5, 400}, SheetCommandCase{6, 1200},
                                            SheetCommandCase{7, 150}, SheetCommandCase{8, 0}),
+                         [](const ::testing::TestParamInfo<SheetCommandCase>& p) {
+                           return "Seed" + std::to_string(p.param.seed) + "Heap" +
+                                  std::to_string(p.param.heap);
+                         });
+
+
+// ---------------------------------------------------------------------------
+// Undo and redo over random commands.
+
+std::string TableOf(const app::Session& s) { return codecs::WriteTable(s.sheet); }
+
+// The table file a recorded state would be saved as.
+std::string TableOfImage(const std::string& image) {
+  platform::Heap heap(std::size_t{1} << 24);
+  sheet::Sheet sheet(heap);
+  if (!sheet::RestoreImage(sheet, image)) return "<image refused>";
+  return codecs::WriteTable(sheet);
+}
+
+void CheckAfterUndo(const app::Session& s, const char* what, std::vector<std::string>& problems) {
+  for (const std::string& p : sheet::CheckIntegrity(s.sheet, s.heap, s.engine.HeapHeld()))
+    problems.push_back(std::string(what) + ": " + p);
+}
+
+class UndoRandomKeysTest : public ::testing::TestWithParam<SheetCommandCase> {};
+
+// Whatever the commands did, undoing every step gives the table the
+// session started with and redoing them all the one the last step left; a
+// new change after an undo leaves nothing to redo; every undo and redo
+// leaves the sheet whole.
+TEST_P(UndoRandomKeysTest, UndoingEveryStepGivesTheStartRedoingThemTheEnd) {
+  Sandbox box;
+  ASSERT_TRUE(box.ok());
+  app::Options options;
+  options.heap = GetParam().heap;
+  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  platform::TextScreen screen;
+  GuardedConsole console(screen);
+  for (int k : SheetCommandKeys(GetParam().seed, true).Keys(2500)) console.Push(k);
+  app::Session s(options, screen, console);
+
+  std::vector<std::string> problems;
+  std::string start, end;
+  bool loopTop = false, started = false;
+  std::size_t recorded = 0, undoable = 0, keys = 0;
+  int lastLoopKey = 0;
+  console.onRead = [&](int k) {
+    ++keys;
+    if (!loopTop) return;
+    loopTop = false;
+    const sheet::History& h = s.ui.history;
+    if (!started) start = TableOf(s);
+    started = true;
+    if (h.Recorded() != recorded) {
+      if (h.Undoable() != h.Steps())
+        problems.push_back("key " + std::to_string(keys) + ": a new step left steps to redo");
+      const std::string table = TableOf(s);
+      if (TableOfImage(h.Newest()->after.image) != table)
+        problems.push_back("key " + std::to_string(keys) + ": the step recorded is not the table");
+      end = table;
+    } else if (h.Undoable() != undoable && lastLoopKey != key::kCtrlZ && lastLoopKey != key::kCtrlY) {
+      problems.push_back("key " + std::to_string(keys) + ": the history moved without a step");
+    }
+    CheckAfterUndo(s, "at a key", problems);
+    recorded = h.Recorded();
+    undoable = h.Undoable();
+    lastLoopKey = k;
+  };
+  try {
+    app::StartUp(s);
+    while (!s.quit) {
+      loopTop = true;
+      app::KeyLoopPass(s);
+    }
+  } catch (const platform::ScriptEnded&) {
+  }
+  console.onRead = nullptr;
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  ASSERT_GT(s.ui.history.Recorded(), 10u) << "too few changes to tell anything";
+
+  while (s.ui.history.Undoable() > 0) {
+    app::UndoStep(s);
+    CheckAfterUndo(s, "after an undo", problems);
+  }
+  EXPECT_EQ(TableOf(s), start);
+  while (s.ui.history.Undoable() < s.ui.history.Steps()) {
+    app::RedoStep(s);
+    CheckAfterUndo(s, "after a redo", problems);
+  }
+  EXPECT_EQ(TableOf(s), end);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoRandomKeysTest,
+                         ::testing::Values(SheetCommandCase{11, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{12, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{13, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{14, 1200}, SheetCommandCase{15, 400}),
+                         [](const ::testing::TestParamInfo<SheetCommandCase>& p) {
+                           return "Seed" + std::to_string(p.param.seed) + "Heap" +
+                                  std::to_string(p.param.heap);
+                         });
+
+// What the screen showed at every key read: the free-memory figure on row
+// 1 and the messages and prompts on rows 2 and 3.
+std::vector<std::string> ScreensOfRun(const app::Options& options, const std::vector<int>& keys,
+                                      bool history) {
+  Sandbox box;  // each run its own files
+  platform::TextScreen screen;
+  GuardedConsole console(screen);
+  for (int k : keys) console.Push(k);
+  app::Session s(options, screen, console);
+  if (!history) s.ui.history = sheet::History(0);
+  std::vector<std::string> shown;
+  console.onRead = [&](int) {
+    shown.push_back(screen.RowText(1) + "|" + screen.RowText(2) + "|" + screen.RowText(3));
+  };
+  try {
+    app::StartUp(s);
+    while (!s.quit) app::KeyLoopPass(s);
+  } catch (const platform::ScriptEnded&) {
+  }
+  console.onRead = nullptr;
+  if (history) {
+    EXPECT_GT(s.ui.history.Steps(), 0u);
+  }
+  return shown;
+}
+
+class UndoHeapBudgetTest : public ::testing::TestWithParam<SheetCommandCase> {};
+
+// The history lives beside the accounted heap: with or without it, the
+// same keys show the same free memory and the same messages.
+TEST_P(UndoHeapBudgetTest, TheSameFiguresAndMessagesWithAndWithoutHistory) {
+  app::Options options;
+  options.heap = GetParam().heap;
+  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  const std::vector<int> keys = SheetCommandKeys(GetParam().seed).Keys(2000);
+  const std::vector<std::string> with = ScreensOfRun(options, keys, true);
+  const std::vector<std::string> without = ScreensOfRun(options, keys, false);
+  ASSERT_EQ(with.size(), without.size());
+  for (std::size_t i = 0; i < with.size(); ++i)
+    ASSERT_EQ(platform::ToUtf8(with[i]), platform::ToUtf8(without[i])) << "key " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, UndoHeapBudgetTest,
+                         ::testing::Values(SheetCommandCase{21, platform::Heap::kDefaultBudget},
+                                           SheetCommandCase{22, 1200}, SheetCommandCase{23, 400},
+                                           SheetCommandCase{24, 150}, SheetCommandCase{25, 0}),
                          [](const ::testing::TestParamInfo<SheetCommandCase>& p) {
                            return "Seed" + std::to_string(p.param.seed) + "Heap" +
                                   std::to_string(p.param.heap);
