@@ -210,3 +210,45 @@ TEST_F(ReplayTest, ReplayAfterReleaseOnlyWritesTheArguments) {
 
 }  // namespace
 }  // namespace formula::testing
+
+namespace formula::testing {
+namespace {
+
+// A formula that reads what a matrix function later in the order writes
+// gets the value the previous evaluation left there. The check replay at
+// the recorded point cannot see it; in a search the value comes from the
+// previous trial point, and after the last replay it is still there.
+TEST_F(ReplayTest, AMatrixResultReadEarlierInTheOrderIsThePreviousPointsValue) {
+  Number("A1", 1.5);
+  Number("A2", 2);
+  Number("A3", -2.5);
+  Formula("C2", "TRANSM(C1:C1,J1:J1)");  // J1 := C1, before C3 writes C1
+  Formula("C3", "TRANSM(A1:A3,C1:D2)");  // C1, D1, E1 := A1, A2, A3
+  ASSERT_TRUE(engine.BeginTranslation());
+  ASSERT_EQ(engine.Translate().result, TranslationResult::kDone);
+  ASSERT_TRUE(engine.ReplayCheck());
+  binding = {1, 1, 1, 3, 3, 2};
+  engine.SetReplayBinding(binding);
+  EXPECT_EQ(Value("J1"), 1.5);
+
+  const Real start[3] = {1.5, 2, -2.5};
+  const Real other[3] = {7, 0, 0};
+  engine.ReplayRun(other);
+  EXPECT_EQ(Value("C1"), 7);
+  engine.ReplayRun(start);
+  EXPECT_EQ(Value("C1"), 1.5);
+  EXPECT_EQ(Value("J1"), 7) << "the value of the point before";
+  engine.ReplayRun(start);
+  EXPECT_EQ(Value("J1"), 1.5) << "a second pass at the point moves it on";
+
+  engine.ReplayRun(other);
+  engine.ReplayRun(start);  // a search ends at its best point
+  engine.ReleaseTranslation();
+  EXPECT_EQ(Value("J1"), 7);
+  engine.RecalculateTable();  // F7 after the search
+  EXPECT_EQ(Value("J1"), 1.5);
+  EXPECT_EQ(Value("C1"), 1.5);
+}
+
+}  // namespace
+}  // namespace formula::testing
