@@ -17,6 +17,7 @@
 #include "files/report.h"
 #include "files/table_commands.h"
 #include "optimize/data_command.h"
+#include "optimize/results_window.h"
 #include "optimize/search_command.h"
 #include "platform/keys.h"
 #include "ui/prompts.h"
@@ -52,8 +53,17 @@ ChangeResult Quit(Session& s) {
   return kNone;
 }
 
+// A table loaded or cleared is another problem: the last search's results
+// no longer belong to it.
+template <class Command>
+void ForgetSearchIfChanged(Session& s, Command command) {
+  const std::string before = sheet::ContentsSnapshot(s.sheet);
+  command();
+  if (sheet::ContentsSnapshot(s.sheet) != before) s.lastSearch.Clear();
+}
+
 ChangeResult Load(Session& s) {
-  files::LoadCommand(s.ui, s.files);
+  ForgetSearchIfChanged(s, [&s] { files::LoadCommand(s.ui, s.files); });
   return kNone;
 }
 
@@ -66,7 +76,7 @@ ChangeResult Save(Session& s) {
 }
 
 ChangeResult Clear(Session& s) {
-  files::ClearCommand(s.ui, s.files);
+  ForgetSearchIfChanged(s, [&s] { files::ClearCommand(s.ui, s.files); });
   return kNone;
 }
 
@@ -116,6 +126,7 @@ ChangeResult InsertColumn(Session& s) { return commands::InsertColumn(s.ui, s.ui
 ChangeResult InsertRow(Session& s) { return commands::InsertRow(s.ui, s.ui.view.curRow); }
 
 ChangeResult Data(Session& s) {
+  s.lastSearch.Clear();
   s.dataBound = optimize::DataCommand(s.ui, s.problem);
   return kNone;
 }
@@ -124,9 +135,16 @@ ChangeResult Data(Session& s) {
 ChangeResult RunSearch(Session& s, bool global) {
   optimize::SearchSetting setting{
       s.ui,    s.engine,  s.heap,
-      s.files, s.problem, [&s](ui::Ui& u) { return commands::ShowPreparedChart(u, s.charts); }};
+      s.files, s.problem, [&s](ui::Ui& u) { return commands::ShowPreparedChart(u, s.charts); },
+      &s.lastSearch};
   optimize::SearchCommand(setting, s.dataBound, global);
   return kNone;
+}
+
+// Putting a point is one change of the argument cells; the undo history
+// records it as one step through the hook once the session keeps one.
+ChangeResult Results(Session& s) {
+  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch) ? ChangeResult::kChanged : kNone;
 }
 
 ChangeResult GlobalSearch(Session& s) { return RunSearch(s, true); }
@@ -249,6 +267,9 @@ constexpr CommandEntry kCommands[] = {
     {{73, kOptimization, 3, "Local Search", 1, "Решение задачи оптимизации методом Нелдера-Мида",
       73}, LocalSearch, 0,
      kStep},
+    {{74, kOptimization, 4, "Results", 1,
+      "Результаты последнего поиска: минимумы, их точки, возврат точки в клетки", 74}, Results,
+     0, kSets},
 
     {{kView, kBar, 71, "View", 1, "Отображение информации из таблицы деловой графикой",
       kMenuTopic, 69, 12}, nullptr},

@@ -212,7 +212,7 @@ void StartUp(Session& s) {
 void KeyLoopPass(Session& s) {
   ui::Ui& u = s.ui;
   u.helpContext = 2;
-  ui::ClearMessageLine(u);
+  if (!u.messageStays) ui::ClearMessageLine(u);
   // What undo or redo did stands until the next key.
   if (!s.notice.empty()) ui::ShowProgress(u, s.notice);
   ui::ShowCellCursor(u);
@@ -220,6 +220,11 @@ void KeyLoopPass(Session& s) {
   u.screen.PlaceCursor(3, 1);
   const int k = ui::GetKey(u);
   s.notice.clear();
+  if (u.messageStays) {
+    // The notice has been read; the key does what it does anyway.
+    u.messageStays = false;
+    ui::ClearMessageLine(u);
+  }
   ui::DrawCell(u, u.view.curCol, u.view.curRow, false, false);
   RunLoopKey(s, k);
   CheckAfterCommand(s);

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
+#include "search/search_record.h"
 #include "sheet/sheet.h"
 #include "ui/ui.h"
 
@@ -40,6 +41,9 @@ struct Session : formula::EngineHost {
   optimize::ProblemBinding problem;  // positions only; replaced by the next Data
   bool dataBound = false;  // the last Data command bound a problem
   charts::ChartState charts;  // the chart definition of the run and where charts are shown
+  // The last search's results, for Results and --result; forgotten by Data,
+  // and by a Load or Clear that changed the table. Outside the accounted heap.
+  search::SearchRecord lastSearch;
 };
 
 // The start-up sequence up to the first pass of the key loop: screen state,

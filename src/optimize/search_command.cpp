@@ -5,6 +5,7 @@
 
 #include "optimize/ask_trace.h"
 #include "optimize/prepare_search.h"
+#include "optimize/results_window.h"
 #include "optimize/sheet_search_host.h"
 #include "platform/messages.h"
 #include "search/search_driver.h"
@@ -39,19 +40,27 @@ bool AskStartNumbers(ui::Ui& ui, search::RunState& state) {
   return true;
 }
 
+// What an argument cell holds before the search: a number or formula
+// cell's value, 0 for an empty position.
+search::Real ArgumentValue(const sheet::Sheet& s, const ProblemBinding& problem, int i) {
+  const sheet::CellPos pos = BlockCell(problem.argBlock, i);
+  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
+  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
+}
+
 }  // namespace
 
-void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global) {
+bool SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global) {
   ui::Ui& ui = setting.ui;
-  if (!LoadProblem(ui, setting.problem, work)) return;
+  if (!LoadProblem(ui, setting.problem, work)) return false;
   search::TraceMode mode = search::TraceMode::kNone;
   std::string traceName;
   bool created = false;
-  if (!AskTrace(ui, setting.files, mode, traceName, created)) return;
+  if (!AskTrace(ui, setting.files, mode, traceName, created)) return false;
   search::RunState state;
   if (!AskStartNumbers(ui, state)) {
     if (created) search::ForgetEmptyTraceFile(traceName);
-    return;
+    return false;
   }
   state.n = setting.problem.argCount;
   state.nmAccuracy = setting.problem.nmAccuracy;
@@ -59,12 +68,19 @@ void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global)
 
   std::optional<search::TraceWriter> trace;
   if (mode != search::TraceMode::kNone) trace.emplace(mode, traceName);
+  if (setting.record != nullptr) {
+    search::Point before{};
+    for (int i = 1; i <= state.n; ++i) before[i - 1] = ArgumentValue(ui.sheet, setting.problem, i);
+    setting.record->Begin(state.n, before.data(), global, state.firstStart, state.lastStart);
+  }
   SheetSearchHost host(ui, setting.engine, setting.problem, setting.chart);
-  search::SearchContext ctx{work, state, host, setting.heap, trace ? &*trace : nullptr};
+  search::SearchContext ctx{work, state, host, setting.heap, trace ? &*trace : nullptr,
+                            setting.record};
   const search::SearchResult result = search::RunSearch(ctx);
   if (result == search::SearchResult::kNoMemory) ui::ShowError(ui, Message(Msg::kNoMemory));
   if (trace && trace->WriteFailed()) ui::ShowError(ui, Message(Msg::kCannotWriteFile));
   if (created && !(trace && trace->Written())) search::ForgetEmptyTraceFile(traceName);
+  return true;
 }
 
 void SearchCommand(SearchSetting& setting, bool dataBound, bool global) {
@@ -75,16 +91,18 @@ void SearchCommand(SearchSetting& setting, bool dataBound, bool global) {
   }
   search::SearchWork* work = nullptr;
   const bool prepared = PrepareSearch(ui, setting.engine, setting.problem, work);
+  bool searched = false;
   ui::ShowFreeMemory(ui);
   if (prepared) {
     // The result is left in the argument cells (and in New Values, the
     // user's own numbers): a table that holds it is one to be saved.
     const std::string before = sheet::ContentsSnapshot(ui.sheet);
-    SearchDriver(setting, *work, global);
+    searched = SearchDriver(setting, *work, global);
     if (sheet::ContentsSnapshot(ui.sheet) != before) ui.sheet.modified = true;
   }
   setting.engine.ReleaseTranslation();
   ui::ShowFreeMemory(ui);
+  if (searched && setting.record != nullptr) ShowSearchSummary(ui, *setting.record);
 }
 
 }  // namespace optimize

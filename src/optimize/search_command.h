@@ -8,6 +8,7 @@
 #include "optimize/problem_binding.h"
 #include "optimize/runtime_menu.h"
 #include "platform/heap.h"
+#include "search/search_record.h"
 #include "search/search_state.h"
 #include "ui/ui.h"
 
@@ -21,16 +22,22 @@ struct SearchSetting {
   const files::FileState& files;  // start directory and table name: the trace's default name
   const ProblemBinding& problem;
   ChartView chart;  // View graphic in the run-time menu; empty until charts exist
+  // Where the search's results are kept for the Results window, and told
+  // in one line at its end; none: neither.
+  search::SearchRecord* record = nullptr;
 };
 
 // Codes 72 (global) and 73 (local). Without a bound problem it only says
-// "Не указаны данные для оптимизации.".
+// "Не указаны данные для оптимизации.". A search that ran ends with its
+// summary on the message line when the setting has a record.
 void SearchCommand(SearchSetting& setting, bool dataBound, bool global);
 
 // After a successful PrepareSearch: LoadProblem, AskTrace, the start
 // numbers, then the descents. Esc in any question ends it without a
 // search. Ends with "Мало памяти." when the search ran out of memory and
 // with "Не могу записать файл." when the trace lost a record.
-void SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global);
+// False when no search ran (a refused problem, Esc in a question). With a
+// record, the search is kept there (SearchRecord::Begin, every report).
+bool SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global);
 
 }  // namespace optimize

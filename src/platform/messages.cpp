@@ -198,6 +198,27 @@ constexpr Row kRows[] = {
     {Msg::kStatusTotal, " Вычисл. функции всего= "},
     {Msg::kStatusImproved, " и до улучш.= "},
 
+    // ---- The end of a search and Results ----
+    {Msg::kSummaryFound, "Поиск окончен. Минимум= "},
+    {Msg::kSummaryDescent, " решение "},
+    {Msg::kSummaryEvals, ", вычисл. "},
+    {Msg::kSummaryMore, ". Все - в Results"},
+    {Msg::kSummaryNothing, "Поиск окончен."},
+    {Msg::kResultsNone, "Поиска не было после последней Data, Load или Clear."},
+    {Msg::kResultsTitle, " Результаты поиска "},
+    {Msg::kResultsFunction, "Функция "},
+    {Msg::kResultsAccuracy, "Точность метода Нелдера-Мида= "},
+    {Msg::kResultsArgs, "Аргументы"},
+    {Msg::kResultsLower, "Нижние границы"},
+    {Msg::kResultsStart, "Начальная точка"},
+    {Msg::kResultsUpper, "Верхние границы"},
+    {Msg::kResultsBits, "Дискретность"},
+    {Msg::kResultsHeader, " N    Значение   Реш.  Вычисл. Метод"},
+    {Msg::kResultsBefore, "    Значения до поиска"},
+    {Msg::kResultsKeys, " Enter-в клетки  Esc-выход  <- ->-аргументы  G-график "},
+    {Msg::kResultsGlobal, "RRR"},
+    {Msg::kResultsLocal, "Н-М"},
+
     // ---- Trace records ----
     {Msg::kTraceGlobalTitle, "Поиск глобального экстремума"},
     {Msg::kTraceGlobalStart, "Начало спуска из конкретной начальной точки номер = "},

@@ -192,6 +192,27 @@ enum class Msg {
   kStatusTotal,
   kStatusImproved,
 
+  // ---- Optimization: the end of a search and Results ----
+  kSummaryFound,        // row 3 at the end of a search: "... Минимум= " value
+  kSummaryDescent,      // " решение " start number
+  kSummaryEvals,        // ", вычисл. " evaluations
+  kSummaryMore,         // where the rest is
+  kSummaryNothing,      // a search that kept no minimum
+  kResultsNone,         // Results without a search since Data, Load or Clear
+  kResultsTitle,        // on the window's top edge
+  kResultsFunction,     // "Функция " cell "= " value
+  kResultsAccuracy,     // the Nelder-Mead accuracy number
+  kResultsArgs,         // the five blocks' rows
+  kResultsLower,
+  kResultsStart,
+  kResultsUpper,
+  kResultsBits,
+  kResultsHeader,       // the list's column heads
+  kResultsBefore,       // the row that restores the values before the search
+  kResultsKeys,         // the keys, on the window's bottom edge
+  kResultsGlobal,       // the methods in the list
+  kResultsLocal,
+
   // ---- The trace file's records ----
   kTraceGlobalTitle,
   kTraceGlobalStart,

@@ -1,4 +1,5 @@
 #include "search/search_context.h"
+#include "search/search_record.h"
 #include "search/trace.h"
 
 namespace search {
@@ -37,6 +38,7 @@ void ReportEvent(SearchContext& ctx, SearchEvent event) {
                             st.objectiveValue,
                             ctx.work.trialPoint.data()};
   if (ctx.trace) ctx.trace->Record(report, ctx.work, st);
+  if (ctx.record) ctx.record->Note(report, st);
   ctx.host.ShowReport(report, ctx.state);
 }
 

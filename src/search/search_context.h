@@ -6,16 +6,18 @@
 namespace search {
 
 class TraceWriter;
+class SearchRecord;
 
 // `heap` gives the local method its simplex storage for the length of one
 // call (n + 1 vertices of n coordinates). `trace` is null when no trace is
-// written.
+// written; `record`, when given, is told every report (search_record.h).
 struct SearchContext {
   SearchWork& work;
   RunState& state;
   SearchHost& host;
   platform::Heap& heap;
   TraceWriter* trace = nullptr;
+  SearchRecord* record = nullptr;
 };
 
 // Uncounted evaluation at trialPoint: sets objectiveValue.

@@ -70,6 +70,9 @@ struct Ui {
   // Width of the free-memory figure last written: a shorter one must clear
   // the digits the longer one left.
   std::size_t freeMemoryWidth = 0;
+  // The message line holds a notice (the end of a search) that stays until
+  // the key loop has read the next key.
+  bool messageStays = false;
   std::shared_ptr<toolkit::HelpFile> helpFile;  // none when opening failed
   // Errors a command leaves to be shown after its recalculation (CP866).
   std::vector<std::string> closingErrors;

@@ -36,7 +36,7 @@ TEST(CommandTable, EveryCommandOfTheMenuHasItsRow) {
     EXPECT_TRUE(all.insert(c.menu.code).second) << "code " << c.menu.code << " twice";
     if (!ListOwners().contains(c.menu.code)) commands.insert(c.menu.code);
   }
-  std::set<int> expected = {3, 4, 5, 11, 31, 32, 41, 42, 43, 44, 51, 52, 61, 62, 71, 72, 73,
+  std::set<int> expected = {3, 4, 5, 11, 31, 32, 41, 42, 43, 44, 51, 52, 61, 62, 71, 72, 73, 74,
                             81, 82, 83, 84};
   for (int code = 15; code <= 25; ++code) expected.insert(code);
   EXPECT_EQ(commands, expected);

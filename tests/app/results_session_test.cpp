@@ -1,0 +1,132 @@
+// The results of a search through the real session: the summary at the
+// end, which stays until the next key and lets that key act; the Results
+// item of the menu; what forgets the results; and that keeping them costs
+// the table's memory nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/messages.h"
+#include "session_fixture.h"
+
+namespace {
+
+using platform::MessageUtf8;
+using platform::Msg;
+namespace key = platform::key;
+using kaldimo_test::SessionTest;
+
+constexpr int kIdle = platform::HeadlessConsole::kIdle;
+
+class ResultsSession : public SessionTest {
+ protected:
+  ResultsSession() { Keys({'x'}); }
+
+  void Put(std::string_view address, std::string_view utf8) {
+    Keys({key::kF5});
+    Type(address);
+    Keys({key::kEnter});
+    Type(utf8);
+    Keys({key::kEnter});
+  }
+  void Answer(std::string_view utf8) {
+    Type(utf8);
+    Keys({key::kEnter});
+  }
+  // Two valleys, near x = 2 and x = -2 (the lower), bound by Data.
+  void TypeAndBind() {
+    for (const char* row : {"1", "2"}) {
+      const std::string r = row;
+      Put("A" + r, "0");
+      Put("B" + r, "-4");
+      Put("C" + r, "1");
+      Put("D" + r, "4");
+      Put("E" + r, "8");
+    }
+    Put("F1", "SQR(SQR(A1)-4)+SQR(A2)+A1");
+    Keys({key::kHome});
+    Type("/OD");
+    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "0.5"}) Answer(line);
+  }
+  // A search (G global, L local), no trace, start numbers 1 to `last`,
+  // nobody pressing keys.
+  void Search(int last, char method = 'G') {
+    Type(std::string("/O") + method);
+    Keys({'N', 'N'});
+    Answer("1");
+    Answer(std::to_string(last));
+    Keys({kIdle});
+  }
+  std::string FreeMemory() const { return Text(1, 26, 24); }
+};
+
+TEST_F(ResultsSession, TheSummaryStaysUntilTheNextKeyWhichStillActs) {
+  TypeAndBind();
+  Search(4);
+  std::string atKey;
+  CaptureRowAt(key::kRight, 3, atKey);
+  Keys({key::kRight});
+  Run();
+  EXPECT_EQ(atKey.rfind(MessageUtf8(Msg::kSummaryFound), 0), 0u) << atKey;
+  EXPECT_NE(atKey.find("Results"), std::string::npos) << atKey;
+  EXPECT_EQ(Row(3), std::string(80, ' '));      // gone once the key was read
+  EXPECT_EQ(Text(1, 1, 3), "B1 ");              // and the key moved the cursor
+  EXPECT_EQ(console.Bells(), 0);
+}
+
+TEST_F(ResultsSession, ResultsListsTheMinimaLowestFirstAndEnterPutsThePoint) {
+  TypeAndBind();
+  Search(6, 'L');  // local descents stay in the basin they start in
+  // The rows as the last key (the window's Enter) is read.
+  std::string first, second;
+  console.onRead = [&](int k) {
+    if (k != key::kEnter) return;
+    first = Text(14, 5, 12);
+    second = Text(15, 5, 12);
+  };
+  Type("/OR");
+  Keys({key::kEnter});  // the lowest minimum is chosen when the window opens
+  Run();
+  ASSERT_NE(second.find('E'), std::string::npos) << first << " / " << second;
+  EXPECT_LE(std::stod(first), std::stod(second));
+  // F1, recalculated at the point put into A1:A2, shows the row's value.
+  EXPECT_NEAR(std::stod(Text(5, 64, 12)), std::stod(first), 1e-3);
+}
+
+// Results after `keys`, which forget the search: the message says so.
+class ForgetResults : public ResultsSession,
+                      public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ForgetResults, ResultsThenSaysThereWasNoSearch) {
+  TypeAndBind();
+  Search(1);
+  bool shown = false;
+  console.onRead = [&](int) {
+    shown = shown || Row(3).find(MessageUtf8(Msg::kResultsNone)) != std::string::npos;
+  };
+  Type(GetParam());
+  Type("/OR");
+  Keys({key::kEsc, key::kEsc});
+  Run();
+  EXPECT_TRUE(shown) << GetParam();
+}
+
+// Data left with Esc at its first prompt; Clear without saving.
+INSTANTIATE_TEST_SUITE_P(DataOrClear, ForgetResults, ::testing::Values("/OD\x1b", "/SCN"));
+
+TEST_F(ResultsSession, KeepingTheResultsChangesNoFreeMemoryFigure) {
+  TypeAndBind();
+  std::string before;
+  console.onRead = [&](int k) {
+    if (k == '%') before = FreeMemory();
+  };
+  Keys({'%', key::kEsc});  // a look at row 1 before the search
+  Search(3);
+  Type("/OR");
+  Keys({key::kEsc});
+  Run();
+  EXPECT_EQ(before, FreeMemory());
+  EXPECT_NE(before.find("399"), std::string::npos) << before;
+}
+
+}  // namespace

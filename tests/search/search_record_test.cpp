@@ -1,0 +1,130 @@
+// The record of a search, fed report by report as the search makes them:
+// the ten lowest results in order with what belongs to each, the totals,
+// how the search ended, and the bounded courses of the last descents.
+#include "search/search_record.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using search::Real;
+using search::RunState;
+using search::SearchEvent;
+using search::SearchRecord;
+using search::SearchReport;
+
+struct Feed {
+  SearchRecord record;
+  RunState state;
+  Real point[2] = {0, 0};
+
+  Feed() {
+    const Real before[2] = {7, 8};
+    state.n = 2;
+    record.Begin(2, before, true, 0, 20);
+  }
+  void Report(SearchEvent e, std::int32_t evals, Real value, int start, std::int32_t iters = 0) {
+    const SearchReport r{e, 2, evals, evals, iters, 4, start, value, point};
+    record.Note(r, state);
+  }
+  // One descent from `start` with progress reports at `values`, ending at
+  // the last of them.
+  void Descent(int start, std::vector<Real> values, SearchEvent end = SearchEvent::kNewMinimum) {
+    Report(SearchEvent::kDescentStart, 0, 0, start);
+    std::int32_t evals = 1;
+    for (Real v : values) Report(SearchEvent::kProgress, evals++, v, start);
+    point[0] = values.back();
+    point[1] = start;
+    Report(end, evals, values.back(), start, 3);
+  }
+};
+
+TEST(SearchRecord, KeepsTheTenLowestResultsInOrderWithTheirPointsAndStarts) {
+  Feed f;
+  const std::vector<Real> ends = {5, 3, 9, 1, 7, 3, 11, 0.5L, 6, 2, 8, 4};
+  for (int start = 0; start < static_cast<int>(ends.size()); ++start) {
+    f.state.globalSearch = start % 2 == 0;
+    f.Descent(start, {20, ends[static_cast<std::size_t>(start)]});
+  }
+  ASSERT_EQ(f.record.Count(), 10);
+  // 11 and 9 are the two greatest of twelve; of the equal 3s the earlier first.
+  const std::vector<Real> want = {0.5L, 1, 2, 3, 3, 4, 5, 6, 7, 8};
+  const std::vector<int> starts = {7, 3, 9, 1, 5, 11, 0, 8, 4, 10};
+  for (int i = 0; i < 10; ++i) {
+    const search::KeptMinimum& m = f.record.Minimum(i);
+    EXPECT_EQ(m.value, want[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(m.startNumber, starts[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(m.point[0], m.value) << i;
+    EXPECT_EQ(m.point[1], m.startNumber) << i;
+    EXPECT_EQ(m.evalCount, 3) << i;
+    EXPECT_EQ(m.global, m.startNumber % 2 == 0) << i;
+  }
+  EXPECT_EQ(f.record.Descents(), 12);
+  EXPECT_EQ(f.record.TotalEvals(), 36);
+  EXPECT_EQ(f.record.TotalIterations(), 36);
+  EXPECT_EQ(f.record.Before()[0], 7);
+  EXPECT_EQ(f.record.Before()[1], 8);
+}
+
+TEST(SearchRecord, AKnownMinimumIsCountedButNotKeptAgainAndTheEndIsTold) {
+  struct Case {
+    SearchEvent last;
+    search::SearchState state;
+    search::SearchEnd end;
+  };
+  const Case cases[] = {
+      {SearchEvent::kNewMinimum, search::SearchState::kConverged, search::SearchEnd::kConverged},
+      {SearchEvent::kKnownMinimum, search::SearchState::kKnownMinimum,
+       search::SearchEnd::kKnownMinimum},
+      {SearchEvent::kNewMinimum, search::SearchState::kEndRequested,
+       search::SearchEnd::kEndedByUser},
+  };
+  for (const Case& c : cases) {
+    Feed f;
+    f.Descent(0, {4, 2});
+    f.state.searchState = c.state;
+    f.Descent(1, {3, 2}, c.last);
+    f.Report(SearchEvent::kSearchEnd, 0, 2, 0);
+    EXPECT_EQ(f.record.Count(), c.last == SearchEvent::kKnownMinimum ? 1 : 2);
+    EXPECT_EQ(f.record.Descents(), 2);
+    EXPECT_EQ(f.record.End(), c.end);
+    EXPECT_TRUE(f.record.Ended());
+  }
+}
+
+TEST(SearchRecord, ALongDescentKeepsABoundedCourseFromItsFirstToItsLastReport) {
+  Feed f;
+  std::vector<Real> values;
+  for (int i = 0; i < 5000; ++i) values.push_back(10000 - i);
+  f.Descent(3, values);
+  ASSERT_EQ(f.record.CourseCount(), 1);
+  const search::DescentCourse& c = f.record.Course(0);
+  EXPECT_LE(c.count, search::DescentCourse::kCoursePoints);
+  EXPECT_GE(c.count, search::DescentCourse::kCoursePoints / 4);
+  EXPECT_EQ(c.startNumber, 3);
+  EXPECT_EQ(c.evals[0], 1);
+  EXPECT_EQ(c.value[0], 10000);
+  EXPECT_EQ(c.evals[c.count - 1], 5001);
+  EXPECT_EQ(c.value[c.count - 1], 10000 - 4999);
+  // Each kept point is a report as it was made.
+  for (int i = 1; i + 1 < c.count; ++i) {
+    EXPECT_LT(c.evals[i - 1], c.evals[i]) << i;
+    EXPECT_EQ(c.value[i], 10001 - c.evals[i]) << i;
+  }
+}
+
+TEST(SearchRecord, KeepsTheCoursesOfTheLastTenDescentsAndClearForgetsAll) {
+  Feed f;
+  for (int start = 0; start < 12; ++start) f.Descent(start, {5, 4});
+  ASSERT_EQ(f.record.CourseCount(), SearchRecord::kCourses);
+  for (int i = 0; i < SearchRecord::kCourses; ++i)
+    EXPECT_EQ(f.record.Course(i).startNumber, i + 2) << i;
+  f.record.Clear();
+  EXPECT_FALSE(f.record.Present());
+  EXPECT_EQ(f.record.Count(), 0);
+  EXPECT_EQ(f.record.CourseCount(), 0);
+}
+
+}  // namespace
