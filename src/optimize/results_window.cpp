@@ -197,7 +197,7 @@ bool PutPoint(ui::Ui& ui, const ProblemBinding& problem, const Real* point) {
       rec->SetValue(v);
     }
   }
-  if (ui.engine != nullptr) ui.engine->RecalculateTable();
+  ui.engine.RecalculateTable();
   return changed;
 }
 

@@ -60,7 +60,7 @@ struct ResultsRig : OptimizeRig {
                                  static_cast<Real>(k), p.data()};
     record.Note(r, state);
   }
-  void Open() { optimize::ResultsCommand(ui, problem, record); }
+  bool Open() { return optimize::ResultsCommand(ui, problem, record); }
   std::string ScreenRow(int row) const { return platform::ToUtf8(screen.RowText(row)); }
 
   optimize::ProblemBinding problem;
@@ -101,7 +101,7 @@ TEST(ResultsWindow, ScrollsToTheLastArgumentAndEnterPutsTheWholePoint) {
   };
   for (int i = 0; i < kN + 5; ++i) rig.Keys({key::kRight});
   rig.Keys({key::kDown, key::kEnter});  // the second minimum: points 2 + i
-  rig.Open();
+  EXPECT_TRUE(rig.Open());  // the cells changed
   EXPECT_NE(header.find("x" + std::to_string(kN)), std::string::npos) << header;
   EXPECT_EQ(header.find("x1 "), std::string::npos) << header;
   Real sum = 0;
@@ -110,7 +110,6 @@ TEST(ResultsWindow, ScrollsToTheLastArgumentAndEnterPutsTheWholePoint) {
     sum += 2 + (i - 1);
   }
   EXPECT_EQ(rig.Value("F1"), sum);  // recalculated
-  EXPECT_TRUE(rig.sheet.modified);
 }
 
 TEST(ResultsWindow, TheFirstRowRestoresTheValuesBeforeTheSearchAndEscChangesNothing) {
@@ -125,11 +124,9 @@ TEST(ResultsWindow, TheFirstRowRestoresTheValuesBeforeTheSearchAndEscChangesNoth
     ResultsRig rig;
     rig.Keep(1);
     const auto before = rig.Snapshot();
-    rig.sheet.modified = false;
     rig.Keys({key::kDown, key::kUp, key::kRight, key::kEsc});
-    rig.Open();
+    EXPECT_FALSE(rig.Open());
     EXPECT_EQ(rig.Snapshot(), before);
-    EXPECT_FALSE(rig.sheet.modified);
   }
 }
 
