@@ -93,6 +93,24 @@ TEST_F(ResultsSession, ResultsListsTheMinimaLowestFirstAndEnterPutsThePoint) {
   EXPECT_NEAR(std::stod(Text(5, 64, 12)), std::stod(first), 1e-3);
 }
 
+// The point put from the window is one step of the undo history: Ctrl-Z
+// brings back what the search left in the cells.
+TEST_F(ResultsSession, PuttingAPointIsOneUndoStep) {
+  TypeAndBind();
+  Search(2, 'L');
+  std::string left, put;
+  console.onRead = [&](int k) {
+    if (k == '/') left = Text(5, 4, 12);
+    if (k == key::kCtrlZ) put = Text(5, 4, 12);
+  };
+  Type("/OR");
+  Keys({key::kHome, key::kEnter, key::kCtrlZ});  // the values before the search, then undo
+  Run();
+  EXPECT_EQ(put, "       0.000");
+  EXPECT_EQ(Text(5, 4, 12), left);
+  EXPECT_NE(left, put);
+}
+
 // Results after `keys`, which forget the search: the message says so.
 class ForgetResults : public ResultsSession,
                       public ::testing::WithParamInterface<const char*> {};
