@@ -338,7 +338,8 @@ struct Terminal {
   std::vector<std::string> (*command)(const std::string& program);
   std::vector<std::string> env;
   const char* screen;
-  int scale;  // the whole factor the terminal's size allows
+  int scale;     // the whole factor the terminal's size allows
+  bool inTmux;   // the program runs in tmux in the terminal, passthrough allowed
 };
 
 std::vector<std::string> Xterm(const std::string& program) {
@@ -355,9 +356,11 @@ std::vector<std::string> Kitty(const std::string& program) {
 }
 
 const Terminal kTerminals[] = {
-    {"xterm", {"xterm"}, Xterm, {}, "1280x1024x24", 1},
+    {"xterm", {"xterm"}, Xterm, {}, "1280x1024x24", 1, false},
+    // tmux's status line off: the pane is the whole window.
+    {"xterm_tmux", {"xterm", "tmux"}, Xterm, {}, "1280x1024x24", 1, true},
     // Software rendering: Xvfb has no graphics card.
-    {"kitty", {"kitty"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2},
+    {"kitty", {"kitty"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2, false},
 };
 
 class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
@@ -374,7 +377,25 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
     fs::create_directories(dir_ / "state");
   }
   void TearDown() override {
+    // tmux's server leaves the terminal's process group: it is ended through its socket.
+    if (!socket_.empty()) std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
     if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // The script the terminal runs: the program under a time limit, inside a
+  // tmux server of the test's own when the terminal has one.
+  std::string Script() {
+    const fs::path run = dir_ / "run.sh";
+    std::ofstream(run) << "#!/bin/sh\nexec timeout 120 " << Quote(KALDIMO_BINARY) << "\n";
+    fs::permissions(run, fs::perms::owner_all);
+    if (!GetParam().inTmux) return run.string();
+    socket_ = "kaldimo-x11-" + std::to_string(::getpid());
+    const fs::path conf = dir_ / "tmux.conf", outer = dir_ / "tmux.sh";
+    std::ofstream(conf) << "set -g allow-passthrough on\nset -g status off\n";
+    std::ofstream(outer) << "#!/bin/sh\nexec tmux -L " << socket_ << " -f " << Quote(conf.string())
+                         << " new-session " << Quote(run.string()) << "\n";
+    fs::permissions(outer, fs::perms::owner_all);
+    return outer.string();
   }
 
   // The frames of the example's charts as the program draws them headless.
@@ -422,6 +443,7 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
   }
 
   fs::path dir_;
+  std::string socket_;
 };
 
 // xdotool sends its keys to the window under the pointer (there is no
@@ -441,12 +463,7 @@ TEST_P(XTerminalCharts, ExampleChartsShowInTheirPaletteColours) {
   env.push_back("TERM_PROGRAM=");
   env.push_back("TMUX=");
   Child terminal;
-  const std::string program = (dir_ / "run.sh").string();
-  {
-    std::ofstream(program) << "#!/bin/sh\nexec timeout 120 " << Quote(KALDIMO_BINARY) << "\n";
-  }
-  fs::permissions(program, fs::perms::owner_all);
-  ASSERT_TRUE(terminal.Start(t.command(program), env, dir_));
+  ASSERT_TRUE(terminal.Start(t.command(Script()), env, dir_));
   // The title screen: something lit.
   const auto end = Clock::now() + std::chrono::seconds(20);
   Image screen;
