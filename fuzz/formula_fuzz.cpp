@@ -143,7 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (stable) Check(agreed && host.errors == errorsBefore);
         engine.SetReplayBinding({1, 1, 1, 3, col, row});
         const platform::Real x[] = {1, -2, 3};
-        Check(platform::IsFinite(engine.ReplayRun(x)));
+        // A point where the function fails gives the failed value, above
+        // every finite one; nothing else that is not finite comes back.
+        const platform::Real objective = engine.ReplayRun(x);
+        Check(platform::IsFinite(objective) || objective == formula::kFailedObjective);
         CheckCells(s);
       }
     }

@@ -3,6 +3,7 @@
 // plain one alike; a failure the function does not depend on changes
 // nothing.
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,31 @@ TEST(FailedObjective, EveryReplayGivesTheFailedValueWhereTheFunctionDependsOnAFa
       // The start point evaluates cleanly again afterwards.
       const Real start[] = {1, 1};
       EXPECT_NE(t.engine.ReplayRun(start), kFailedObjective) << c.what << how;
+    }
+  }
+}
+
+// A coordinate that is no number reaches the formulas that read it the same
+// way through both replays: whether the objective failed, and its bits.
+TEST(FailedObjective, BothReplaysAgreeAtAPointThatIsNoNumber) {
+  const Real odd[] = {std::numeric_limits<Real>::quiet_NaN(), std::numeric_limits<Real>::infinity(),
+                      -std::numeric_limits<Real>::infinity()};
+  const std::vector<std::pair<const char*, const char*>> functions = {
+      {"B1", "A1*2+A2"}, {"B1", "ABS(SINH(A2))*A1"}, {"B1", "A2*A2"}};
+  for (const auto& [cell, text] : functions) {
+    for (const Real bad : odd) {
+      const Real x[] = {1, bad};
+      Real value[2];
+      for (const bool compiled : {true, false}) {
+        ReplayTable t;
+        Build(t, {"odd point", {{cell, text}}, cell, 1, 1, false, 0});
+        if (::testing::Test::HasFatalFailure()) return;
+        if (!compiled) t.engine.ReleaseCompiledReplay();
+        value[compiled] = t.engine.ReplayRun(x);
+      }
+      EXPECT_EQ(std::memcmp(&value[0], &value[1], platform::Variant::kRealSize), 0)
+          << text << ": compiled " << static_cast<long double>(value[1]) << ", plain "
+          << static_cast<long double>(value[0]);
     }
   }
 }
