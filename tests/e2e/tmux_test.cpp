@@ -281,6 +281,28 @@ TEST(Terminal, CyrillicTypedAndArrowsAndEscDecoded) {
   EXPECT_EQ(t.ExitCode(), 0) << t.Last();
 }
 
+// Ctrl+Z and Ctrl+Y come through the terminal in raw mode as keys (not as
+// the suspend signal): an entry is undone and redone, the message line says
+// so, and once undone the table is back at its start and Quit asks nothing.
+TEST(Terminal, CtrlZUndoesAndCtrlYRedoes) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("", "");
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
+  t.Keys("Жук Enter");
+  ASSERT_TRUE(t.WaitFor([](const std::string& s) { return Trim(Line(s, 2)) == "Жук"; })) << t.Last();
+  t.Keys("C-z");
+  ASSERT_TRUE(t.WaitForText("Отменено: ввод в клетку A1")) << t.Last();
+  EXPECT_EQ(Trim(Line(t.Last(), 2)), "");
+  t.Keys("C-y");
+  ASSERT_TRUE(t.WaitForText("Повторено: ввод в клетку A1")) << t.Last();
+  EXPECT_EQ(Trim(Line(t.Last(), 2)), "Жук");
+  t.Keys("C-z");
+  ASSERT_TRUE(t.WaitForText("Отменено: ввод в клетку A1")) << t.Last();
+  t.Keys("/ Q");  // nothing to save: no question
+  EXPECT_EQ(t.ExitCode(), 0) << t.Last();
+}
+
 TEST(Terminal, CursorShownOnlyWhileEditing) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("", "");
