@@ -61,10 +61,11 @@ bool SameCells(const platform::TextScreen& a, const platform::TextScreen& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   toolkit::HelpFile file;
-  const int code = toolkit::HelpFile::Parse(std::string_view(reinterpret_cast<const char*>(data), size), file);
-  Check(code == toolkit::kHelpOk || code == toolkit::kHelpTruncated || code == toolkit::kHelpBadFormat ||
-        code == toolkit::kHelpNoMemory);
-  if (code != toolkit::kHelpOk) {
+  using R = toolkit::HelpFileResult;
+  const R code =
+      toolkit::HelpFile::Parse(std::string_view(reinterpret_cast<const char*>(data), size), file);
+  Check(code == R::kOk || code == R::kTruncated || code == R::kBadFormat || code == R::kNoMemory);
+  if (code != R::kOk) {
     Check(file.Topics().empty());
     return 0;
   }

@@ -99,13 +99,13 @@ bool ConvertLine(std::string_view utf8, bool markup, std::string& out, int& widt
 
 class Parser {
  public:
-  int Run(std::string_view data, std::vector<HelpTopic>& topics);
+  HelpFileResult Run(std::string_view data, std::vector<HelpTopic>& topics);
 
  private:
-  int Line(std::string_view line);
-  int FinishTopic();
-  int Directive(std::string_view line);
-  int Text(std::string_view line);
+  HelpFileResult Line(std::string_view line);
+  HelpFileResult FinishTopic();
+  HelpFileResult Directive(std::string_view line);
+  HelpFileResult Text(std::string_view line);
 
   std::vector<HelpTopic> topics_;
   HelpTopic current_;
@@ -113,82 +113,85 @@ class Parser {
   bool ended_ = false;
 };
 
-int Parser::FinishTopic() {
-  if (!inTopic_) return kHelpOk;
+HelpFileResult Parser::FinishTopic() {
+  if (!inTopic_) return HelpFileResult::kOk;
   while (!current_.lines.empty() && HelpLineWidth(current_.lines.back()) == 0) {
     current_.lines.pop_back();
   }
-  if (current_.lines.empty()) return kHelpBadFormat;  // a topic header without body
+  if (current_.lines.empty()) return HelpFileResult::kBadFormat;  // a topic header without body
   topics_.push_back(std::move(current_));
   current_ = HelpTopic{};
   inTopic_ = false;
-  return kHelpOk;
+  return HelpFileResult::kOk;
 }
 
-int Parser::Directive(std::string_view line) {
+HelpFileResult Parser::Directive(std::string_view line) {
   std::string_view rest = line.substr(1);
   const std::string_view word = NextWord(rest);
   if (word == "topic") {
-    if (const int r = FinishTopic(); r != kHelpOk) return r;
+    if (const HelpFileResult r = FinishTopic(); r != HelpFileResult::kOk) return r;
     int number = 0;
-    if (!ParseTopicNumber(NextWord(rest), number)) return kHelpBadFormat;
+    if (!ParseTopicNumber(NextWord(rest), number)) return HelpFileResult::kBadFormat;
     for (const HelpTopic& t : topics_) {
-      if (t.number == number) return kHelpBadFormat;
+      if (t.number == number) return HelpFileResult::kBadFormat;
     }
     int width = 0;
     std::string title;
     const std::string_view titleText = TrimRight(TrimLeft(rest));
-    if (titleText.empty() || !ConvertLine(titleText, false, title, width)) return kHelpBadFormat;
-    if (width > kHelpTitleWidth) return kHelpBadFormat;
+    if (titleText.empty() || !ConvertLine(titleText, false, title, width))
+      return HelpFileResult::kBadFormat;
+    if (width > kHelpTitleWidth) return HelpFileResult::kBadFormat;
     current_.number = number;
     current_.title = std::move(title);
     inTopic_ = true;
-    return kHelpOk;
+    return HelpFileResult::kOk;
   }
   if (word == "see") {
-    if (!inTopic_) return kHelpBadFormat;
+    if (!inTopic_) return HelpFileResult::kBadFormat;
     bool any = false;
     for (std::string_view w = NextWord(rest); !w.empty(); w = NextWord(rest)) {
       int number = 0;
-      if (!ParseTopicNumber(w, number)) return kHelpBadFormat;
+      if (!ParseTopicNumber(w, number)) return HelpFileResult::kBadFormat;
       current_.seeAlso.push_back(number);
       any = true;
     }
-    return any ? kHelpOk : kHelpBadFormat;
+    return any ? HelpFileResult::kOk : HelpFileResult::kBadFormat;
   }
   if (word == "end") {
-    if (!IsBlank(rest)) return kHelpBadFormat;
-    if (const int r = FinishTopic(); r != kHelpOk) return r;
+    if (!IsBlank(rest)) return HelpFileResult::kBadFormat;
+    if (const HelpFileResult r = FinishTopic(); r != HelpFileResult::kOk) return r;
     ended_ = true;
-    return kHelpOk;
+    return HelpFileResult::kOk;
   }
-  return kHelpBadFormat;
+  return HelpFileResult::kBadFormat;
 }
 
-int Parser::Text(std::string_view line) {
-  if (!inTopic_) return IsBlank(line) ? kHelpOk : kHelpBadFormat;
+HelpFileResult Parser::Text(std::string_view line) {
+  if (!inTopic_) return IsBlank(line) ? HelpFileResult::kOk : HelpFileResult::kBadFormat;
   std::string text;
   int width = 0;
-  if (!ConvertLine(TrimRight(line), true, text, width)) return kHelpBadFormat;
-  if (width > kHelpTextWidth) return kHelpBadFormat;
-  if (current_.lines.empty() && width == 0) return kHelpOk;  // blank lines after the header
+  if (!ConvertLine(TrimRight(line), true, text, width)) return HelpFileResult::kBadFormat;
+  if (width > kHelpTextWidth) return HelpFileResult::kBadFormat;
+  if (current_.lines.empty() && width == 0)
+    return HelpFileResult::kOk;  // blank lines after the header
   current_.lines.push_back(std::move(text));
-  return kHelpOk;
+  return HelpFileResult::kOk;
 }
 
-int Parser::Line(std::string_view line) {
-  if (ended_) return IsBlank(line) || line.front() == '#' ? kHelpOk : kHelpBadFormat;
+HelpFileResult Parser::Line(std::string_view line) {
+  if (ended_)
+    return IsBlank(line) || line.front() == '#' ? HelpFileResult::kOk : HelpFileResult::kBadFormat;
   if (line.empty()) return Text(line);
-  if (line.front() == '#') return kHelpOk;
+  if (line.front() == '#') return HelpFileResult::kOk;
   if (line.substr(0, 2) == "@@") return Text(line.substr(1));
   if (line.front() == '@') return Directive(TrimRight(line));
   return Text(line);
 }
 
-int Parser::Run(std::string_view data, std::vector<HelpTopic>& topics) {
-  if (data.size() > kHelpMaxBytes) return kHelpNoMemory;
+HelpFileResult Parser::Run(std::string_view data, std::vector<HelpTopic>& topics) {
+  if (data.size() > kHelpMaxBytes) return HelpFileResult::kNoMemory;
   if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
-  if (data.empty()) return kHelpTruncated;
+  if (data.empty()) return HelpFileResult::kTruncated;
 
   std::size_t nl = data.find('\n');
   const std::string_view first = TrimRight(data.substr(0, nl));
@@ -196,7 +199,7 @@ int Parser::Run(std::string_view data, std::vector<HelpTopic>& topics) {
     // A file cut off inside its first line is short, not foreign.
     const bool cutInSignature = nl == std::string_view::npos && !first.empty() &&
                                 kHelpSignature.substr(0, first.size()) == first;
-    return cutInSignature ? kHelpTruncated : kHelpBadFormat;
+    return cutInSignature ? HelpFileResult::kTruncated : HelpFileResult::kBadFormat;
   }
   std::size_t pos = nl == std::string_view::npos ? data.size() : nl + 1;
   while (pos < data.size()) {
@@ -204,20 +207,20 @@ int Parser::Run(std::string_view data, std::vector<HelpTopic>& topics) {
     const std::size_t end = nl == std::string_view::npos ? data.size() : nl;
     std::string_view line = data.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (const int r = Line(line); r != kHelpOk) return r;
+    if (const HelpFileResult r = Line(line); r != HelpFileResult::kOk) return r;
     pos = end + 1;
   }
-  if (!ended_) return kHelpTruncated;  // no end mark: the file was cut short
+  if (!ended_) return HelpFileResult::kTruncated;  // no end mark: the file was cut short
 
   for (const HelpTopic& t : topics_) {
     for (int ref : t.seeAlso) {
       const bool known = std::any_of(topics_.begin(), topics_.end(),
                                      [ref](const HelpTopic& u) { return u.number == ref; });
-      if (!known) return kHelpBadFormat;
+      if (!known) return HelpFileResult::kBadFormat;
     }
   }
   topics = std::move(topics_);
-  return kHelpOk;
+  return HelpFileResult::kOk;
 }
 
 // Errors that mean "no file of that name here" (ENXIO: a socket or a device
@@ -235,11 +238,11 @@ const HelpTopic* HelpFile::Find(int number) const {
   return nullptr;
 }
 
-int HelpFile::Parse(std::string_view utf8, HelpFile& out) {
+HelpFileResult HelpFile::Parse(std::string_view utf8, HelpFile& out) {
   std::vector<HelpTopic> topics;
   Parser parser;
-  const int r = parser.Run(utf8, topics);
-  if (r == kHelpOk) out.topics_ = std::move(topics);
+  const HelpFileResult r = parser.Run(utf8, topics);
+  if (r == HelpFileResult::kOk) out.topics_ = std::move(topics);
   return r;
 }
 
@@ -247,23 +250,24 @@ int HelpLineWidth(std::string_view line) {
   return static_cast<int>(line.size() - std::count(line.begin(), line.end(), kHelpEmphasis));
 }
 
-int ReadHelpFile(const std::string& path, HelpFile& out) {
+HelpFileResult ReadHelpFile(const std::string& path, HelpFile& out) {
   // Non-blocking open so that a FIFO or device of that name cannot hang
   // start-up; only a regular file is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return NotFoundErrno(errno) ? kHelpNotFound : kHelpAccessDenied;
+  if (fd < 0)
+    return NotFoundErrno(errno) ? HelpFileResult::kNotFound : HelpFileResult::kAccessDenied;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
-    return kHelpReadError;
+    return HelpFileResult::kReadError;
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return kHelpNotFound;
+    return HelpFileResult::kNotFound;
   }
   if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kHelpMaxBytes) {
     ::close(fd);
-    return kHelpNoMemory;
+    return HelpFileResult::kNoMemory;
   }
   std::string data;
   data.reserve(static_cast<std::size_t>(st.st_size));
@@ -274,12 +278,12 @@ int ReadHelpFile(const std::string& path, HelpFile& out) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      return kHelpReadError;
+      return HelpFileResult::kReadError;
     }
     // The file may grow while it is read.
     if (data.size() + static_cast<std::size_t>(n) > kHelpMaxBytes) {
       ::close(fd);
-      return kHelpNoMemory;
+      return HelpFileResult::kNoMemory;
     }
     data.append(buffer, static_cast<std::size_t>(n));
   }
@@ -287,27 +291,27 @@ int ReadHelpFile(const std::string& path, HelpFile& out) {
   return HelpFile::Parse(data, out);
 }
 
-int OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs,
-                 std::shared_ptr<HelpFile>& out, std::string* foundPath) {
+HelpFileResult OpenHelpFile(std::string_view fileName, const std::vector<std::string>& dirs,
+                            std::shared_ptr<HelpFile>& out, std::string* foundPath) {
   // Only the bare name is ever joined to a directory.
   if (fileName.empty() || fileName == "." || fileName == ".." ||
       fileName.find('/') != std::string_view::npos ||
       fileName.find('\0') != std::string_view::npos) {
-    return kHelpNotFound;
+    return HelpFileResult::kNotFound;
   }
   for (const std::string& dir : dirs) {
     std::string path = dir;
     if (!path.empty() && path.back() != '/') path.push_back('/');
     path.append(fileName);
     HelpFile file;
-    const int r = ReadHelpFile(path, file);
-    if (r == kHelpNotFound) continue;
-    if (r != kHelpOk) return r;
+    const HelpFileResult r = ReadHelpFile(path, file);
+    if (r == HelpFileResult::kNotFound) continue;
+    if (r != HelpFileResult::kOk) return r;
     out = std::make_shared<HelpFile>(std::move(file));
     if (foundPath) *foundPath = path;
-    return kHelpOk;
+    return HelpFileResult::kOk;
   }
-  return kHelpNotFound;
+  return HelpFileResult::kNotFound;
 }
 
 namespace {

@@ -14,24 +14,26 @@ namespace ui {
 using platform::Message;
 using platform::Msg;
 
-std::string HelpOpenMessage(int result, std::string_view baseName) {
+std::string HelpOpenMessage(toolkit::HelpFileResult result, std::string_view baseName) {
   const std::string file = std::string(baseName) + ".HLP";
   switch (result) {
-    case toolkit::kHelpNotFound:
+    case toolkit::HelpFileResult::kNotFound:
       return Message(Msg::kHelpFile) + file + Message(Msg::kHelpNotFound);
-    case toolkit::kHelpTruncated: return Message(Msg::kHelpNoEnd) + file;
-    case toolkit::kHelpBadFormat:
+    case toolkit::HelpFileResult::kTruncated: return Message(Msg::kHelpNoEnd) + file;
+    case toolkit::HelpFileResult::kBadFormat:
       return Message(Msg::kHelpFile) + file + Message(Msg::kHelpBadFormat);
-    case toolkit::kHelpNoMemory: return Message(Msg::kHelpNoMemory);
+    case toolkit::HelpFileResult::kNoMemory: return Message(Msg::kHelpNoMemory);
     default: return Message(Msg::kHelpInitFailed);
   }
 }
 
-int InitHelpFrom(Ui& ui, std::string_view baseName, const std::vector<std::string>& dirs) {
+toolkit::HelpFileResult InitHelpFrom(Ui& ui, std::string_view baseName,
+                                     const std::vector<std::string>& dirs) {
   ui.helpFile.reset();
   std::shared_ptr<toolkit::HelpFile> file;
-  const int result = toolkit::OpenHelpFile(std::string(baseName) + ".HLP", dirs, file);
-  if (result == toolkit::kHelpOk) {
+  const toolkit::HelpFileResult result =
+      toolkit::OpenHelpFile(std::string(baseName) + ".HLP", dirs, file);
+  if (result == toolkit::HelpFileResult::kOk) {
     ui.helpFile = std::move(file);
     return result;
   }

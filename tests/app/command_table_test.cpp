@@ -90,7 +90,7 @@ TEST(CommandTable, TheMenuHangsTogether) {
 TEST(CommandTable, EveryHelpTopicIsInTheShippedHelpFile) {
   std::shared_ptr<toolkit::HelpFile> file;
   ASSERT_EQ(toolkit::OpenHelpFile("KALDIMO.HLP", {std::string(KALDIMO_SOURCE_DIR) + "/data"}, file),
-            toolkit::kHelpOk);
+            toolkit::HelpFileResult::kOk);
   for (const CommandEntry& c : CommandTable()) {
     const toolkit::HelpTopic* t = file->Find(c.menu.helpTopic);
     ASSERT_NE(t, nullptr) << "code " << c.menu.code << ", topic " << c.menu.helpTopic;

@@ -252,7 +252,8 @@ TEST_F(UiTest, F1OnNoAskShowsTopic41AndTheListStaysOpen) {
 }
 
 TEST_F(UiTest, F1WithTheHelpFileShowsTheWindowAndComesBackToTheSameMenu) {
-  ASSERT_EQ(ui::InitHelpFrom(ui, "KALDIMO", {KALDIMO_SOURCE_DIR "/data"}), 0);
+  ASSERT_EQ(ui::InitHelpFrom(ui, "KALDIMO", {KALDIMO_SOURCE_DIR "/data"}),
+            toolkit::HelpFileResult::kOk);
   platform::TextScreen atF1, inHelp, afterHelp;
   console.onRead = [&](int k) {
     if (k == key::kF1) atF1 = screen;

@@ -43,7 +43,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(ShippedHelpFile, OpensAndHoldsEveryTopic) {
   for (const char* name : {"KALDIMO.HLP", "KALDIMO6.HLP"}) {
     std::shared_ptr<HelpFile> file;
-    ASSERT_EQ(OpenHelpFile(name, {kData}, file), kHelpOk) << name;
+    ASSERT_EQ(OpenHelpFile(name, {kData}, file), HelpFileResult::kOk) << name;
     for (int topic : TopicsTheProgramAsksFor()) {
       const HelpTopic* t = file->Find(topic);
       ASSERT_NE(t, nullptr) << name << " topic " << topic;

@@ -31,7 +31,7 @@ const std::string kSig = "KALDIMO HELP 1\n";
 struct ParseCase {
   const char* name;
   std::string text;
-  int code;
+  HelpFileResult code;
 };
 
 class ParseCodes : public ::testing::TestWithParam<ParseCase> {};
@@ -44,46 +44,65 @@ TEST_P(ParseCodes, AnswersTheResultCode) {
 INSTANTIATE_TEST_SUITE_P(
     Help, ParseCodes,
     ::testing::Values(
-        ParseCase{"Good", kSig + "@topic 1 Start\nText\n@end\n", kHelpOk},
-        ParseCase{"GoodCrLfAndBom", "\xEF\xBB\xBF" "KALDIMO HELP 1\r\n@topic 1 A\r\nx\r\n@end\r\n", kHelpOk},
-        ParseCase{"CommentsAnywhere", kSig + "# c\n@topic 1 A\n# c\nx\n@end\n# after\n\n", kHelpOk},
-        ParseCase{"Empty", "", kHelpTruncated},
-        ParseCase{"CutInsideSignature", "KALDIMO HE", kHelpTruncated},
-        ParseCase{"OnlySignature", kSig, kHelpTruncated},
-        ParseCase{"NoEndMark", kSig + "@topic 1 A\nText\n", kHelpTruncated},
-        ParseCase{"HeaderWithoutBodyAtEnd", kSig + "@topic 1 A\n", kHelpTruncated},
-        ParseCase{"HeaderWithoutBodyThenEnd", kSig + "@topic 1 A\n\n@end\n", kHelpBadFormat},
-        ParseCase{"HeaderWithoutBodyThenTopic", kSig + "@topic 1 A\n@topic 2 B\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"WrongSignature", "KALDIMO HELP 2\n@topic 1 A\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"ForeignText", "Hello world\n", kHelpBadFormat},
-        ParseCase{"Binary", std::string("\x00\x01\x02\xFF", 4), kHelpBadFormat},
-        ParseCase{"TextBeforeFirstTopic", kSig + "stray\n@topic 1 A\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"DuplicateTopic", kSig + "@topic 1 A\nx\n@topic 1 B\ny\n@end\n", kHelpBadFormat},
-        ParseCase{"NumberNotDigits", kSig + "@topic x1 A\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"NumberZero", kSig + "@topic 0 A\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"NumberTooLarge", kSig + "@topic 65536 A\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"NumberLargest", kSig + "@topic 65535 A\nx\n@end\n", kHelpOk},
-        ParseCase{"NoTitle", kSig + "@topic 3\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"UnknownDirective", kSig + "@topic 1 A\n@bold\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"SeeUnknownTopic", kSig + "@topic 1 A\nx\n@see 2\n@end\n", kHelpBadFormat},
-        ParseCase{"SeeEmpty", kSig + "@topic 1 A\nx\n@see\n@end\n", kHelpBadFormat},
-        ParseCase{"SeeOutsideTopic", kSig + "@see 1\n@topic 1 A\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"SeeLaterTopic", kSig + "@topic 1 A\nx\n@see 2\n@topic 2 B\ny\n@end\n", kHelpOk},
-        ParseCase{"LineOfFullWidth", kSig + "@topic 1 A\n" + std::string(62, 'x') + "\n@end\n", kHelpOk},
-        ParseCase{"LineTooWide", kSig + "@topic 1 A\n" + std::string(63, 'x') + "\n@end\n", kHelpBadFormat},
-        ParseCase{"TitleTooWide", kSig + "@topic 1 " + std::string(57, 'T') + "\nx\n@end\n", kHelpBadFormat},
-        ParseCase{"MalformedUtf8", kSig + "@topic 1 A\n\xD0\n@end\n", kHelpBadFormat},
-        ParseCase{"NoCp866Form", kSig + "@topic 1 A\nprice \xE2\x82\xAC\n@end\n", kHelpBadFormat},
-        ParseCase{"ControlCharacter", kSig + "@topic 1 A\nbell \x07\n@end\n", kHelpBadFormat},
-        ParseCase{"TextAfterEnd", kSig + "@topic 1 A\nx\n@end\nmore\n", kHelpBadFormat},
-        ParseCase{"EndWithArgument", kSig + "@topic 1 A\nx\n@end now\n", kHelpBadFormat},
-        ParseCase{"TooLarge", kSig + std::string(kHelpMaxBytes, '#'), kHelpNoMemory}),
+        ParseCase{"Good", kSig + "@topic 1 Start\nText\n@end\n", HelpFileResult::kOk},
+        ParseCase{"GoodCrLfAndBom",
+                  "\xEF\xBB\xBF"
+                  "KALDIMO HELP 1\r\n@topic 1 A\r\nx\r\n@end\r\n",
+                  HelpFileResult::kOk},
+        ParseCase{"CommentsAnywhere", kSig + "# c\n@topic 1 A\n# c\nx\n@end\n# after\n\n",
+                  HelpFileResult::kOk},
+        ParseCase{"Empty", "", HelpFileResult::kTruncated},
+        ParseCase{"CutInsideSignature", "KALDIMO HE", HelpFileResult::kTruncated},
+        ParseCase{"OnlySignature", kSig, HelpFileResult::kTruncated},
+        ParseCase{"NoEndMark", kSig + "@topic 1 A\nText\n", HelpFileResult::kTruncated},
+        ParseCase{"HeaderWithoutBodyAtEnd", kSig + "@topic 1 A\n", HelpFileResult::kTruncated},
+        ParseCase{"HeaderWithoutBodyThenEnd", kSig + "@topic 1 A\n\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"HeaderWithoutBodyThenTopic", kSig + "@topic 1 A\n@topic 2 B\nx\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"WrongSignature", "KALDIMO HELP 2\n@topic 1 A\nx\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"ForeignText", "Hello world\n", HelpFileResult::kBadFormat},
+        ParseCase{"Binary", std::string("\x00\x01\x02\xFF", 4), HelpFileResult::kBadFormat},
+        ParseCase{"TextBeforeFirstTopic", kSig + "stray\n@topic 1 A\nx\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"DuplicateTopic", kSig + "@topic 1 A\nx\n@topic 1 B\ny\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"NumberNotDigits", kSig + "@topic x1 A\nx\n@end\n", HelpFileResult::kBadFormat},
+        ParseCase{"NumberZero", kSig + "@topic 0 A\nx\n@end\n", HelpFileResult::kBadFormat},
+        ParseCase{"NumberTooLarge", kSig + "@topic 65536 A\nx\n@end\n", HelpFileResult::kBadFormat},
+        ParseCase{"NumberLargest", kSig + "@topic 65535 A\nx\n@end\n", HelpFileResult::kOk},
+        ParseCase{"NoTitle", kSig + "@topic 3\nx\n@end\n", HelpFileResult::kBadFormat},
+        ParseCase{"UnknownDirective", kSig + "@topic 1 A\n@bold\nx\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"SeeUnknownTopic", kSig + "@topic 1 A\nx\n@see 2\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"SeeEmpty", kSig + "@topic 1 A\nx\n@see\n@end\n", HelpFileResult::kBadFormat},
+        ParseCase{"SeeOutsideTopic", kSig + "@see 1\n@topic 1 A\nx\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"SeeLaterTopic", kSig + "@topic 1 A\nx\n@see 2\n@topic 2 B\ny\n@end\n",
+                  HelpFileResult::kOk},
+        ParseCase{"LineOfFullWidth", kSig + "@topic 1 A\n" + std::string(62, 'x') + "\n@end\n",
+                  HelpFileResult::kOk},
+        ParseCase{"LineTooWide", kSig + "@topic 1 A\n" + std::string(63, 'x') + "\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"TitleTooWide", kSig + "@topic 1 " + std::string(57, 'T') + "\nx\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"MalformedUtf8", kSig + "@topic 1 A\n\xD0\n@end\n", HelpFileResult::kBadFormat},
+        ParseCase{"NoCp866Form", kSig + "@topic 1 A\nprice \xE2\x82\xAC\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"ControlCharacter", kSig + "@topic 1 A\nbell \x07\n@end\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"TextAfterEnd", kSig + "@topic 1 A\nx\n@end\nmore\n", HelpFileResult::kBadFormat},
+        ParseCase{"EndWithArgument", kSig + "@topic 1 A\nx\n@end now\n",
+                  HelpFileResult::kBadFormat},
+        ParseCase{"TooLarge", kSig + std::string(kHelpMaxBytes, '#'), HelpFileResult::kNoMemory}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(HelpParse, FailureLeavesTheFileAsItWas) {
   HelpFile file;
-  ASSERT_EQ(HelpFile::Parse(kSig + "@topic 7 Seven\nx\n@end\n", file), kHelpOk);
-  EXPECT_EQ(HelpFile::Parse(kSig + "@topic 1 A\n", file), kHelpTruncated);
+  ASSERT_EQ(HelpFile::Parse(kSig + "@topic 7 Seven\nx\n@end\n", file), HelpFileResult::kOk);
+  EXPECT_EQ(HelpFile::Parse(kSig + "@topic 1 A\n", file), HelpFileResult::kTruncated);
   ASSERT_NE(file.Find(7), nullptr);
   EXPECT_EQ(file.Find(1), nullptr);
 }
@@ -101,7 +120,7 @@ TEST(HelpParse, TopicTextIsCp866WithMarkupResolved) {
                            "\n"
                            "@see 41\n"
                            "@end\n";
-  ASSERT_EQ(HelpFile::Parse(text, file), kHelpOk);
+  ASSERT_EQ(HelpFile::Parse(text, file), HelpFileResult::kOk);
   const HelpTopic* t = file.Find(41);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->title, "Copy / No_Ask");
@@ -119,7 +138,7 @@ TEST(HelpParse, TopicTextIsCp866WithMarkupResolved) {
 TEST(HelpParse, EmphasisMarksDoNotCountTowardsTheWidth) {
   HelpFile file;
   const std::string line = "~" + std::string(60, 'x') + "~yy";
-  EXPECT_EQ(HelpFile::Parse(kSig + "@topic 1 A\n" + line + "\n@end\n", file), kHelpOk);
+  EXPECT_EQ(HelpFile::Parse(kSig + "@topic 1 A\n" + line + "\n@end\n", file), HelpFileResult::kOk);
 }
 
 // A scratch directory tree removed at the end of each test.
@@ -159,19 +178,19 @@ TEST_F(HelpLookup, FirstDirectoryHoldingTheFileWins) {
   Write(third, FileWithTitle("third"));
   std::shared_ptr<HelpFile> file;
   std::string path;
-  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {empty, second, third}, file, &path), kHelpOk);
+  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {empty, second, third}, file, &path), HelpFileResult::kOk);
   EXPECT_EQ(TitleOf(file), "second");
   EXPECT_EQ(path, second + "/KALDIMO.HLP");
-  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {third + "/", second}, file), kHelpOk);
+  ASSERT_EQ(OpenHelpFile("KALDIMO.HLP", {third + "/", second}, file), HelpFileResult::kOk);
   EXPECT_EQ(TitleOf(file), "third");
 }
 
 TEST_F(HelpLookup, NotFoundAnywhere) {
   std::shared_ptr<HelpFile> file;
   EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {Dir("a"), Dir("b"), (root_ / "missing").string()}, file),
-            kHelpNotFound);
+            HelpFileResult::kNotFound);
   EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {}, file), kHelpNotFound);
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {}, file), HelpFileResult::kNotFound);
 }
 
 TEST_F(HelpLookup, ABadFileEndsTheLookup) {
@@ -179,10 +198,10 @@ TEST_F(HelpLookup, ABadFileEndsTheLookup) {
   Write(first, "not a help file\n");
   Write(second, FileWithTitle("good"));
   std::shared_ptr<HelpFile> file;
-  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {first, second}, file), kHelpBadFormat);
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {first, second}, file), HelpFileResult::kBadFormat);
   EXPECT_EQ(file, nullptr);
   Write(first, kSig + "@topic 1 A\nx\n");
-  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {first, second}, file), kHelpTruncated);
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {first, second}, file), HelpFileResult::kTruncated);
 }
 
 TEST_F(HelpLookup, OnlyRegularFilesAreOpened) {
@@ -201,9 +220,10 @@ TEST_F(HelpLookup, OnlyRegularFilesAreOpened) {
   Write(good, FileWithTitle("good"));
   std::shared_ptr<HelpFile> file;
   // A FIFO must not make start-up wait for a writer.
-  const int code = OpenHelpFile("KALDIMO.HLP", {withDir, withFifo, withSocket, good}, file);
+  const HelpFileResult code =
+      OpenHelpFile("KALDIMO.HLP", {withDir, withFifo, withSocket, good}, file);
   ::close(sock);
-  ASSERT_EQ(code, kHelpOk);
+  ASSERT_EQ(code, HelpFileResult::kOk);
   EXPECT_EQ(TitleOf(file), "good");
 }
 
@@ -212,7 +232,7 @@ TEST_F(HelpLookup, OnlyABareNameIsJoinedToTheDirectories) {
   Write(dir, FileWithTitle("x"));
   std::shared_ptr<HelpFile> file;
   for (const char* name : {"", ".", "..", "d/KALDIMO.HLP", "../d/KALDIMO.HLP"}) {
-    EXPECT_EQ(OpenHelpFile(name, {root_.string(), dir}, file), kHelpNotFound) << name;
+    EXPECT_EQ(OpenHelpFile(name, {root_.string(), dir}, file), HelpFileResult::kNotFound) << name;
   }
 }
 
@@ -222,7 +242,7 @@ TEST_F(HelpLookup, HugeFileIsRefusedAsNoMemory) {
   Write(dir, kSig);
   fs::resize_file(path, kHelpMaxBytes + 1);
   std::shared_ptr<HelpFile> file;
-  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {dir}, file), kHelpNoMemory);
+  EXPECT_EQ(OpenHelpFile("KALDIMO.HLP", {dir}, file), HelpFileResult::kNoMemory);
 }
 
 TEST_F(HelpLookup, UnreadableFileIsAnotherFailure) {
@@ -232,8 +252,8 @@ TEST_F(HelpLookup, UnreadableFileIsAnotherFailure) {
   fs::permissions(fs::path(dir) / "KALDIMO.HLP", fs::perms::none);
   const int status = kaldimo_test::RunUnprivileged([&] {
     std::shared_ptr<HelpFile> file;
-    const int code = OpenHelpFile("KALDIMO.HLP", {dir, good}, file);
-    return code == kHelpAccessDenied && file == nullptr ? 0 : 1;
+    const HelpFileResult code = OpenHelpFile("KALDIMO.HLP", {dir, good}, file);
+    return code == HelpFileResult::kAccessDenied && file == nullptr ? 0 : 1;
   });
   if (status == kaldimo_test::kCannotDropRoot) GTEST_SKIP() << "cannot run as an ordinary user here";
   EXPECT_EQ(status, 0);

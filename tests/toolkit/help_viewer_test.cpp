@@ -44,7 +44,7 @@ std::string LongTopicFile() {
 class HelpViewer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(HelpFile::Parse(LongTopicFile(), file_), kHelpOk);
+    ASSERT_EQ(HelpFile::Parse(LongTopicFile(), file_), HelpFileResult::kOk);
     window_.colours = {0x1D, 0x1B, 0x5F, 0x5E, 0x3F, 0x1E, 0x1C, 0x1A};
     // A screen with something in every cell, so that any leftover shows.
     for (int r = 1; r <= TextScreen::kRows; ++r) {

@@ -31,8 +31,10 @@ namespace fs = std::filesystem;
 using platform::FromUtf8;
 using platform::ToUtf8;
 
+using toolkit::HelpFileResult;
+
 struct MessageCase {
-  int result;
+  HelpFileResult result;
   const char* message;
 };
 
@@ -42,15 +44,16 @@ TEST_P(OpenMessages, OneMessagePerResultCode) {
   EXPECT_EQ(ToUtf8(HelpOpenMessage(GetParam().result, "KALDIMO")), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Help, OpenMessages,
-                         ::testing::Values(MessageCase{2, "Файл KALDIMO.HLP не найден"},
-                                           MessageCase{100, "Нет конца файла KALDIMO.HLP"},
-                                           MessageCase{106,
-                                                       "Файл KALDIMO.HLP имеет не верный формат"},
-                                           MessageCase{203, MessageUtf8(Msg::kHelpNoMemory)},
-                                           MessageCase{5, MessageUtf8(Msg::kHelpInitFailed)},
-                                           MessageCase{30, MessageUtf8(Msg::kHelpInitFailed)},
-                                           MessageCase{3, MessageUtf8(Msg::kHelpInitFailed)}));
+INSTANTIATE_TEST_SUITE_P(
+    Help, OpenMessages,
+    ::testing::Values(
+        MessageCase{HelpFileResult::kNotFound, "Файл KALDIMO.HLP не найден"},
+        MessageCase{HelpFileResult::kTruncated, "Нет конца файла KALDIMO.HLP"},
+        MessageCase{HelpFileResult::kBadFormat, "Файл KALDIMO.HLP имеет не верный формат"},
+        MessageCase{HelpFileResult::kNoMemory, MessageUtf8(Msg::kHelpNoMemory)},
+        MessageCase{HelpFileResult::kAccessDenied, MessageUtf8(Msg::kHelpInitFailed)},
+        MessageCase{HelpFileResult::kReadError, MessageUtf8(Msg::kHelpInitFailed)},
+        MessageCase{static_cast<HelpFileResult>(3), MessageUtf8(Msg::kHelpInitFailed)}));
 
 class HelpShell : public ::testing::Test {
  protected:
@@ -69,7 +72,7 @@ class HelpShell : public ::testing::Test {
   void WriteHelp(const std::string& text) {
     std::ofstream(dir_ / "KALDIMO.HLP", std::ios::binary) << text;
   }
-  int Init() { return InitHelpFrom(ui_, "KALDIMO", {dir_.string()}); }
+  HelpFileResult Init() { return InitHelpFrom(ui_, "KALDIMO", {dir_.string()}); }
 
   fs::path dir_;
   kaldimo_test::UiRig rig_;
@@ -82,7 +85,7 @@ class HelpShell : public ::testing::Test {
 struct FailureCase {
   const char* name;
   std::string text;  // empty: no file at all
-  int result;
+  HelpFileResult result;
   const char* message;
 };
 
@@ -91,7 +94,8 @@ class InitFailures : public HelpShell, public ::testing::WithParamInterface<Fail
 TEST_P(InitFailures, ShowsTheMessageOnceAndGoesOn) {
   const FailureCase& c = GetParam();
   if (!c.text.empty()) WriteHelp(c.text);
-  if (c.result == toolkit::kHelpNoMemory) fs::resize_file(dir_ / "KALDIMO.HLP", toolkit::kHelpMaxBytes + 1);
+  if (c.result == HelpFileResult::kNoMemory)
+    fs::resize_file(dir_ / "KALDIMO.HLP", toolkit::kHelpMaxBytes + 1);
   console_.Push(' ');
   EXPECT_EQ(Init(), c.result);
   EXPECT_EQ(ui_.helpFile, nullptr);
@@ -102,12 +106,13 @@ TEST_P(InitFailures, ShowsTheMessageOnceAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, InitFailures,
-    ::testing::Values(FailureCase{"Missing", "", 2, "Файл KALDIMO.HLP не найден"},
-                      FailureCase{"Truncated", "KALDIMO HELP 1\n@topic 1 A\ntext\n", 100,
-                                  "Нет конца файла KALDIMO.HLP"},
-                      FailureCase{"Foreign", "MZ this is no help\n", 106,
+    ::testing::Values(FailureCase{"Missing", "", HelpFileResult::kNotFound,
+                                  "Файл KALDIMO.HLP не найден"},
+                      FailureCase{"Truncated", "KALDIMO HELP 1\n@topic 1 A\ntext\n",
+                                  HelpFileResult::kTruncated, "Нет конца файла KALDIMO.HLP"},
+                      FailureCase{"Foreign", "MZ this is no help\n", HelpFileResult::kBadFormat,
                                   "Файл KALDIMO.HLP имеет не верный формат"},
-                      FailureCase{"Huge", "KALDIMO HELP 1\n", 203,
+                      FailureCase{"Huge", "KALDIMO HELP 1\n", HelpFileResult::kNoMemory,
                                   MessageUtf8(Msg::kHelpNoMemory)}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -122,7 +127,7 @@ TEST_F(HelpShell, WithoutAHelpFileEveryTopicIsMissing) {
 
 TEST_F(HelpShell, OpenedFileShowsTopicsAndAnswersMissingOnes) {
   WriteHelp("KALDIMO HELP 1\n@topic 41 Copy / No_Ask\nCopy text\n@end\n");
-  ASSERT_EQ(Init(), toolkit::kHelpOk);
+  ASSERT_EQ(Init(), toolkit::HelpFileResult::kOk);
   ASSERT_NE(ui_.helpFile, nullptr);
   EXPECT_EQ(console_.Bells(), 0);
 
@@ -144,7 +149,7 @@ TEST_F(HelpShell, OpenedFileShowsTopicsAndAnswersMissingOnes) {
 
 TEST_F(HelpShell, HelpWindowUsesTheShellsColours) {
   WriteHelp("KALDIMO HELP 1\n@topic 2 Sheet\nText\n@end\n");
-  ASSERT_EQ(Init(), toolkit::kHelpOk);
+  ASSERT_EQ(Init(), toolkit::HelpFileResult::kOk);
   platform::TextScreen seen;
   console_.onRead = [&](int) { seen = screen_; };
   console_.Push(platform::key::kEsc);
