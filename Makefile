@@ -4,7 +4,7 @@
 # (`make run ARGS=--mono`); JOBS is the number of parallel compilations.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev tmux dpkg-dev xvfb xterm kitty xdotool x11-apps fonts-dejavu-core
+PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev nlohmann-json3-dev tmux dpkg-dev xvfb xterm kitty xdotool x11-apps fonts-dejavu-core
 CMAKE_FLAGS ?=
 ARGS ?=
 FUZZ_SECONDS ?= 15

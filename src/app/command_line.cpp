@@ -34,6 +34,7 @@ std::string UsageText() {
          "  --keys SCRIPT      run without a terminal, typing the keys of SCRIPT\n"
          "  --dump FILE        at the end, write the screen to FILE as UTF-8 text\n"
          "  --chart-dir DIR    without a terminal: save every chart as DIR/chart-NNN.png\n"
+         "  --result FILE      at the end, write the last search to FILE as JSON\n"
          "  --                 end of options\n"
          "\n"
          "Keys, files, environment and exit codes: man kaldimo.\n";
@@ -67,7 +68,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    const bool takesValue = name == "--heap" || name == "--keys" || name == "--dump" || name == "--chart-dir";
+    const bool takesValue = name == "--heap" || name == "--keys" || name == "--dump" || name == "--chart-dir" ||
+                            name == "--result";
     if (!takesValue && hasValue) return fail("option " + name + " takes no value");
     if (takesValue && !hasValue) {
       if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -92,6 +94,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.options.dumpFile = value;
     } else if (name == "--chart-dir") {
       cl.options.chartDir = value;
+    } else if (name == "--result") {
+      cl.options.resultFile = value;
     } else {
       return fail("unknown option " + name);
     }

@@ -141,10 +141,15 @@ ChangeResult RunSearch(Session& s, bool global) {
   return kNone;
 }
 
-// Putting a point is one change of the argument cells; the undo history
-// records it as one step through the hook once the session keeps one.
+// Putting a point is one change of the argument cells: its row makes it one
+// step of the undo history.
 ChangeResult Results(Session& s) {
-  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch) ? ChangeResult::kChanged : kNone;
+  const auto course = [&s](ui::Ui& u, const search::SearchRecord& r) {
+    return optimize::ShowSearchCourse(u, s.charts, r);
+  };
+  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch, course)
+             ? ChangeResult::kChanged
+             : kNone;
 }
 
 ChangeResult GlobalSearch(Session& s) { return RunSearch(s, true); }

@@ -13,6 +13,7 @@ struct Options {
   std::string keysScript;  // --keys: run headless from this key script
   std::string dumpFile;    // --dump: write the final screen here (UTF-8)
   std::string chartDir;    // --chart-dir: headless charts as PNG files
+  std::string resultFile;  // --result: the last search as JSON at the end
   std::string table;       // the table to load at start, or empty
   std::string programDir;  // directory of the running executable, ending in "/"
   // Where unsaved work goes when the terminal is lost, and whose notices the

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "app/result_file.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -269,6 +271,15 @@ int RunSession(const Options& options, platform::TextScreen& screen, platform::C
       code = KeepUnsavedWork(s);
   }
   Exit(s);
+  if (!s.options.resultFile.empty()) {
+    std::string error;
+    const std::string json = ResultJson(s.lastSearch, s.problem, s.dataBound, s.sheet);
+    if (!WriteResultFile(s.options.resultFile, json, error)) {
+      std::fprintf(stderr, "%s: cannot write the result file: %s\n",
+                   platform::Variant::kProgramName, error.c_str());
+      code = 1;
+    }
+  }
   return code;
 }
 

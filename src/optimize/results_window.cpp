@@ -1,8 +1,10 @@
 #include "optimize/results_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "charts/course_chart.h"
 #include "formula/engine.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -182,6 +184,17 @@ void ShowSearchSummary(ui::Ui& ui, const search::SearchRecord& record) {
   ui.messageStays = true;
 }
 
+bool ShowSearchCourse(ui::Ui& ui, charts::ChartState& charts, const search::SearchRecord& record) {
+  std::array<charts::CourseLine, search::SearchRecord::kCourses> lines{};
+  const int count = record.CourseCount();
+  for (int i = 0; i < count; ++i) {
+    const search::DescentCourse& c = record.Course(i);
+    lines[static_cast<std::size_t>(i)] = {c.startNumber, c.evals.data(), c.value.data(), c.count};
+  }
+  charts::ShowCourse(ui, charts, lines.data(), count);
+  return true;
+}
+
 bool PutPoint(ui::Ui& ui, const ProblemBinding& problem, const Real* point) {
   sheet::Sheet& s = ui.sheet;
   bool changed = false;
@@ -202,8 +215,7 @@ bool PutPoint(ui::Ui& ui, const ProblemBinding& problem, const Real* point) {
 }
 
 bool ResultsCommand(ui::Ui& ui, const ProblemBinding& problem,
-                    const search::SearchRecord& record, const BeforePointPut& beforePut,
-                    const CourseChart& chart) {
+                    const search::SearchRecord& record, const CourseChart& chart) {
   if (!record.Present()) {
     ui::ShowError(ui, Message(Msg::kResultsNone));
     return false;
@@ -230,7 +242,6 @@ bool ResultsCommand(ui::Ui& ui, const ProblemBinding& problem,
         if (chart) chart(ui, record);
         break;
       case key::kEnter:
-        if (beforePut) beforePut();
         changed = PutPoint(ui, problem, w.PointOf(w.selected));
         open = false;
         break;

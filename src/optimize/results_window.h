@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "charts/show_chart.h"
 #include "optimize/problem_binding.h"
 #include "search/search_record.h"
 #include "ui/ui.h"
@@ -22,10 +23,6 @@ std::string SearchSummary(const search::SearchRecord& record);
 // what it would have done anyway.
 void ShowSearchSummary(ui::Ui& ui, const search::SearchRecord& record);
 
-// What a point put from the window is told to: the undo history records the
-// argument cells' change as one step (called before the cells change), when
-// the session has one.
-using BeforePointPut = std::function<void()>;
 // The chart of the search's course, drawn from the window; false when it
 // could not be shown.
 using CourseChart = std::function<bool(ui::Ui&, const search::SearchRecord&)>;
@@ -38,8 +35,11 @@ using CourseChart = std::function<bool(ui::Ui&, const search::SearchRecord&)>;
 // recalculates, G draws the course chart, Esc leaves the cells as they are.
 // True when a point put changed a cell (the caller sets the modified flag).
 bool ResultsCommand(ui::Ui& ui, const ProblemBinding& problem,
-                    const search::SearchRecord& record, const BeforePointPut& beforePut = {},
-                    const CourseChart& chart = {});
+                    const search::SearchRecord& record, const CourseChart& chart = {});
+
+// The course chart of the record's last descents on the session's chart
+// output (charts::ShowCourse).
+bool ShowSearchCourse(ui::Ui& ui, charts::ChartState& charts, const search::SearchRecord& record);
 
 // Puts `point` (problem.argCount values) into the argument cells and
 // recalculates the table; a cell holding a text is left alone, an empty

@@ -218,6 +218,14 @@ constexpr Row kRows[] = {
     {Msg::kResultsKeys, " Enter-в клетки  Esc-выход  <- ->-аргументы  G-график "},
     {Msg::kResultsGlobal, "RRR"},
     {Msg::kResultsLocal, "Н-М"},
+    {Msg::kResultConverged, "Поиск сошелся."},
+    {Msg::kResultKnownMinimum, "Найден уже известный минимум."},
+    {Msg::kResultEndedByUser, "Поиск завершен пользователем."},
+    {Msg::kCourseTitle, "Ход поиска: "},
+    {Msg::kCourseValue, "F"},
+    {Msg::kCourseLogValue, "lg F"},
+    {Msg::kCourseShiftedValue, "lg(F"},
+    {Msg::kCourseEvals, "вычисления"},
 
     // ---- Trace records ----
     {Msg::kTraceGlobalTitle, "Поиск глобального экстремума"},

@@ -212,6 +212,14 @@ enum class Msg {
   kResultsKeys,         // the keys, on the window's bottom edge
   kResultsGlobal,       // the methods in the list
   kResultsLocal,
+  kResultConverged,     // --result's message: how the last descent ended
+  kResultKnownMinimum,
+  kResultEndedByUser,
+  kCourseTitle,         // the convergence chart's words
+  kCourseValue,
+  kCourseLogValue,
+  kCourseShiftedValue,
+  kCourseEvals,
 
   // ---- The trace file's records ----
   kTraceGlobalTitle,
