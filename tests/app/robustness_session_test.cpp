@@ -924,14 +924,18 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SheetCommandKeysTest,
 // ---------------------------------------------------------------------------
 // Undo and redo over random commands.
 
-std::string TableOf(const app::Session& s) { return codecs::WriteTable(s.sheet); }
+// The table file and the two modes, which the file does not hold.
+std::string TableOf(const sheet::Sheet& sheet) {
+  return codecs::WriteTable(sheet) + (sheet.autoCalc ? "A" : "M") + (sheet.formDisplay ? "F" : "V");
+}
+std::string TableOf(const app::Session& s) { return TableOf(s.sheet); }
 
 // The table file a recorded state would be saved as.
 std::string TableOfImage(const std::string& image) {
   platform::Heap heap(std::size_t{1} << 24);
   sheet::Sheet sheet(heap);
   if (!sheet::RestoreImage(sheet, image)) return "<image refused>";
-  return codecs::WriteTable(sheet);
+  return TableOf(sheet);
 }
 
 void CheckAfterUndo(const app::Session& s, const char* what, std::vector<std::string>& problems) {

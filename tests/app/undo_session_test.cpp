@@ -28,8 +28,8 @@ using platform::Msg;
 
 constexpr int kIdle = platform::HeadlessConsole::kIdle;
 
-// A session held by the test, run until its keys are used up; at every key
-// the key loop reads, the table file the sheet would be saved as is kept.
+// A session held by the test, run until its keys are used up; at every
+// marker key the table is kept with the message line and the modified flag.
 class UndoSession : public ::testing::Test {
  protected:
   UndoSession() {
@@ -64,14 +64,19 @@ class UndoSession : public ::testing::Test {
     Answer(file_);
     if (again) Keys({'Y'});
   }
-  // The table file at the key loop's next key: Mark() queues the marker.
+  // The table file and the two modes, which the file does not hold.
+  static std::string Table(const sheet::Sheet& sheet) {
+    return codecs::WriteTable(sheet) + (sheet.autoCalc ? "A" : "M") +
+           (sheet.formDisplay ? "F" : "V");
+  }
+  // The table at the key loop's next key: Mark() queues the marker.
   void Mark() { Keys({key::kF9}); }
 
   void Run() {
     s = std::make_unique<app::Session>(options, screen, console);
     console.onRead = [this](int k) {
       if (k != key::kF9) return;
-      marks.push_back(codecs::WriteTable(s->sheet));
+      marks.push_back(Table(s->sheet));
       flags.push_back(s->sheet.modified);
       notices.push_back(platform::ToUtf8(screen.RowText(3)));
       const sheet::IntegrityProblems problems =
@@ -158,7 +163,7 @@ TEST_F(UndoSession, ClearUndoneBringsBackTheTableItsNameAndFlag) {
   ASSERT_EQ(marks.size(), 4u);
   platform::Heap emptyHeap;
   const sheet::Sheet empty(emptyHeap);
-  EXPECT_EQ(marks[1], codecs::WriteTable(empty));
+  EXPECT_EQ(marks[1], Table(empty));
   EXPECT_EQ(marks[2], marks[0]);
   EXPECT_EQ(Notice(2), Undone("Sheet Clear"));
   EXPECT_TRUE(flags[2]) << "the table had a change not saved";
@@ -278,5 +283,81 @@ TEST_F(UndoSession, QuitAsksNothingBackAtTheStateSaved) {
   EXPECT_TRUE(s->quit);
   EXPECT_FALSE(s->sheet.modified);
 }
+
+// One command of each kind: undone, the table file is the one before it
+// and the message line names the command; redone, the one after it.
+struct StepCase {
+  const char* name;
+  // Keys as characters; \r is Enter, \b Backspace, > Right, # Del, @ the
+  // scratch table's name and % the CSV file's, each typed over the prompt.
+  const char* setup;  // before the command
+  const char* command;
+  const char* what;  // as the message line names the step (UTF-8)
+};
+
+class UndoEachKind : public UndoSession, public ::testing::WithParamInterface<StepCase> {
+ protected:
+  std::string Csv() const { return file_ + ".CSV"; }
+  void TypeKeys(std::string_view keys) {
+    for (const char c : keys) {
+      switch (c) {
+        case '@':
+        case '%':
+          for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
+          Type(c == '@' ? file_ : Csv());
+          break;
+        case '>': Keys({key::kRight}); break;
+        case '#': Keys({key::kDel}); break;
+        default: console.Push(static_cast<unsigned char>(c));
+      }
+    }
+  }
+  ~UndoEachKind() override { std::remove(Csv().c_str()); }
+};
+
+TEST_P(UndoEachKind, UndoneAndRedoneWhole) {
+  const StepCase& c = GetParam();
+  if (std::FILE* f = std::fopen(Csv().c_str(), "wb")) {  // what Import reads
+    std::fputs("1;2\r\nx;A1*3\r\n", f);
+    std::fclose(f);
+  }
+  TypeKeys(c.setup);
+  Keys({key::kHome});
+  Mark();  // 0
+  TypeKeys(c.command);
+  Mark();  // 1
+  Keys({key::kCtrlZ});
+  Mark();  // 2
+  Keys({key::kCtrlY});
+  Mark();  // 3
+  Run();
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_NE(marks[1], marks[0]) << "the command changed nothing";
+  EXPECT_EQ(marks[2], marks[0]);
+  EXPECT_EQ(marks[3], marks[1]);
+  EXPECT_EQ(Notice(2), Undone(c.what));
+  EXPECT_EQ(Notice(3), Redone(c.what));
+  EXPECT_EQ(integrity, "");
+}
+
+// A table saved as the scratch file, then changed: what Load brings back.
+constexpr const char* kSaved = "1\r/SS@\r2\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UndoEachKind,
+    ::testing::Values(StepCase{"Entry", "", "12\r", "ввод в клетку A1"},
+                      StepCase{"Del", "5\r", "#", "удаление клетки A1"},
+                      StepCase{"Edit", "5\r", "/E\b7\r", "Edit"},
+                      StepCase{"Blank", "5\r", "/BA1:A2\r", "Blank"},
+                      StepCase{"Rank", "", "/CRA1:A3\r1\r2\r", "Copy Rank"},
+                      StepCase{"Transform", "5\r>A1*2\r", "/CTB1:B1\rY", "Copy Transform"},
+                      StepCase{"InsertColumn", "5\r", "/IC", "Insert Column"},
+                      StepCase{"DeleteRow", "5\r", "/DR", "Delete Row"},
+                      StepCase{"Width", "", "/FW30\r", "Format Width"},
+                      StepCase{"AutoCalc", "", "/SM", "Sheet ManualCalc"},
+                      StepCase{"FormDisplay", "", "/SF", "Sheet FormDisplay"},
+                      StepCase{"Import", "", "/SI%\r", "Sheet Import"},
+                      StepCase{"Load", kSaved, "/SLN\r", "Sheet Load"}),
+    [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
