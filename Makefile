@@ -4,13 +4,18 @@
 # (`make run ARGS=--mono`); JOBS is the number of parallel compilations.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev nlohmann-json3-dev tmux dpkg-dev xvfb xterm kitty xdotool x11-apps fonts-dejavu-core
+# What the build needs, and the tools that only some tests drive (those tests
+# skip without them). As root `make` installs whatever is missing; as a user
+# it stops only for a missing build package.
+BUILD_PACKAGES = cmake make g++ clang libclang-rt-dev libncurses-dev libpng-dev libchafa-dev libglib2.0-dev libsixel-dev libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev nlohmann-json3-dev dpkg-dev
+TEST_TOOLS = tmux xvfb xterm kitty xdotool x11-apps fonts-dejavu-core
+PACKAGES = $(BUILD_PACKAGES) $(TEST_TOOLS)
 CMAKE_FLAGS ?=
 ARGS ?=
 FUZZ_SECONDS ?= 15
 FUZZ_PARALLEL ?= 2
 
-.PHONY: all build run test deps bench fuzz clean examples deb
+.PHONY: all build run test deps packages bench fuzz clean examples deb
 
 all: build
 
@@ -22,11 +27,20 @@ deps:
 	    echo "Installing:$$missing"; \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else \
-	    echo "Missing build dependencies. Install them with:"; \
-	    echo "  sudo apt-get install $(PACKAGES)"; \
-	    exit 1; \
+	    needed=""; \
+	    for p in $$missing; do case " $(TEST_TOOLS) " in *" $$p "*) ;; *) needed="$$needed $$p" ;; esac; done; \
+	    if [ -n "$$needed" ]; then \
+	      echo "Missing build dependencies. Install them with:"; \
+	      echo "  sudo apt-get install $(PACKAGES)"; \
+	      exit 1; \
+	    fi; \
+	    echo "Not installed:$$missing (the tests that use them are skipped)"; \
 	  fi; \
 	fi
+
+# The packages make checks, on one line: the README's install line.
+packages:
+	@echo $(PACKAGES)
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

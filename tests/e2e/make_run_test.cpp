@@ -76,10 +76,13 @@ std::set<std::string> WordsAfter(const std::string& text, const std::string& pre
 }
 
 // A user without root installs with the README's line what make checks for
-// (and installs as root): the two lists must be one.
+// (and installs as root): the two lists must be one. Make names them itself,
+// the build's packages and the test tools together.
 TEST_F(MakeRun, ReadmeInstallLineIsWhatMakeChecks) {
   const std::string source = KALDIMO_SOURCE_DIR;
-  const std::set<std::string> checked = WordsAfter(ReadAll(source + "/Makefile"), "PACKAGES = ");
+  std::string listed;
+  ASSERT_EQ(Shell("make --no-print-directory -s -C '" + source + "' packages", &listed), 0);
+  const std::set<std::string> checked = WordsAfter(listed, "");
   const std::set<std::string> readme =
       WordsAfter(ReadAll(source + "/README.md"), "    sudo apt-get install ");
   ASSERT_FALSE(checked.empty());
