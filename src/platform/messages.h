@@ -2,9 +2,9 @@
 // The system's texts, by name. Every message, prompt, title and trace word
 // the program shows or writes lives in the table behind Message(), grouped
 // by where it appears; code and tests name them, so a text is written once.
-// The table sits at the bottom of the layers so that every layer can show
-// its own words without reaching up; whoever shows an error is still the
-// command (the layers below return results).
+// The table sits at the bottom of the layers so that every layer can name
+// its words without reaching up. An error is still shown by the command
+// that met it: the layers below return results (docs/layers.md).
 //
 // Texts are kept in UTF-8 in messages.cpp and converted to CP866 once, the
 // first time any of them is asked for. Menu items and their help lines stay
