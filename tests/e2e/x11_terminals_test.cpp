@@ -361,6 +361,9 @@ const Terminal kTerminals[] = {
     {"xterm_tmux", {"xterm", "tmux"}, Xterm, {}, "1280x1024x24", 1, true},
     // Software rendering: Xvfb has no graphics card.
     {"kitty", {"kitty"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2, false},
+    // tmux keeps kitty's answer to itself: kitty is known by the variable it
+    // gives its children, which the tmux server started there hands on.
+    {"kitty_tmux", {"kitty", "tmux"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2, true},
 };
 
 class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
