@@ -753,6 +753,19 @@ Real Camel(const Real* x, int) {
   return (4 - 2.1L * a * a + a * a * a * a / 3) * a * a + a * b + (-4 + 4 * b * b) * b * b;
 }
 
+// What the sheet's objective gives where a formula fails to evaluate: +inf
+// (the 6-byte real has no infinity: its largest value). The methods only
+// compare values, so both transcriptions must walk around such a region.
+const Real kFailed = std::numeric_limits<Real>::has_infinity ? std::numeric_limits<Real>::infinity()
+                                                              : std::numeric_limits<Real>::max();
+
+// Rosenbrock, undefined left of x1 = -0.5 and inside a disc around (0.5, 0.25).
+Real FailsInPlaces(const Real* x, int n) {
+  const Real dx = x[0] - 0.5L, dy = x[1] - 0.25L;
+  if (x[0] < -0.5L || dx * dx + dy * dy < 0.04L) return kFailed;
+  return search_test::Rosenbrock(x, n);
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -857,6 +870,10 @@ TEST(ReferenceSearch, EveryPointAndReportAsTheMethodsAreWritten) {
        {12, 12}, 1e-9L, 0, 1, Camel, {}},
       {"ended at a result, withdrawn", true, {-3, -2}, {2, 1}, {3, 2}, {9, 9}, 0.1L, 0, 3, Camel,
        {{1, 6}, {2, 3}}},
+      {"failed evaluations, global", true, {-2, -2}, {1.5L, 2}, {2, 2}, {10, 10}, 0.5L, 0, 4,
+       FailsInPlaces, {}},
+      {"failed evaluations, local", false, {-2, -2}, {1.5L, 2}, {2, 2}, {10, 10}, 0.5L, 0, 3,
+       FailsInPlaces, {}},
   };
   for (const Case& c : cases) RunBoth(c, 2);
   for (const Case& c : cases) RunBoth(c, 1);
