@@ -1,8 +1,10 @@
 #pragma once
 // What follows a command: the modified flag, a recalculation, the
-// free-memory figure and the errors it left for the settled screen. The
-// command reports what it did; its row in the command table says which of
-// these follow, and the dispatcher carries them out (as FinishCommand here).
+// free-memory figure and the errors it left for the settled screen, and
+// the step of the undo history it makes. The command reports what it did;
+// its row in the command table says which of these follow, and the
+// dispatcher carries them out (FinishCommand here, the step with
+// commands/table_step.h).
 #include "ui/ui.h"
 
 namespace commands {
