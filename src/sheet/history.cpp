@@ -51,11 +51,14 @@ bool RestoreImage(Sheet& s, std::string_view image) {
       if (s.cells[c][r] != nullptr) held += s.cells[c][r]->Size();
   if (at != contents.size() || need > s.heap.Free() + held) return false;
 
+  // Every record given back before any is taken: taken in turn, the new
+  // ones could pass the budget while old ones further on are still held.
+  for (std::uint16_t c = 1; c <= kCols; ++c)
+    for (std::uint16_t r = 1; r <= kRows; ++r) FreeCell(s, c, r);
   at = 0;
   for (std::uint16_t c = 1; c <= kCols; ++c) {
     s.width[c] = static_cast<std::uint8_t>(contents[at++]);
     for (std::uint16_t r = 1; r <= kRows; ++r) {
-      FreeCell(s, c, r);
       s.format[c][r] = static_cast<std::uint8_t>(contents[at]);
       const std::size_t size = static_cast<unsigned char>(contents[at + 1]);
       at += 2;

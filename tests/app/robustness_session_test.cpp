@@ -996,17 +996,24 @@ TEST_P(UndoRandomKeysTest, UndoingEveryStepGivesTheStartRedoingThemTheEnd) {
   } catch (const platform::ScriptEnded&) {
   }
   console.onRead = nullptr;
+  // A step made by the last command the keys reached: nothing ran after it.
+  if (s.ui.history.Recorded() != recorded) {
+    end = TableOf(s);
+    EXPECT_EQ(TableOfImage(s.ui.history.Newest()->after.image), end);
+  }
   ASSERT_TRUE(problems.empty()) << problems.front();
   ASSERT_GT(s.ui.history.Recorded(), 10u) << "too few changes to tell anything";
 
-  while (s.ui.history.Undoable() > 0) {
+  for (std::size_t left = s.ui.history.Undoable(); left > 0; left = s.ui.history.Undoable()) {
     app::UndoStep(s);
     CheckAfterUndo(s, "after an undo", problems);
+    ASSERT_LT(s.ui.history.Undoable(), left) << platform::ToUtf8(s.notice);
   }
   EXPECT_EQ(TableOf(s), start);
-  while (s.ui.history.Undoable() < s.ui.history.Steps()) {
+  for (std::size_t done = 0; done < s.ui.history.Steps(); done = s.ui.history.Undoable()) {
     app::RedoStep(s);
     CheckAfterUndo(s, "after a redo", problems);
+    ASSERT_GT(s.ui.history.Undoable(), done) << platform::ToUtf8(s.notice);
   }
   EXPECT_EQ(TableOf(s), end);
   EXPECT_TRUE(problems.empty()) << problems.front();

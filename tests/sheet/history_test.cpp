@@ -150,3 +150,23 @@ TEST(History, SavingMarksThatStateAloneUnmodifiedWithinItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The old records sit late in the sheet, the image's early: with the
+// budget just large enough for either, the old ones must go first.
+TEST(SheetImage, FitsABudgetThatHoldsOnlyOneOfTheTwoTables) {
+  const std::string text(sheet::kMaxCellText, 'x');
+  const std::size_t one = sheet::CellRecord::TextSize(text.size());
+  platform::Heap heap(one);
+  sheet::Sheet s(heap);
+  ASSERT_TRUE(sheet::CreateTextCell(s, 1, 1, text));
+  const std::string image = sheet::SaveImage(s);
+  sheet::FreeCell(s, 1, 1);
+  ASSERT_TRUE(sheet::CreateTextCell(s, sheet::kCols, sheet::kRows, text));
+  ASSERT_TRUE(sheet::RestoreImage(s, image));
+  EXPECT_EQ(sheet::SaveImage(s), image);
+  EXPECT_EQ(heap.Used(), one);
+}
+
+}  // namespace
