@@ -37,6 +37,7 @@
 #include "platform/headless_console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
+#include "search/convergence.h"
 #include "search/search_driver.h"
 #include "search/trace.h"
 #include "sheet/sheet.h"
@@ -238,7 +239,10 @@ double RunOnce(Session& s, search::SearchHost& host, bool global, ScratchTrace& 
   state.firstStart = global ? 1 : 0;
   state.lastStart = global ? 3 : 0;
   search::TraceWriter writer(search::TraceMode::kSteps, trace.Fresh());
-  search::SearchContext ctx{*s.work, state, host, s.heap, &writer};
+  // Noted for the convergence chart, as the search command does.
+  static search::ConvergenceRecord course;
+  course.Clear();
+  search::SearchContext ctx{*s.work, state, host, s.heap, &writer, nullptr, &course};
   const auto start = Clock::now();
   ok = ok && search::RunSearch(ctx) == search::SearchResult::kDone;
   const std::chrono::duration<double> d = Clock::now() - start;

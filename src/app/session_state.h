@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/text_screen.h"
+#include "search/convergence.h"
 #include "search/search_record.h"
 #include "sheet/sheet.h"
 #include "ui/ui.h"
@@ -44,6 +45,7 @@ struct Session : formula::EngineHost {
   // The last search's results, for Results and --result; forgotten by Data,
   // and by a Load or Clear that changed the table. Outside the accounted heap.
   search::SearchRecord lastSearch;
+  search::ConvergenceRecord course;  // the last search's descents, for the convergence chart
 };
 
 // The start-up sequence up to the first pass of the key loop: screen state,

@@ -75,7 +75,8 @@ bool SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global)
   }
   SheetSearchHost host(ui, setting.engine, setting.problem, setting.chart);
   search::SearchContext ctx{work, state, host, setting.heap, trace ? &*trace : nullptr,
-                            setting.record};
+                            setting.record, setting.course};
+  if (setting.course) setting.course->Clear();
   const search::SearchResult result = search::RunSearch(ctx);
   if (result == search::SearchResult::kNoMemory) ui::ShowError(ui, Message(Msg::kNoMemory));
   if (trace && trace->WriteFailed()) ui::ShowError(ui, Message(Msg::kCannotWriteFile));

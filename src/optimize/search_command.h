@@ -8,6 +8,7 @@
 #include "optimize/problem_binding.h"
 #include "optimize/runtime_menu.h"
 #include "platform/heap.h"
+#include "search/convergence.h"
 #include "search/search_record.h"
 #include "search/search_state.h"
 #include "ui/ui.h"
@@ -25,6 +26,9 @@ struct SearchSetting {
   // Where the search's results are kept for the Results window, and told
   // in one line at its end; none: neither.
   search::SearchRecord* record = nullptr;
+  // The course of the search for its convergence chart: cleared when the
+  // descents begin and filled from their reports; none when null.
+  search::ConvergenceRecord* course = nullptr;
 };
 
 // Codes 72 (global) and 73 (local). Without a bound problem it only says

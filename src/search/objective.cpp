@@ -1,4 +1,5 @@
 #include "search/search_context.h"
+#include "search/convergence.h"
 #include "search/search_record.h"
 #include "search/trace.h"
 
@@ -39,6 +40,7 @@ void ReportEvent(SearchContext& ctx, SearchEvent event) {
                             ctx.work.trialPoint.data()};
   if (ctx.trace) ctx.trace->Record(report, ctx.work, st);
   if (ctx.record) ctx.record->Note(report, st);
+  if (ctx.course) ctx.course->Note(report, st);
   ctx.host.ShowReport(report, ctx.state);
 }
 
@@ -51,6 +53,7 @@ void ReportIdle(SearchContext& ctx) {
   const SearchReport report{SearchEvent::kProgress, st.n, st.evalCount, st.lastImproveCount,
                             st.iterCount, st.globality, st.startNumber, st.bestValue,
                             ctx.work.bestPoint.data()};
+  if (ctx.course) ctx.course->Note(report, st);
   ctx.host.ShowIdleReport(report, ctx.state);
 }
 

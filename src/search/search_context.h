@@ -5,12 +5,14 @@
 
 namespace search {
 
-class TraceWriter;
+class ConvergenceRecord;
 class SearchRecord;
+class TraceWriter;
 
 // `heap` gives the local method its simplex storage for the length of one
 // call (n + 1 vertices of n coordinates). `trace` is null when no trace is
-// written; `record`, when given, is told every report (search_record.h).
+// written; `record`, when given, is told every report (search_record.h),
+// and so is `course`, for the convergence chart (convergence.h).
 struct SearchContext {
   SearchWork& work;
   RunState& state;
@@ -18,6 +20,7 @@ struct SearchContext {
   platform::Heap& heap;
   TraceWriter* trace = nullptr;
   SearchRecord* record = nullptr;
+  ConvergenceRecord* course = nullptr;
 };
 
 // Uncounted evaluation at trialPoint: sets objectiveValue.
