@@ -133,23 +133,27 @@ ChangeResult Data(Session& s) {
 
 // View graphic in the search's menu draws the chart of the run.
 ChangeResult RunSearch(Session& s, bool global) {
-  optimize::SearchSetting setting{
-      s.ui,    s.engine,  s.heap,
-      s.files, s.problem, [&s](ui::Ui& u) { return commands::ShowPreparedChart(u, s.charts); },
-      &s.lastSearch};
+  optimize::SearchSetting setting{s.ui,
+                                  s.engine,
+                                  s.heap,
+                                  s.files,
+                                  s.problem,
+                                  [&s](ui::Ui& u) { return commands::ShowPreparedChart(u, s.charts); },
+                                  &s.lastSearch,
+                                  &s.course};
   optimize::SearchCommand(setting, s.dataBound, global);
   return kNone;
 }
 
 // Putting a point is one change of the argument cells: its row makes it one
-// step of the undo history.
+// step of the undo history. G in the window draws the convergence chart of
+// the same search.
 ChangeResult Results(Session& s) {
-  const auto course = [&s](ui::Ui& u, const search::SearchRecord& r) {
-    return optimize::ShowSearchCourse(u, s.charts, r);
+  const auto chart = [&s](ui::Ui& u, const search::SearchRecord&) {
+    commands::ShowConvergence(u, s.charts, s.course);
+    return !s.course.Empty() && s.charts.lastError == charts::ChartResult::kOk;
   };
-  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch, course)
-             ? ChangeResult::kChanged
-             : kNone;
+  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch, chart) ? ChangeResult::kChanged : kNone;
 }
 
 ChangeResult GlobalSearch(Session& s) { return RunSearch(s, true); }

@@ -40,35 +40,44 @@ Ticks TickSteps(Real low, Real high, int e, int intervals) {
 // and 9 x 0.1 passes 0.9, so the top tick of such a range would be lost.
 Real TickValue(const Ticks& t, int k) { return ScaleDown(t.start + t.step * static_cast<Real>(k), -t.e); }
 
-void DrawYAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T, int R, int B, int th, int tw,
-               int e) {
-  const Ticks t = TickSteps(w.yMin, w.yMax, e, (B - T) / static_cast<int>(std::trunc(3.5 * th)));
+}  // namespace
+
+void DrawYTicks(Canvas& canvas, const ChartWork& w, const Scales& s, const PlotArea& a, int e) {
+  const int th = canvas.TextHeight("0"), tw = canvas.TextWidth("0");
+  const Ticks t = TickSteps(w.yMin, w.yMax, e, (a.bottom - a.top) / static_cast<int>(std::trunc(3.5 * th)));
   for (int i = 0; i < kTickLimit; ++i) {
     const Real v = TickValue(t, i);
     if (!(v <= w.yMax)) break;
-    const int z = B - YPixel(s, v);
-    if (z < T || z > B) continue;
-    canvas.Line(L, z, L - 4, z);
-    canvas.OutTextXY(L - 6 * tw, z - th / 2, TickLabel(ScaleDown(v, e)));
-    for (int x = L + tw / 2; x < R; x += tw) canvas.PutPixel(x, z, canvas.GetColour());
+    const int z = a.bottom - YPixel(s, v);
+    if (z < a.top || z > a.bottom) continue;
+    canvas.Line(a.left, z, a.left - 4, z);
+    canvas.OutTextXY(a.left - 6 * tw, z - th / 2, TickLabel(ScaleDown(v, e)));
+    for (int x = a.left + tw / 2; x < a.right; x += tw) canvas.PutPixel(x, z, canvas.GetColour());
   }
 }
 
-void DrawXAxis(Canvas& canvas, const ChartWork& w, const Scales& s, int L, int T, int R, int B, int th, int tw,
-               int e) {
-  const Ticks t = TickSteps(w.xMin, w.xMax, e, (R - L) / static_cast<int>(std::trunc(6.0 * tw)));
+void DrawXTicks(Canvas& canvas, const ChartWork& w, const Scales& s, const PlotArea& a, int e) {
+  const int th = canvas.TextHeight("0"), tw = canvas.TextWidth("0");
+  const Ticks t = TickSteps(w.xMin, w.xMax, e, (a.right - a.left) / static_cast<int>(std::trunc(6.0 * tw)));
   for (int i = 0; i < kTickLimit; ++i) {
     const Real v = TickValue(t, i);
     if (!(v <= w.xMax)) break;
-    const int zx = XPixel(s, v) + L;
-    if (zx < L || zx > R) continue;
-    canvas.Line(zx, B, zx, B + 4);
-    canvas.OutTextXY(zx - 3 * tw, B + 10, TickLabel(ScaleDown(v, e)));
-    for (int y = T + th / 2; y < B; y += th) canvas.PutPixel(zx, y, canvas.GetColour());
+    const int zx = XPixel(s, v) + a.left;
+    if (zx < a.left || zx > a.right) continue;
+    canvas.Line(zx, a.bottom, zx, a.bottom + 4);
+    canvas.OutTextXY(zx - 3 * tw, a.bottom + 10, TickLabel(ScaleDown(v, e)));
+    for (int y = a.top + th / 2; y < a.bottom; y += th) canvas.PutPixel(zx, y, canvas.GetColour());
   }
 }
 
-}  // namespace
+PlotArea PlotAreaOf(const Canvas& canvas, bool xyLayout) {
+  const int th = canvas.TextHeight("0"), tw = canvas.TextWidth("0");
+  const graphics::Viewport vp = canvas.GetViewport();
+  const int W = vp.right - vp.left, H = vp.bottom - vp.top;
+  return {7 * tw, 3 * th, W - 2 * tw, xyLayout ? H - 4 * th : H - th / 2};
+}
+
+int ExponentOfRange(Real low, Real high) { return LargerExponent(low, high); }
 
 int XPixel(const Scales& s, Real v) { return Pixel(v * s.xScale + s.xOffset); }
 int YPixel(const Scales& s, Real v) { return Pixel(v * s.yScale + s.yOffset); }
@@ -102,13 +111,11 @@ void DrawPowerMark(Canvas& canvas, int x, int y, int e) {
 
 void DrawAxes(Canvas& canvas, const ChartWork& w, Scales& s, bool zeroLines, bool arrows, bool xyLayout,
               int colour) {
-  const int th = canvas.TextHeight("0"), tw = canvas.TextWidth("0");
-  const graphics::Viewport vp = canvas.GetViewport();
-  const int W = vp.right - vp.left, H = vp.bottom - vp.top;
+  const int tw = canvas.TextWidth("0");
   canvas.SetColour(colour);
   canvas.SetLineStyle(graphics::LineStyle::kSolid, graphics::kNormalWidth);
-  const int L = 7 * tw, T = 3 * th, R = W - 2 * tw;
-  const int B = xyLayout ? H - 4 * th : H - th / 2;
+  const PlotArea a = PlotAreaOf(canvas, xyLayout);
+  const int L = a.left, T = a.top, R = a.right, B = a.bottom;
 
   const int ey = LargerExponent(w.yMin, w.yMax);
   if (ey != 0) {
@@ -127,30 +134,40 @@ void DrawAxes(Canvas& canvas, const ChartWork& w, Scales& s, bool zeroLines, boo
       }
     }
   }
-  DrawYAxis(canvas, w, s, L, T, R, B, th, tw, ey);
+  DrawYTicks(canvas, w, s, a, ey);
 
-  if (xyLayout) {
-    const int ex = LargerExponent(w.xMin, w.xMax);
-    if (ex != 0) {
-      DrawPowerMark(canvas, R - 3 * tw, B + static_cast<int>(std::trunc(3.2 * th)), ex);
-      canvas.SetColour(colour);
-    }
-    s.xScale = (R - L - 1) / (w.xMax - w.xMin);
-    s.xOffset = -w.xMin * s.xScale;
-    if (zeroLines) {
-      const int zx = XPixel(s, 0) + L;
-      if (L <= zx && zx <= R) {
-        canvas.Line(zx, B + 4, zx, T);
-        if (arrows) {
-          canvas.Line(zx, T, zx - 4, T + 4);
-          canvas.Line(zx, T, zx + 4, T + 4);
-        }
+  if (xyLayout) DrawXAxis(canvas, w, s, a, zeroLines, arrows, colour);
+  FinishFrame(canvas, a);
+}
+
+void DrawXAxis(Canvas& canvas, const ChartWork& w, Scales& s, const PlotArea& a, bool zeroLines, bool arrows,
+               int colour) {
+  const int th = canvas.TextHeight("0"), tw = canvas.TextWidth("0");
+  const int L = a.left, T = a.top, R = a.right, B = a.bottom;
+  const int ex = LargerExponent(w.xMin, w.xMax);
+  if (ex != 0) {
+    DrawPowerMark(canvas, R - 3 * tw, B + static_cast<int>(std::trunc(3.2 * th)), ex);
+    canvas.SetColour(colour);
+  }
+  s.xScale = (R - L - 1) / (w.xMax - w.xMin);
+  s.xOffset = -w.xMin * s.xScale;
+  if (zeroLines) {
+    const int zx = XPixel(s, 0) + L;
+    if (L <= zx && zx <= R) {
+      canvas.Line(zx, B + 4, zx, T);
+      if (arrows) {
+        canvas.Line(zx, T, zx - 4, T + 4);
+        canvas.Line(zx, T, zx + 4, T + 4);
       }
     }
-    DrawXAxis(canvas, w, s, L, T, R, B, th, tw, ex);
   }
-  canvas.Rectangle(L, T + 1, R - 1, B);
-  canvas.SetViewport(vp.left + L, vp.top + T, vp.left + R, vp.top + B, true);
+  DrawXTicks(canvas, w, s, a, ex);
+}
+
+void FinishFrame(Canvas& canvas, const PlotArea& a) {
+  const graphics::Viewport vp = canvas.GetViewport();
+  canvas.Rectangle(a.left, a.top + 1, a.right - 1, a.bottom);
+  canvas.SetViewport(vp.left + a.left, vp.top + a.top, vp.left + a.right, vp.top + a.bottom, true);
 }
 
 }  // namespace charts

@@ -16,6 +16,25 @@ int YPixel(const Scales& s, Real v);
 Real NiceStep(Real s);
 // "10" with the exponent e raised after it, in red.
 void DrawPowerMark(graphics::Canvas& canvas, int x, int y, int e);
+// The plot area within the viewport (viewport coordinates): room for the
+// tick labels left, the power mark above and, in the X-Y layout, the x
+// labels below.
+struct PlotArea {
+  int left, top, right, bottom;
+};
+PlotArea PlotAreaOf(const graphics::Canvas& canvas, bool xyLayout);
+// The ticks, labels and dotted grid lines of w's y (x) range over the area,
+// labels scaled by 10^-e; the scales must be set.
+void DrawYTicks(graphics::Canvas& canvas, const ChartWork& w, const Scales& scales, const PlotArea& area, int e);
+void DrawXTicks(graphics::Canvas& canvas, const ChartWork& w, const Scales& scales, const PlotArea& area, int e);
+// The x axis of the X-Y layout: its power mark, the x scale, the zero line
+// (with its arrow) and the ticks.
+void DrawXAxis(graphics::Canvas& canvas, const ChartWork& w, Scales& scales, const PlotArea& area, bool zeroLines,
+               bool arrows, int colour);
+// The frame around the area, and the viewport narrowed to it.
+void FinishFrame(graphics::Canvas& canvas, const PlotArea& area);
+// The exponent of the power mark of a range: that of its larger end.
+int ExponentOfRange(Real low, Real high);
 // Draws the axes of the ranges in `w` and leaves the viewport narrowed to
 // the plot area; sets the y scale (and in the X-Y layout the x scale).
 void DrawAxes(graphics::Canvas& canvas, const ChartWork& w, Scales& scales, bool zeroLines, bool arrows,

@@ -138,7 +138,7 @@ void InitCharts(ChartState& state, platform::Console& console, const std::string
                                                          graphics::HintsFromEnvironment());
 }
 
-void DrawChart(ui::Ui& ui, ChartState& state) {
+bool BeginFrame(ui::Ui& ui, ChartState& state) {
   state.lastError = ChartResult::kOk;
   state.lastCheck = SeriesCheckResult::kOk;
   if (!state.output) InitCharts(state, ui.console, "");
@@ -146,11 +146,36 @@ void DrawChart(ui::Ui& ui, ChartState& state) {
   if (!state.output->Open(reason)) {
     ReportGraphicsError(ui, reason);
     state.lastError = ChartResult::kGraphicsFailed;
-    return;
+    return false;
   }
   if (!state.canvas) state.canvas = std::make_unique<Canvas>();
+  state.canvas->Reset();
+  return true;
+}
+
+void EndFrame(ui::Ui& ui, ChartState& state) {
+  if (state.lastError != ChartResult::kOk || state.lastCheck != SeriesCheckResult::kOk) return;
+  std::string reason;
+  if (!state.output->Present(*state.canvas, reason)) {
+    ReportGraphicsError(ui, reason);
+    state.lastError = ChartResult::kGraphicsFailed;
+    return;
+  }
+  state.output->WaitKey(ui.console);
+}
+
+void RestoreScreen(ui::Ui& ui) {
+  ui.screen.Clear(1, 1, platform::TextScreen::kCols, platform::TextScreen::kRows, BackgroundAttr(ui));
+  ui::DrawScreen(ui);
+  ui::ClearMessageLine(ui);
+  ui::DrawCell(ui, ui.view.curCol, ui.view.curRow, true, false);
+  ui::ShowCellInfo(ui);
+  ui.screen.PlaceCursor(3, 1);
+}
+
+void DrawChart(ui::Ui& ui, ChartState& state) {
+  if (!BeginFrame(ui, state)) return;
   Canvas& canvas = *state.canvas;
-  canvas.Reset();
   ColourGenerator colours;
   colours.Reset();
 
@@ -171,25 +196,14 @@ void DrawChart(ui::Ui& ui, ChartState& state) {
   }
   state.lastError = w.error;
   state.lastCheck = w.check;
-  if (Failed(w)) return;
-  if (!state.output->Present(canvas, reason)) {
-    ReportGraphicsError(ui, reason);
-    state.lastError = ChartResult::kGraphicsFailed;
-    return;
-  }
-  state.output->WaitKey(ui.console);
+  EndFrame(ui, state);
 }
 
 void ShowChart(ui::Ui& ui, ChartState& state) {
   if (state.definition.kind == ChartKind::kNoChart) return;
   ui.screen.Clear(1, 1, platform::TextScreen::kCols, platform::TextScreen::kRows, 0x07);
   DrawChart(ui, state);
-  ui.screen.Clear(1, 1, platform::TextScreen::kCols, platform::TextScreen::kRows, BackgroundAttr(ui));
-  ui::DrawScreen(ui);
-  ui::ClearMessageLine(ui);
-  ui::DrawCell(ui, ui.view.curCol, ui.view.curRow, true, false);
-  ui::ShowCellInfo(ui);
-  ui.screen.PlaceCursor(3, 1);
+  RestoreScreen(ui);
 }
 
 bool DrawPreparedChart(ui::Ui& ui, ChartState& state) {

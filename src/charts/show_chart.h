@@ -31,6 +31,15 @@ struct ChartState {
 // written to `chartDir` when that is not empty.
 void InitCharts(ChartState& state, platform::Console& console, const std::string& chartDir);
 
+// The frame around a drawing: BeginFrame opens the graphics mode and
+// readies a fresh canvas (false, with the graphics error shown, when the
+// mode could not be opened); EndFrame shows the canvas and waits for the
+// key that ends it, unless state.lastError or state.lastCheck says the
+// drawing failed; RestoreScreen rebuilds the sheet screen.
+bool BeginFrame(ui::Ui& ui, ChartState& state);
+void EndFrame(ui::Ui& ui, ChartState& state);
+void RestoreScreen(ui::Ui& ui);
+
 // Draws the chart of the definition with the current values and waits for
 // a key (not when it failed); never touches the text screen except for a
 // graphics error. The result is in state.lastError / state.lastCheck.

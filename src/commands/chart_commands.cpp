@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "charts/convergence_chart.h"
 #include "charts/series.h"
 #include "commands/point.h"
 #include "platform/messages.h"
@@ -68,6 +69,14 @@ bool ShowPreparedChart(ui::Ui& ui, charts::ChartState& state) {
   if (!charts::DrawPreparedChart(ui, state)) return false;
   ShowErrors(ui, state);
   return true;
+}
+
+void ShowConvergence(ui::Ui& ui, charts::ChartState& state, const search::ConvergenceRecord& record) {
+  if (!charts::ShowConvergenceChart(ui, state, record)) {
+    ui::ShowError(ui, Message(Msg::kNoChartData));
+    return;
+  }
+  ShowErrors(ui, state);
 }
 
 bool AskSeries(ui::Ui& ui, charts::ChartDefinition& def, std::string_view title) {

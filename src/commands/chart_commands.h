@@ -9,6 +9,7 @@
 #include "charts/prepare.h"
 #include "charts/series.h"
 #include "charts/show_chart.h"
+#include "search/convergence.h"
 #include "ui/ui.h"
 
 namespace commands {
@@ -23,6 +24,11 @@ void ShowChartOrErrors(ui::Ui& ui, charts::ChartState& state);
 // The same for a chart prepared earlier; false, showing nothing, when none
 // has been. `View graphic` of the search's run-time menu calls this.
 bool ShowPreparedChart(ui::Ui& ui, charts::ChartState& state);
+
+// The convergence chart of the last search, then the message of what went
+// wrong in it; "Нет данных для графика. " when the record holds no search.
+// The results window's key calls this.
+void ShowConvergence(ui::Ui& ui, charts::ChartState& state, const search::ConvergenceRecord& record);
 
 void BarCommand(ui::Ui& ui, charts::ChartState& state);
 void PieCommand(ui::Ui& ui, charts::ChartState& state);

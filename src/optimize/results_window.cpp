@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "charts/course_chart.h"
 #include "formula/engine.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -182,17 +181,6 @@ void ShowSearchSummary(ui::Ui& ui, const search::SearchRecord& record) {
   ui::ClearMessageLine(ui);
   ui.screen.Write(ui::layout::kMessageRow, 1, SearchSummary(record), ui.Colour(6));
   ui.messageStays = true;
-}
-
-bool ShowSearchCourse(ui::Ui& ui, charts::ChartState& charts, const search::SearchRecord& record) {
-  std::array<charts::CourseLine, search::SearchRecord::kCourses> lines{};
-  const int count = record.CourseCount();
-  for (int i = 0; i < count; ++i) {
-    const search::DescentCourse& c = record.Course(i);
-    lines[static_cast<std::size_t>(i)] = {c.startNumber, c.evals.data(), c.value.data(), c.count};
-  }
-  charts::ShowCourse(ui, charts, lines.data(), count);
-  return true;
 }
 
 bool PutPoint(ui::Ui& ui, const ProblemBinding& problem, const Real* point) {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "charts/show_chart.h"
 #include "optimize/problem_binding.h"
 #include "search/search_record.h"
 #include "ui/ui.h"
@@ -32,14 +31,10 @@ using CourseChart = std::function<bool(ui::Ui&, const search::SearchRecord&)>;
 // otherwise the window. Up and Down choose a row (the values before the
 // search, then the minima lowest first), Left and Right scroll the
 // arguments, Enter puts the row's point into the argument cells and
-// recalculates, G draws the course chart, Esc leaves the cells as they are.
+// recalculates, G draws the convergence chart, Esc leaves the cells as they are.
 // True when a point put changed a cell (the caller sets the modified flag).
 bool ResultsCommand(ui::Ui& ui, const ProblemBinding& problem,
                     const search::SearchRecord& record, const CourseChart& chart = {});
-
-// The course chart of the record's last descents on the session's chart
-// output (charts::ShowCourse).
-bool ShowSearchCourse(ui::Ui& ui, charts::ChartState& charts, const search::SearchRecord& record);
 
 // Puts `point` (problem.argCount values) into the argument cells and
 // recalculates the table; a cell holding a text is left alone, an empty

@@ -157,6 +157,17 @@ enum class Msg {
   kChartTooFewData,
   kChartNoSmoothing,
   kChartInvalidData,
+  kConvergenceTitle,      // the convergence chart: its heading
+  kConvergenceValueAxis,  // the value axis, "+ shift" and the log note after it
+  kConvergenceLogScale,
+  kConvergenceEvalAxis,
+  kConvergenceStart,  // a legend line: start number, method, value, evaluations
+  kConvergenceGlobalMethod,
+  kConvergenceLocalMethod,
+  kConvergenceBoth,
+  kConvergenceEvals,
+  kConvergenceShown,  // below the legend when descents were left out: "kept of seen"
+  kConvergenceOf,
   kSeriesNotRowOrColumn,
   kSeriesLengthsDiffer,
   kSeriesNotNumber,
@@ -215,11 +226,6 @@ enum class Msg {
   kResultConverged,     // --result's message: how the last descent ended
   kResultKnownMinimum,
   kResultEndedByUser,
-  kCourseTitle,         // the convergence chart's words
-  kCourseValue,
-  kCourseLogValue,
-  kCourseShiftedValue,
-  kCourseEvals,
 
   // ---- The trace file's records ----
   kTraceGlobalTitle,

@@ -1,8 +1,8 @@
 #pragma once
 // What a search leaves for the user once it is over: the ten lowest minima
 // with their points, start numbers, evaluation counts and methods, the
-// argument values before the search, how it ended, and the course of its
-// last descents (best value against evaluations) for the convergence chart.
+// argument values before the search and how it ended. The course of its
+// descents, for the convergence chart, is convergence.h's record.
 //
 // It is fed by the reports alone (SearchContext::record, ReportEvent), so
 // the evaluation path does not know it, and it lives outside the accounted
@@ -31,27 +31,8 @@ enum class SearchEnd : std::uint8_t {
   kEndedByUser,   // End of search (or memory ran out)
 };
 
-// The best value of one descent at each of its progress reports. At most
-// kCoursePoints points are kept: when it is full, every other point is
-// dropped (the first and the newest stay), and from then on only every
-// `stride`-th report is kept, so a long descent keeps its shape.
-struct DescentCourse {
-  static constexpr int kCoursePoints = 256;
-  int startNumber = 0;
-  bool global = true;
-  int count = 0;
-  int stride = 1;
-  int skipped = 0;
-  std::array<std::int32_t, kCoursePoints> evals{};
-  std::array<Real, kCoursePoints> value{};
-
-  void Add(std::int32_t evalCount, Real v);
-};
-
 class SearchRecord {
  public:
-  static constexpr int kCourses = 10;  // the last descents' courses
-
   // Forgets everything: no search since then.
   void Clear() { *this = SearchRecord{}; }
   // A search starts over n arguments from `before` (the argument cells'
@@ -75,9 +56,6 @@ class SearchRecord {
   std::int64_t TotalEvals() const { return totalEvals_; }
   std::int64_t TotalIterations() const { return totalIterations_; }
   int Descents() const { return descents_; }
-  // The courses of the last descents, oldest first.
-  int CourseCount() const { return courseCount_; }
-  const DescentCourse& Course(int i) const;
 
  private:
   void Keep(const SearchReport& report, bool global);
@@ -94,10 +72,6 @@ class SearchRecord {
   std::int64_t totalEvals_ = 0;
   std::int64_t totalIterations_ = 0;
   int descents_ = 0;
-  // A ring of the last kCourses courses; courseNext_ is the slot of the next.
-  std::array<DescentCourse, kCourses> courses_{};
-  int courseCount_ = 0;
-  int courseNext_ = 0;
 };
 
 }  // namespace search

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,6 +15,9 @@
 
 #include "platform/messages.h"
 #include "platform/variant.h"
+#include "app/session_state.h"
+#include "graphics/png_file.h"
+#include "search/convergence.h"
 #include "search/search_state.h"
 #include "session_fixture.h"
 
@@ -403,6 +407,55 @@ TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
   Run();
   EXPECT_EQ(message, Pad("Мало памяти.  Нажмите любую клавишу.", 80));
   EXPECT_EQ(Text(1, 41, 8), figureBefore);
+}
+
+// G in the results window draws the convergence chart of the search just
+// run from the session's record: a line for each descent, the last one
+// ending at the value the search left in the function cell; a key returns
+// to the window and the sheet keeps its free-memory figure.
+TEST_F(SearchSession, ConvergenceChartFromTheResultsWindow) {
+  TypeModel();
+  BindModel();
+  StartSearch('G', false, 3);
+  Keys({kIdle});
+  std::string figure, windowBefore, windowAfter;
+  const auto whole = [this] {
+    std::string all;
+    for (int row = 1; row <= 25; ++row) all += Row(row) + "\n";
+    return all;
+  };
+  console.onRead = [&](int k) {
+    if (k == key::kF9) figure = Text(1, 41, 8);
+    if (k == 'G') windowBefore = whole();
+    if (k == key::kEsc) windowAfter = whole();
+  };
+  Keys({key::kF9});
+  Type("/OR");
+  Keys({'G', key::kF10, key::kEsc});
+  app::Session s(options, screen, console);
+  app::StartUp(s);
+  try {
+    app::KeyLoop(s);
+  } catch (const platform::ScriptEnded&) {
+  }
+  ASSERT_EQ(s.course.DescentsSeen(), 4);
+  ASSERT_EQ(s.course.Descents(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(s.course.Descent(i).startNumber, i);
+    EXPECT_EQ(s.course.Descent(i).methods, search::kConvergenceGlobal);
+    EXPECT_TRUE(s.course.Descent(i).ended);
+  }
+  EXPECT_EQ(sheet::RawValue(s.sheet, 6, 1), s.course.Descent(3).last.best);
+  ASSERT_TRUE(s.charts.output);
+  EXPECT_EQ(s.charts.output->Frames(), 1);  // F10 ended the chart
+  EXPECT_EQ(s.charts.lastError, charts::ChartResult::kOk);
+  EXPECT_EQ(windowAfter, windowBefore);  // the window is back as it was
+  EXPECT_EQ(Text(1, 41, 8), figure);
+  // To look at it: the frame as a PNG when KALDIMO_CHART_PNG_DIR is set.
+  if (const char* dir = std::getenv("KALDIMO_CHART_PNG_DIR")) {
+    std::string error;
+    graphics::WritePng(*s.charts.canvas, std::string(dir) + "/convergence-session.png", error);
+  }
 }
 
 }  // namespace

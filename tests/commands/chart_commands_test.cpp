@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "commands/commands_fixture.h"
 #include "platform/messages.h"
+#include "search/convergence.h"
 #include "sheet/sheet.h"
 
 namespace kaldimo_test {
@@ -213,6 +215,49 @@ TEST_F(ChartCommandsTest, ShowTellsWhatWentWrongInTheChart) {
     EXPECT_EQ(message.rfind(MessageUtf8(k.message), 0), 0u) << k.name << ": " << message;
     EXPECT_EQ(Row(1).rfind("A1 ", 0), 0u) << k.name;  // the sheet screen is back
     EXPECT_EQ(console.Pending(), 0u) << k.name;
+  }
+}
+
+// The convergence chart's messages: none after a search it can draw, "no
+// data" without a search, "too few data" when every evaluation failed.
+TEST_F(ChartCommandsTest, ConvergenceChartTellsWhatWentWrong) {
+  using platform::Real;
+  const Real failed = std::numeric_limits<Real>::infinity();
+  const struct {
+    const char* name;
+    std::vector<Real> values;  // the progress of one descent; none: no search
+    const char* message;       // row 3 while the key is read, or empty
+    int frames;
+  } cases[] = {
+      {"no search", {}, MessageUtf8(Msg::kNoChartData), 0},
+      {"every evaluation failed", {failed}, MessageUtf8(Msg::kChartTooFewData), 0},
+      {"a descent", {40, 3, 0.5}, "", 1},
+  };
+  for (const auto& c : cases) {
+    search::ConvergenceRecord record;
+    search::RunState run;
+    if (!c.values.empty()) {
+      record.Note({search::SearchEvent::kDescentStart, 2, 0, 0, 0, 0, 1, 0, nullptr}, run);
+      for (std::size_t k = 0; k < c.values.size(); ++k)
+        record.Note({search::SearchEvent::kProgress, 2, static_cast<search::SearchCount>(10 * k), 0, 0, 0, 1,
+                     c.values[k], nullptr},
+                    run);
+      record.Note({search::SearchEvent::kNewMinimum, 2, 30, 0, 0, 0, 1, c.values.back(), nullptr}, run);
+    }
+    const int framesBefore = Frames();
+    std::string message;
+    console.onRead = [&](int) { message = Row(3); };
+    Keys({'x'});  // the error window's key, or the chart's
+    commands::ShowConvergence(ui, state, record);
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.name << ": " << message;
+    if (*c.message == 0) {
+      EXPECT_EQ(message.find(MessageUtf8(Msg::kPressAnyKey)), std::string::npos) << c.name << ": " << message;
+    }
+    EXPECT_EQ(Frames() - framesBefore, c.frames) << c.name;
+    if (!c.values.empty()) {
+      EXPECT_EQ(Row(1).rfind("A1 ", 0), 0u) << c.name;  // the sheet screen is back
+    }
+    EXPECT_EQ(console.Pending(), 0u) << c.name;
   }
 }
 

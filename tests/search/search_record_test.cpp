@@ -94,37 +94,14 @@ TEST(SearchRecord, AKnownMinimumIsCountedButNotKeptAgainAndTheEndIsTold) {
   }
 }
 
-TEST(SearchRecord, ALongDescentKeepsABoundedCourseFromItsFirstToItsLastReport) {
-  Feed f;
-  std::vector<Real> values;
-  for (int i = 0; i < 5000; ++i) values.push_back(10000 - i);
-  f.Descent(3, values);
-  ASSERT_EQ(f.record.CourseCount(), 1);
-  const search::DescentCourse& c = f.record.Course(0);
-  EXPECT_LE(c.count, search::DescentCourse::kCoursePoints);
-  EXPECT_GE(c.count, search::DescentCourse::kCoursePoints / 4);
-  EXPECT_EQ(c.startNumber, 3);
-  EXPECT_EQ(c.evals[0], 1);
-  EXPECT_EQ(c.value[0], 10000);
-  EXPECT_EQ(c.evals[c.count - 1], 5001);
-  EXPECT_EQ(c.value[c.count - 1], 10000 - 4999);
-  // Each kept point is a report as it was made.
-  for (int i = 1; i + 1 < c.count; ++i) {
-    EXPECT_LT(c.evals[i - 1], c.evals[i]) << i;
-    EXPECT_EQ(c.value[i], 10001 - c.evals[i]) << i;
-  }
-}
-
-TEST(SearchRecord, KeepsTheCoursesOfTheLastTenDescentsAndClearForgetsAll) {
+TEST(SearchRecord, ClearForgetsAll) {
   Feed f;
   for (int start = 0; start < 12; ++start) f.Descent(start, {5, 4});
-  ASSERT_EQ(f.record.CourseCount(), SearchRecord::kCourses);
-  for (int i = 0; i < SearchRecord::kCourses; ++i)
-    EXPECT_EQ(f.record.Course(i).startNumber, i + 2) << i;
+  ASSERT_TRUE(f.record.Present());
   f.record.Clear();
   EXPECT_FALSE(f.record.Present());
   EXPECT_EQ(f.record.Count(), 0);
-  EXPECT_EQ(f.record.CourseCount(), 0);
+  EXPECT_EQ(f.record.Descents(), 0);
 }
 
 }  // namespace
