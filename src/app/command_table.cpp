@@ -153,7 +153,8 @@ ChangeResult Results(Session& s) {
     commands::ShowConvergence(u, s.charts, s.course);
     return !s.course.Empty() && s.charts.lastError == charts::ChartResult::kOk;
   };
-  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch, chart) ? ChangeResult::kChanged : kNone;
+  return optimize::ResultsCommand(s.ui, s.problem, s.lastSearch, chart) ? ChangeResult::kChanged
+                                                                        : kNone;
 }
 
 ChangeResult GlobalSearch(Session& s) { return RunSearch(s, true); }

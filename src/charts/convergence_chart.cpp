@@ -18,13 +18,14 @@ namespace {
 
 using graphics::Canvas;
 using graphics::LineStyle;
-using search::ConvergencePoint;
 using search::ConvergenceLine;
+using search::ConvergencePoint;
 
 // The X-Y chart's plot, and the legend's rows below it.
 constexpr int kChartLeft = 30, kChartTop = 30, kChartRight = 589, kChartBottom = 349;
 constexpr int kLegendTop = 362, kLegendRow = 12;
 constexpr int kAxisColour = 15;
+constexpr int kMaxDecadeTicks = 100;  // a tick loop never runs longer
 
 struct Look {
   int colour;
@@ -95,7 +96,7 @@ void DrawDecadeTicks(Canvas& canvas, const ValueAxis& axis, const Scales& s, con
   const int most = (a.bottom - a.top) / static_cast<int>(std::trunc(3.5 * th));
   const long double step = DecadeStep(axis.high - axis.low, most);
   const long double first = std::ceil(axis.low / step) * step;
-  for (long double d = first; d <= axis.high; d += step) {
+  for (long double d = first; d <= axis.high && d < first + kMaxDecadeTicks * step; d += step) {
     const int z = a.bottom - YPixel(s, static_cast<Real>(d));
     if (z < a.top || z > a.bottom) continue;
     canvas.Line(a.left, z, a.left - 4, z);
@@ -145,7 +146,9 @@ void DrawCourse(Canvas& canvas, const ValueAxis& axis, const Scales& s, const Co
                 const Look& look) {
   const graphics::Viewport vp = canvas.GetViewport();
   const int H = vp.bottom - vp.top;
-  const auto px = [&](const ConvergencePoint& p) { return XPixel(s, static_cast<Real>(p.evalCount)); };
+  const auto px = [&](const ConvergencePoint& p) {
+    return XPixel(s, static_cast<Real>(p.evalCount));
+  };
   const auto py = [&](const ConvergencePoint& p) {
     return H - YPixel(s, static_cast<Real>(AxisPosition(axis, ValueOf(p))));
   };
@@ -162,17 +165,20 @@ void DrawCourse(Canvas& canvas, const ValueAxis& axis, const Scales& s, const Co
 }
 
 std::string MethodText(unsigned methods) {
-  if (methods == (search::kConvergenceGlobal | search::kConvergenceLocal)) return Message(Msg::kConvergenceBoth);
-  return Message(methods == search::kConvergenceLocal ? Msg::kConvergenceLocalMethod : Msg::kConvergenceGlobalMethod);
+  if (methods == (search::kConvergenceGlobal | search::kConvergenceLocal))
+    return Message(Msg::kConvergenceBoth);
+  return Message(methods == search::kConvergenceLocal ? Msg::kConvergenceLocalMethod
+                                                      : Msg::kConvergenceGlobalMethod);
 }
 
 std::string LegendText(const ConvergenceLine& d) {
-  std::string text =
-      Message(Msg::kConvergenceStart) + std::to_string(d.startNumber) + ": " + MethodText(d.methods);
+  std::string text = Message(Msg::kConvergenceStart) + std::to_string(d.startNumber) + ": " +
+                     MethodText(d.methods);
   if (!d.hasValue) return text;
   char value[40];
   std::snprintf(value, sizeof value, "%.6LG", ValueOf(d.last));
-  return text + ", " + value + ", " + Message(Msg::kConvergenceEvals) + std::to_string(d.last.evalCount);
+  return text + ", " + value + ", " + Message(Msg::kConvergenceEvals) +
+         std::to_string(d.last.evalCount);
 }
 
 void DrawLegendRows(Canvas& canvas, const search::ConvergenceRecord& record) {
@@ -206,6 +212,11 @@ ChartResult DrawConvergence(Canvas& canvas, const search::ConvergenceRecord& rec
   const Extent e = ExtentOf(record);
   if (!e.any) return ChartResult::kTooFewData;
   const ValueAxis axis = ChooseValueAxis(e.low, e.high, e.lowestPositive);
+  // Values near the ends of the extended range can overflow the shift or
+  // the axis' span: no scale can place them.
+  if (!std::isfinite(axis.low) || !std::isfinite(axis.high) ||
+      !std::isfinite(axis.high - axis.low) || !(axis.high > axis.low))
+    return ChartResult::kInvalidData;
   DrawHeading(canvas);
   Scales s;
   DrawFrame(canvas, axis, e, s);

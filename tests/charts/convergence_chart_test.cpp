@@ -225,5 +225,30 @@ TEST(ConvergenceChart, NothingToDraw) {
   }
 }
 
+// Values at the ends of the real type's range never crash the chart or
+// hang it: it draws, or says the data cannot be drawn, and the sheet is back.
+TEST(ConvergenceChart, ExtremeValuesDrawOrFailCleanly) {
+  const std::vector<std::vector<long double>> descents = {
+      {1e4000L, 1e-4000L}, {1e4932L, -1e4932L}, {-1.18e4932L, 5},
+      {1e-4940L, 0},       {1e30L, -1e30L},     {5, 5},
+      {0, -1e-4000L},      {1e4932L, 1e4931L},
+  };
+  for (std::size_t a = 0; a < descents.size(); ++a) {
+    for (std::size_t b = 0; b < descents.size(); ++b) {
+      CourseRig r;
+      r.Descent(0, true, descents[a], {0, 10});
+      r.Descent(1, false, descents[b], {0, 1000000000000LL});
+      r.Show();
+      const bool drawn = r.state.lastError == ChartResult::kOk;
+      // (6-byte reals turn the largest into the invalid value: too few data.)
+      EXPECT_TRUE(drawn || r.state.lastError == ChartResult::kInvalidData ||
+                  r.state.lastError == ChartResult::kTooFewData)
+          << a << " " << b;
+      EXPECT_EQ(r.Output().Frames(), drawn ? 1 : 0) << a << " " << b;
+      EXPECT_EQ(r.Text(4, 9, 1), "A") << a << " " << b;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace charts

@@ -10,9 +10,9 @@
 
 namespace {
 
-using search::ConvergenceRecord;
-using search::ConvergencePoint;
 using search::ConvergenceLine;
+using search::ConvergencePoint;
+using search::ConvergenceRecord;
 using search::kConvergenceLines;
 using search::kConvergencePoints;
 using search::Real;
