@@ -3,6 +3,9 @@
 // item of the menu; what forgets the results; and that keeping them costs
 // the table's memory nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -109,6 +112,28 @@ TEST_F(ResultsSession, PuttingAPointIsOneUndoStep) {
   EXPECT_EQ(put, "       0.000");
   EXPECT_EQ(Text(5, 4, 12), left);
   EXPECT_NE(left, put);
+}
+
+// G in the window draws the course of the search as every chart is drawn:
+// headless, into --chart-dir; the window is back afterwards.
+TEST_F(ResultsSession, GDrawsTheCourseChartIntoTheChartDirectory) {
+  char dir[] = "/tmp/kaldimo-course-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  options.chartDir = dir;
+  TypeAndBind();
+  Search(3);
+  std::string title;
+  console.onRead = [&](int k) {
+    if (k == key::kEsc) title = Row(4);
+  };
+  Type("/OR");
+  Keys({'G', 'x', key::kEsc});
+  Run();
+  const std::string png = std::string(dir) + "/chart-001.png";
+  EXPECT_EQ(::access(png.c_str(), R_OK), 0) << png;
+  EXPECT_NE(title.find(MessageUtf8(Msg::kResultsTitle)), std::string::npos) << title;
+  std::remove(png.c_str());
+  ::rmdir(dir);
 }
 
 // Results after `keys`, which forget the search: the message says so.
