@@ -67,7 +67,18 @@ std::vector<std::uint8_t> Reduce(const Canvas& canvas, int width, int height) {
 // the cell here, in the anchor colours.
 constexpr int kWorkCell = 8;
 
-std::vector<std::uint8_t> AnchorRgba(const std::vector<std::uint8_t>& sub, Grain g, int cols, int rows) {
+constexpr unsigned kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+// The colour a palette colour is handed to libchafa in: one that matches
+// exactly one of the mode's own colours.
+unsigned Anchor(std::uint8_t vga, bool cube) {
+  if (!cube) return kChafaColours[AnsiColour(vga)];
+  const unsigned n = CubeColour(vga) - 16u;
+  return kCubeLevels[n / 36] << 16 | kCubeLevels[n / 6 % 6] << 8 | kCubeLevels[n % 6];
+}
+
+std::vector<std::uint8_t> AnchorRgba(const std::vector<std::uint8_t>& sub, Grain g, int cols, int rows,
+                                     bool cube) {
   const int w = cols * kWorkCell, h = rows * kWorkCell, subWidth = cols * g.x;
   std::vector<std::uint8_t> rgba;
   rgba.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -75,7 +86,7 @@ std::vector<std::uint8_t> AnchorRgba(const std::vector<std::uint8_t>& sub, Grain
     const int sy = y / kWorkCell * g.y + y % kWorkCell * g.y / kWorkCell;
     for (int x = 0; x < w; ++x) {
       const int sx = x / kWorkCell * g.x + x % kWorkCell * g.x / kWorkCell;
-      const unsigned c = kChafaColours[AnsiColour(sub[static_cast<std::size_t>(sy * subWidth + sx)])];
+      const unsigned c = Anchor(sub[static_cast<std::size_t>(sy * subWidth + sx)], cube);
       rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
                                static_cast<std::uint8_t>(c), 0xFF});
     }
@@ -95,9 +106,10 @@ ChafaSymbolTags TagsFor(Encoding encoding) {
 
 // Owns the chafa objects of one rendering.
 struct SymbolCanvas {
-  SymbolCanvas(const Canvas& canvas, Encoding encoding, const CellPlacement& cells) {
+  SymbolCanvas(const Canvas& canvas, Encoding encoding, const CellPlacement& cells, bool cube) {
     config = chafa_canvas_config_new();
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
+    // The 240 fixed colours leave out the 16 whose look the terminal's theme sets.
+    chafa_canvas_config_set_canvas_mode(config, cube ? CHAFA_CANVAS_MODE_INDEXED_240 : CHAFA_CANVAS_MODE_INDEXED_16);
     // The contrast stretch it does for few colours would move ours.
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     chafa_canvas_config_set_geometry(config, cells.cols, cells.rows);
@@ -108,7 +120,7 @@ struct SymbolCanvas {
     canvas_ = chafa_canvas_new(config);
     const Grain g = GrainOf(encoding);
     const std::vector<std::uint8_t> sub = Reduce(canvas, cells.cols * g.x, cells.rows * g.y);
-    const std::vector<std::uint8_t> rgba = AnchorRgba(sub, g, cells.cols, cells.rows);
+    const std::vector<std::uint8_t> rgba = AnchorRgba(sub, g, cells.cols, cells.rows, cube);
     const int w = cells.cols * kWorkCell, h = cells.rows * kWorkCell;
     chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
   }
@@ -127,8 +139,8 @@ struct SymbolCanvas {
 
 // A raw colour of libchafa's indexed modes: -1 where the cell has none.
 std::uint8_t CellColour(gint raw, gint other) {
-  if (raw < 0 || raw > 15) raw = other;
-  return static_cast<std::uint8_t>(raw >= 0 && raw <= 15 ? raw : 0);
+  if (raw < 0 || raw > 255) raw = other;
+  return static_cast<std::uint8_t>(raw >= 0 && raw <= 255 ? raw : 0);
 }
 
 }  // namespace
@@ -155,9 +167,15 @@ std::uint8_t AnsiColour(int vgaColour) {
   return static_cast<std::uint8_t>(kAnsi[vgaColour & 7] | (vgaColour & 8));
 }
 
+std::uint8_t CubeColour(int vgaColour) {
+  const Rgb& c = kPalette[vgaColour & 15];
+  const auto level = [](std::uint8_t v) { return v == 0 ? 0 : v < 128 ? 1 : v < 255 ? 3 : 5; };
+  return static_cast<std::uint8_t>(16 + 36 * level(c.r) + 6 * level(c.g) + level(c.b));
+}
+
 std::vector<platform::PictureCell> EncodeSymbols(const Canvas& canvas, Encoding encoding,
-                                                 const CellPlacement& cells) {
-  SymbolCanvas c(canvas, encoding, cells);
+                                                 const CellPlacement& cells, bool cube) {
+  SymbolCanvas c(canvas, encoding, cells, cube);
   std::vector<platform::PictureCell> out(static_cast<std::size_t>(cells.cols) *
                                          static_cast<std::size_t>(cells.rows));
   std::size_t i = 0;

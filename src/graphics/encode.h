@@ -21,9 +21,13 @@ std::string EncodePixels(const Canvas& canvas, Encoding encoding, const PixelPla
 int NearestPaletteColour(int packedRgb);
 // The terminal's (ANSI) number of a palette colour.
 std::uint8_t AnsiColour(int vgaColour);
+// The number of the palette colour's nearest in the 256-colour cube
+// (levels 0, 95, 175, 255 for 0, 85, 170, 255).
+std::uint8_t CubeColour(int vgaColour);
 
-// The picture as cols x rows character cells, colours in ANSI order.
+// The picture as cols x rows character cells: colours in ANSI order (0-15,
+// the terminal's theme), or with `cube` of the fixed colours 16-255.
 std::vector<platform::PictureCell> EncodeSymbols(const Canvas& canvas, Encoding encoding,
-                                                 const CellPlacement& cells);
+                                                 const CellPlacement& cells, bool cube = false);
 
 }  // namespace graphics

@@ -152,7 +152,8 @@ bool ChartOutput::Present(const Canvas& canvas, std::string& reason) {
     PresentPixels(canvas, encoding);
   } else {
     const CellPlacement cells = PlaceCells(terminal_->Size());
-    terminal_->ShowCells(EncodeSymbols(canvas, encoding, cells), cells.rows, cells.cols, cells.row, cells.col);
+    terminal_->ShowCells(EncodeSymbols(canvas, encoding, cells, terminal_->Colours() >= 256), cells.rows,
+                         cells.cols, cells.row, cells.col);
     cleanup_.clear();
   }
   ++frames_;

@@ -6,8 +6,14 @@
 namespace platform {
 namespace {
 
-int Sgr(std::uint8_t colour, int normal, int bright) {
-  return (colour & 8) != 0 ? bright + (colour & 7) : normal + (colour & 7);
+// One colour's SGR parameters: `base` 30 for the foreground, 40 for the background.
+void AppendSgr(std::string& out, std::uint8_t colour, int base) {
+  char text[16];
+  if (colour > 15)
+    std::snprintf(text, sizeof text, "%d;5;%d", base + 8, colour);
+  else
+    std::snprintf(text, sizeof text, "%d", ((colour & 8) != 0 ? base + 60 : base) + (colour & 7));
+  out += text;
 }
 
 }  // namespace
@@ -26,9 +32,11 @@ std::string PictureCellsAnsi(const std::vector<PictureCell>& cells, int rows, in
       if (i >= cells.size()) break;
       const PictureCell& cell = cells[i];
       if (colour && (cell.fg != fg || cell.bg != bg)) {
-        char sgr[32];
-        std::snprintf(sgr, sizeof sgr, "\x1b[%d;%dm", Sgr(cell.fg, 30, 90), Sgr(cell.bg, 40, 100));
-        out += sgr;
+        out += "\x1b[";
+        AppendSgr(out, cell.fg, 30);
+        out += ';';
+        AppendSgr(out, cell.bg, 40);
+        out += 'm';
         fg = cell.fg;
         bg = cell.bg;
       }

@@ -14,7 +14,8 @@
 namespace platform {
 
 // One character cell of a picture drawn as text: fg and bg are colour
-// numbers 0..15 in the terminal's own (ANSI) order.
+// numbers in the terminal's own order: 0..15 the ANSI colours, 16..255 the
+// fixed ones of a 256-colour terminal.
 struct PictureCell {
   char32_t ch = U' ';
   std::uint8_t fg = 7;
@@ -31,9 +32,9 @@ struct TerminalSize {
 // The cells as the bytes that draw them on an ANSI terminal: each row from
 // the cursor put at (top + row, left), counted from 0, the colours by SGR
 // (30-37 and 90-97, 40-47 and 100-107: the bright eight need no terminfo
-// that admits 16 colours, which "xterm" does not), changed only where they
-// change, and the attributes reset at the end. `colour` false: characters
-// only.
+// that admits 16 colours, which "xterm" does not; 38;5 and 48;5 above 15),
+// changed only where they change, and the attributes reset at the end.
+// `colour` false: characters only.
 std::string PictureCellsAnsi(const std::vector<PictureCell>& cells, int rows, int cols, int top, int left,
                              bool colour);
 
@@ -42,6 +43,8 @@ class PictureTerminal {
   virtual ~PictureTerminal() = default;
 
   virtual TerminalSize Size() = 0;
+  // The colours a picture drawn as cells may use: 16, or 256.
+  virtual int Colours() { return 16; }
   // Sends `request`, then collects what the terminal answers until
   // `complete` says the answer is whole or `timeoutMs` has passed. False
   // on time-out. Whatever arrives meanwhile counts as part of the answer.

@@ -422,6 +422,10 @@ TerminalSize TerminalConsole::Size() {
   return size;
 }
 
+// The bright eight of the 16 go by SGR whatever the terminfo says; the
+// fixed 240 only where it says 256.
+int TerminalConsole::Colours() { return COLORS >= 256 ? 256 : 16; }
+
 bool TerminalConsole::Query(std::string_view request, const std::function<bool(std::string_view)>& complete,
                             int timeoutMs, std::string& reply) {
   reply.clear();

@@ -45,6 +45,7 @@ class TerminalConsole : public Console, public PictureTerminal {
   PictureTerminal* Pictures() override { return this; }
 
   TerminalSize Size() override;
+  int Colours() override;
   bool Query(std::string_view request, const std::function<bool(std::string_view)>& complete, int timeoutMs,
              std::string& reply) override;
   void WriteRaw(std::string_view bytes) override;

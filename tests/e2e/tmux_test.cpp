@@ -732,9 +732,9 @@ TEST(TmuxChart, PieAsBlockCharactersThenTheSheetAgain) {
       << t.Last();
   ASSERT_TRUE(t.WaitFor(HasBlockElement)) << t.Last();
   const std::string picture = t.Capture(true);
-  // The first slice is light blue: bright blue (ANSI 12) as a background.
-  EXPECT_TRUE(picture.find("\x1b[104m") != std::string::npos || picture.find("48;5;12m") != std::string::npos)
-      << picture;
+  // The first slice is light blue: in this 256-colour terminal the cube's
+  // (95,95,255), number 63, as a background (bright blue, ANSI 12, in 16).
+  EXPECT_NE(picture.find("48;5;63m"), std::string::npos) << picture;
   t.Keys("x");
   // The sheet is drawn row by row: wait until the last of the picture is gone.
   ASSERT_TRUE(t.WaitFor([](const std::string& s) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class FakeTerminal : public platform::PictureTerminal {
       : answer_(std::move(answer)), others_(std::move(others)), size_(size) {}
 
   platform::TerminalSize Size() override { return size_; }
+  int Colours() override { return colours; }
   bool Query(std::string_view request, const std::function<bool(std::string_view)>& complete, int,
              std::string& reply) override {
     queries.emplace_back(request);
@@ -54,6 +56,7 @@ class FakeTerminal : public platform::PictureTerminal {
   std::string raw, cleanup;
   std::vector<platform::PictureCell> cells;
   int rows = 0, cols = 0, top = -1, left = -1;
+  int colours = 16;
 
  private:
   std::string answer_, others_;
@@ -430,6 +433,9 @@ TEST(ChartOutput, InsideTmuxQuestionsAndPicturesGoThroughThePassthrough) {
   }
 }
 
+// Each palette colour comes out as its own terminal colour: an ANSI one in
+// 16 colours, its own of the fixed 240 in 256 (none of the 16 there, whose
+// look the terminal's theme sets).
 TEST(ChartOutput, SymbolsShowEveryPaletteColourAsItsOwnTerminalColour) {
   // Wide bands of each colour: every cell inside one has it as the only colour.
   Canvas frame;
@@ -437,21 +443,31 @@ TEST(ChartOutput, SymbolsShowEveryPaletteColourAsItsOwnTerminalColour) {
     frame.SetFillStyle(1, colour);
     frame.Bar(0, colour * 30, 639, colour * 30 + 29);
   }
-  FakeTerminal t("\x1b[?62;22c", {48, 160, 0, 0});
-  ChartOutput out(&t, "", std::nullopt);
-  std::string reason;
-  ASSERT_TRUE(out.Present(frame, reason));
-  EXPECT_EQ(out.Chosen(), Encoding::kBlocks);
-  ASSERT_EQ(t.rows, 48);
-  ASSERT_EQ(t.cols, 128);
-  EXPECT_EQ(t.left, 16);  // centred
-  EXPECT_EQ(t.top, 0);
-  for (int colour = 0; colour < 16; ++colour) {
-    const int row = (colour * 30 + 15) * 48 / 480;
-    const platform::PictureCell& c = t.cells[static_cast<std::size_t>(row * 128 + 64)];
-    const std::uint8_t ansi = AnsiColour(colour);
-    EXPECT_TRUE(c.bg == ansi || (c.fg == ansi && c.ch != U' ')) << "colour " << colour << ": fg "
-                                                                << int(c.fg) << " bg " << int(c.bg);
+  for (int terminalColours : {16, 256}) {
+    FakeTerminal t("\x1b[?62;22c", {48, 160, 0, 0});
+    t.colours = terminalColours;
+    ChartOutput out(&t, "", std::nullopt);
+    std::string reason;
+    ASSERT_TRUE(out.Present(frame, reason));
+    EXPECT_EQ(out.Chosen(), Encoding::kBlocks);
+    ASSERT_EQ(t.rows, 48);
+    ASSERT_EQ(t.cols, 128);
+    EXPECT_EQ(t.left, 16);  // centred
+    EXPECT_EQ(t.top, 0);
+    std::set<int> seen;
+    for (int colour = 0; colour < 16; ++colour) {
+      const int row = (colour * 30 + 15) * 48 / 480;
+      const platform::PictureCell& c = t.cells[static_cast<std::size_t>(row * 128 + 64)];
+      const std::uint8_t want = terminalColours == 16 ? AnsiColour(colour) : CubeColour(colour);
+      const std::uint8_t got = c.ch == U' ' ? c.bg : c.fg == c.bg ? c.fg : (c.bg == want ? c.bg : c.fg);
+      EXPECT_EQ(got, want) << terminalColours << " colours, palette colour " << colour << ": fg " << int(c.fg)
+                           << " bg " << int(c.bg);
+      seen.insert(got);
+      if (terminalColours == 256) {
+        EXPECT_GE(got, 16) << colour;
+      }
+    }
+    EXPECT_EQ(seen.size(), 16u) << terminalColours;
   }
 }
 
@@ -459,6 +475,7 @@ TEST(ChartOutput, SymbolsKeepThinLinesInTheirColours) {
   const Canvas frame = ThinLines();
   for (Encoding e : {Encoding::kBlocks, Encoding::kSextants, Encoding::kBraille}) {
     FakeTerminal t("\x1b[?62;22c", {48, 160, 0, 0});
+    t.colours = e == Encoding::kBraille ? 256 : 16;
     ChartOutput out(&t, "", e);
     std::string reason;
     ASSERT_TRUE(out.Present(frame, reason));
@@ -469,7 +486,8 @@ TEST(ChartOutput, SymbolsKeepThinLinesInTheirColours) {
       for (int r = std::max(row - 1, 0); r <= row + 1 && r < t.rows; ++r)
         for (int x = 0; x < t.cols; ++x) {
           const platform::PictureCell& c = t.cells[static_cast<std::size_t>(r * t.cols + x)];
-          seen = seen || (c.ch != U' ' && c.fg == AnsiColour(colour)) || c.bg == AnsiColour(colour);
+          const std::uint8_t want = t.colours == 16 ? AnsiColour(colour) : CubeColour(colour);
+          seen = seen || (c.ch != U' ' && c.fg == want) || c.bg == want;
         }
       EXPECT_TRUE(seen) << "encoding " << static_cast<int>(e) << " colour " << colour;
     }

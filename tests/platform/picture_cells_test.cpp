@@ -20,6 +20,9 @@ TEST(PictureCellsAnsi, RowsPlacedColoursOnlyWhereTheyChange) {
             "\x1b[5;11H\x1b[94;40m\xe2\x96\x80\xe2\x96\x80\x1b[37;100m "
             "\x1b[6;11H\x1b[31;106m\xe2\x96\x84\x1b[97;101mx\x1b[33;43m\xe2\x96\x88\x1b[0m");
   EXPECT_EQ(PictureCellsAnsi(cells, 1, 3, 0, 0, false), "\x1b[1;1H\xe2\x96\x80\xe2\x96\x80 \x1b[0m");
+  // The fixed colours of a 256-colour terminal.
+  EXPECT_EQ(PictureCellsAnsi({{U'x', 63, 16}, {U'y', 231, 7}}, 1, 2, 0, 0, true),
+            "\x1b[1;1H\x1b[38;5;63;48;5;16mx\x1b[38;5;231;47my\x1b[0m");
 }
 
 }  // namespace
