@@ -60,6 +60,8 @@ constexpr Row kRows[] = {
 
     // ---- Number prompts ----
     {Msg::kNumberRangeFrom, "Вы должны ввести число от "},
+    {Msg::kNumberRangeTo, " to "},
+    {Msg::kNumberRangeEnd, "."},
 
     // ---- Help ----
     {Msg::kHelpFile, "Файл "},

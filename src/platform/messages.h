@@ -56,7 +56,9 @@ enum class Msg {
   kCellError,  // a formula whose value failed
 
   // ---- Number prompts ----
-  kNumberRangeFrom,  // "from low to high." around the bounds
+  kNumberRangeFrom,  // before the lower bound
+  kNumberRangeTo,    // between the bounds
+  kNumberRangeEnd,   // after the upper bound
 
   // ---- Help: opening the file, topics, the viewer ----
   kHelpFile,  // "File NAME ..." before the name

@@ -125,8 +125,9 @@ bool AskYesNo(Ui& ui, std::string_view question, char& answer) {
 }
 
 bool AskNumber(Ui& ui, std::uint16_t low, std::uint16_t high, std::uint16_t& number) {
-  const std::string complaint =
-      Message(Msg::kNumberRangeFrom) + std::to_string(low) + " to " + std::to_string(high) + ".";
+  const std::string complaint = Message(Msg::kNumberRangeFrom) + std::to_string(low) +
+                                Message(Msg::kNumberRangeTo) + std::to_string(high) +
+                                Message(Msg::kNumberRangeEnd);
   std::string line;
   for (;;) {
     if (!EditLine(ui, line, "1234567890", 4)) return false;
