@@ -126,6 +126,25 @@ TEST_F(ExampleDir, ChartTableDrawsItsBarAndXYCharts) {
   EXPECT_EQ(screen.find("Ошибка"), std::string::npos);
 }
 
+// The worked example's global search, then G in the results window: the
+// convergence chart is saved where --chart-dir says, and a key and Esc
+// bring the sheet back with no error.
+TEST_F(ExampleDir, RosenbrockSearchSavesItsConvergenceChart) {
+  {
+    std::ofstream keys(dir_ / "course.keys", std::ios::binary);
+    keys << ReadAll(kExamples + "/rosenbrock.keys") << "/OR" << "G" << "x" << "{Esc}";
+  }
+  ASSERT_EQ(Run((dir_ / "course.keys").string(), "--chart-dir . --dump screen.txt"), 0);
+  const std::string png = "\x89PNG\r\n\x1a\n";
+  const std::string bytes = ReadAll(dir_ / "chart-001.png");
+  ASSERT_GT(bytes.size(), png.size());
+  EXPECT_EQ(bytes.substr(0, png.size()), png);
+  EXPECT_FALSE(fs::exists(dir_ / "chart-002.png"));
+  const std::string screen = ReadAll(dir_ / "screen.txt");
+  EXPECT_NE(screen.find("F1-помощь"), std::string::npos);
+  EXPECT_EQ(screen.find("Ошибка"), std::string::npos);
+}
+
 // Every screen of the user guide is the dump its docs/screens script gives
 // today (trailing blanks taken off, as make-screens.sh does), and stands in
 // the guide as it is; the README shows one of them.
