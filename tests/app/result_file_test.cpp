@@ -1,7 +1,6 @@
 // --result: a real session's last search written as JSON, parsed back and
 // held to the fields and types docs/result-file.md gives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -24,25 +23,13 @@ constexpr int kIdle = platform::HeadlessConsole::kIdle;
 class ResultFile : public SessionTest {
  protected:
   ResultFile() {
-    path_ = "/tmp/kres" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+    path_ = ScratchPath("kres", "json");
     std::remove(path_.c_str());
     options.resultFile = path_;
     Keys({'x'});
   }
   ~ResultFile() override { std::remove(path_.c_str()); }
 
-  void Put(std::string_view address, std::string_view utf8) {
-    Keys({key::kF5});
-    Type(address);
-    Keys({key::kEnter});
-    Type(utf8);
-    Keys({key::kEnter});
-  }
-  void Answer(std::string_view utf8) {
-    Type(utf8);
-    Keys({key::kEnter});
-  }
   // f = (x - 3)^2 + (y + 1)^2 on [-5, 5]^2 from (1, 1), 10 bits each.
   void TypeAndBind() {
     for (const char* row : {"1", "2"}) {
@@ -54,8 +41,7 @@ class ResultFile : public SessionTest {
       Put("E" + r, "10");
     }
     Put("F1", "SQR(A1-3)+SQR(A2+1)");
-    Type("/OD");
-    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "0.5"}) Answer(line);
+    BindFirstTwoRows();
   }
   json Read() const {
     std::ifstream in(path_);

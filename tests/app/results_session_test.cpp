@@ -25,17 +25,6 @@ class ResultsSession : public SessionTest {
  protected:
   ResultsSession() { Keys({'x'}); }
 
-  void Put(std::string_view address, std::string_view utf8) {
-    Keys({key::kF5});
-    Type(address);
-    Keys({key::kEnter});
-    Type(utf8);
-    Keys({key::kEnter});
-  }
-  void Answer(std::string_view utf8) {
-    Type(utf8);
-    Keys({key::kEnter});
-  }
   // Two valleys, near x = 2 and x = -2 (the lower), bound by Data.
   void TypeAndBind() {
     for (const char* row : {"1", "2"}) {
@@ -48,8 +37,7 @@ class ResultsSession : public SessionTest {
     }
     Put("F1", "SQR(SQR(A1)-4)+SQR(A2)+A1");
     Keys({key::kHome});
-    Type("/OD");
-    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "0.5"}) Answer(line);
+    BindFirstTwoRows();
   }
   // A search (G global, L local), no trace, start numbers 1 to `last`,
   // nobody pressing keys.

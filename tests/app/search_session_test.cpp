@@ -2,13 +2,11 @@
 // Data, a search command with its questions, and the run-time menu driven
 // by keys that wait (or, behind {Idle}, do not) at the search's reports.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,27 +32,12 @@ constexpr int kIdle = platform::HeadlessConsole::kIdle;
 class SearchSession : public SessionTest {
  protected:
   SearchSession() {
-    // Short enough for the 79 characters of the name prompt.
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    trace_ = "/tmp/ks" + std::to_string(::getpid()) + "_" +
-             std::to_string(std::hash<std::string>{}(test) % 1000000) + ".trs";
+    trace_ = ScratchPath("ks", "trs");
     std::remove(trace_.c_str());
     Keys({'x'});  // past the title screen
   }
   ~SearchSession() override { std::remove(trace_.c_str()); }
 
-  // Goto the cell, then type the entry.
-  void Put(std::string_view address, std::string_view utf8) {
-    Keys({key::kF5});
-    Type(address);
-    Keys({key::kEnter});
-    Type(utf8);
-    Keys({key::kEnter});
-  }
-  void Answer(std::string_view utf8) {
-    Type(utf8);
-    Keys({key::kEnter});
-  }
 
   // f = (x - 3)^2 + (y + 1)^2 on [-5, 5]^2 from (1, 1), 10 bits each.
   void TypeModel() {
@@ -70,10 +53,6 @@ class SearchSession : public SessionTest {
     Put("E2", "10");
     Put("F1", "SQR(A1-3)+SQR(A2+1)");
     Keys({key::kHome});
-  }
-  void BindModel() {
-    Type("/OD");
-    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", "0.5"}) Answer(line);
   }
   // The search command (`letter` G or L) up to the last question: a trace
   // with or without steps to trace_, the given start point, `last` the
@@ -116,7 +95,7 @@ class SearchSession : public SessionTest {
 
 TEST_F(SearchSession, LocalSearchFindsTheMinimumAndWritesItsTrace) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('L', false);
   Keys({kIdle});
   Run();
@@ -155,9 +134,7 @@ TEST_F(SearchSession, LocalSearchBelowTheResolutionOfTheValuesEnds) {
     Put("E2", "12");
     Put("F1", "(4-2.1*SQR(A1)+SQR(SQR(A1))/3)*SQR(A1)+A1*A2+(4*SQR(A2)-4)*SQR(A2)");
     Keys({key::kHome});
-    Type("/OD");
-    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2", accuracy})
-      Answer(line);
+    BindFirstTwoRows(accuracy);
     StartSearch('L', false);
     Keys({kIdle});
     Run();
@@ -172,7 +149,7 @@ TEST_F(SearchSession, LocalSearchBelowTheResolutionOfTheValuesEnds) {
 
 TEST_F(SearchSession, GlobalSearchFindsTheGridPointNearestTheMinimum) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('G', true);
   Keys({kIdle});
   Run();
@@ -190,7 +167,7 @@ TEST_F(SearchSession, GlobalSearchFindsTheGridPointNearestTheMinimum) {
 
 TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('G', false);
   std::string status;
   CaptureRowAt('L', 2, status);
@@ -212,7 +189,7 @@ TEST_F(SearchSession, LocalSearchChosenMidDescentNamesTheMethodThatEnded) {
 
 TEST_F(SearchSession, EndOfSearchAnsweredNoThenYesEndsAfterTheFirstDescent) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('G', false, 5);
   std::string question;
   CaptureRowAt('N', 2, question);
@@ -230,7 +207,7 @@ TEST_F(SearchSession, EndOfSearchAnsweredNoThenYesEndsAfterTheFirstDescent) {
 // menu at its result: the request is withdrawn and all start numbers run.
 TEST_F(SearchSession, MethodChoiceAtTheResultWithdrawsTheEnd) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('G', false, 3);
   Keys({'E', 'Y', 'G', kIdle});
   Run();
@@ -241,7 +218,7 @@ TEST_F(SearchSession, MethodChoiceAtTheResultWithdrawsTheEnd) {
 
 TEST_F(SearchSession, NewValuesAreClampedIntoTheArgumentsAndTakeNumbersOnly) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('L', false);
   bool onFirstArgument = false, clamped = false;
   std::string entered, refused;
@@ -273,7 +250,7 @@ TEST_F(SearchSession, NewValuesAreClampedIntoTheArgumentsAndTakeNumbersOnly) {
 
 TEST_F(SearchSession, MoveSpreadsheetCursorLooksAroundAndComesBack) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('L', false);
   bool moved = false;
   console.onRead = [&](int k) {
@@ -291,7 +268,7 @@ TEST_F(SearchSession, QuitAsksToSaveTheResultOfASearch) {
   const std::string table = trace_.substr(0, trace_.size() - 4) + ".kmr";
   std::remove(table.c_str());
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   Type("/SS");
   for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
   Answer(table);
@@ -309,7 +286,7 @@ TEST_F(SearchSession, QuitAsksToSaveTheResultOfASearch) {
 
 TEST_F(SearchSession, RefusedDataDiscardsAnEarlierBinding) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   Type("/OD");
   Answer("F1");
   Answer("A1:B2");  // refused
@@ -324,7 +301,7 @@ TEST_F(SearchSession, RefusedDataDiscardsAnEarlierBinding) {
 
 TEST_F(SearchSession, ClearingTheTableKeepsTheBinding) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   Type("/SC");
   Keys({'N'});  // do not save
   std::string message;
@@ -347,7 +324,7 @@ TEST_F(SearchSession, LoadingAnotherTableKeepsTheBindingForItsCells) {
   for (int i = 0; i < 120; ++i) Keys({key::kBackspace});
   Answer(table);
   Put("F1", "SQR(A1-3)+SQR(A2+1)");
-  BindModel();
+  BindFirstTwoRows();
   Type("/SL");
   Keys({'N'});   // do not save the changed table
   Answer("");    // the name offered is the table's
@@ -363,7 +340,7 @@ TEST_F(SearchSession, DivisionByZeroElsewhereRefusesWithTheCursorThere) {
   TypeModel();
   Put("H3", "A1/(A2-A2)");
   Keys({key::kHome});
-  BindModel();
+  BindFirstTwoRows();
   Type("/OL");
   Run();
   EXPECT_EQ(Text(1, 1, 3), "H3 ");
@@ -377,7 +354,7 @@ TEST_F(SearchSession, AppendingAskedAndRefusedLeavesTheFileAlone) {
     out << "old\r\n";
   }
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   Type("/OL");
   Keys({'Y', 'N'});
   for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
@@ -395,7 +372,7 @@ TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
   // storage.
   options.heap = std::min<std::size_t>(9000, sizeof(search::SearchWork));
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   std::string figureBefore, message;
   console.onRead = [&](int k) {
     if (k == key::kF9) figureBefore = Text(1, 41, 8);
@@ -415,7 +392,7 @@ TEST_F(SearchSession, SmallHeapRefusesAndGivesTheMemoryBack) {
 // to the window and the sheet keeps its free-memory figure.
 TEST_F(SearchSession, ConvergenceChartFromTheResultsWindow) {
   TypeModel();
-  BindModel();
+  BindFirstTwoRows();
   StartSearch('G', false, 3);
   Keys({kIdle});
   std::string figure, windowBefore, windowAfter;

@@ -2,8 +2,10 @@
 // A whole session on the headless console: queue keys, run the program
 // until Quit or until the keys run out, then look at the screen it left.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -27,6 +29,34 @@ class SessionTest : public ::testing::Test {
     for (unsigned char c : platform::FromUtf8(utf8)) console.Push(c);
   }
   void Keys(std::initializer_list<int> keys) { console.Push(keys); }
+
+  // A prompt's answer, then Enter.
+  void Answer(std::string_view utf8) {
+    Type(utf8);
+    Keys({platform::key::kEnter});
+  }
+  // Goto the cell, then type the entry.
+  void Put(std::string_view address, std::string_view utf8) {
+    Keys({platform::key::kF5});
+    Answer(address);
+    Answer(utf8);
+  }
+  // Data over the first two rows: the function in F1, the arguments in
+  // A1:A2, their lower bounds, start point, upper bounds and grid bits in
+  // columns B to E.
+  void BindFirstTwoRows(std::string_view accuracy = "0.5") {
+    Type("/OD");
+    for (const char* line : {"F1", "A1:A2", "B1:B2", "C1:C2", "D1:D2", "E1:E2"}) Answer(line);
+    Answer(accuracy);
+  }
+
+  // A file of this test's own in /tmp, its name short enough to be typed
+  // into the 79 characters of the name prompt.
+  static std::string ScratchPath(std::string_view prefix, std::string_view extension) {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return "/tmp/" + std::string(prefix) + std::to_string(::getpid()) + "_" +
+           std::to_string(std::hash<std::string>{}(test) % 1000000) + "." + std::string(extension);
+  }
 
   int Run() { return app::RunSession(options, screen, console); }
 
