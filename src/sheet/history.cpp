@@ -40,6 +40,7 @@ bool RestoreImage(Sheet& s, std::string_view image) {
   for (std::uint16_t c = 1; c <= kCols; ++c) {
     ++at;
     for (std::uint16_t r = 1; r <= kRows; ++r) {
+      if (at + 2 > contents.size()) return false;  // a damaged image
       const std::size_t size = static_cast<unsigned char>(contents[at + 1]);
       need += size;
       at += 2 + size;
