@@ -2,27 +2,17 @@
 // one, when both are built) in bin/, the help file and the examples in
 // share/kaldimo/, the manual page; the installed program runs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "headless_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int Shell(const std::string& command, std::string* output = nullptr) {
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-  const int status = ::pclose(p);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using e2e::Shell;
 
 TEST(Install, PutsTheProgramsTheirHelpAndTheirPageUnderThePrefix) {
   const fs::path prefix =

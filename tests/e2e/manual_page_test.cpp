@@ -2,34 +2,24 @@
 // be clean roff. The page is read as roff source: "\-" is a minus there.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "headless_run.h"
 
 namespace {
 
 const std::string kPage = std::string(KALDIMO_SOURCE_DIR) + "/docs/kaldimo.1";
 
+// What a shell command wrote on standard output, whatever its status.
 std::string Output(const std::string& command) {
   std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
-  }
+  e2e::Shell(command, &out);
   return out;
 }
 
-std::string PageSource() {
-  std::ifstream in(kPage);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string PageSource() { return e2e::ReadAll(kPage); }
 
 // The options of the page's OPTIONS section: the first word of each
 // paragraph tag (the line after .TP), with roff's minus signs undone.
