@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <iterator>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "sheet/spill.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -346,15 +345,10 @@ TEST_F(ReportTest, AFullDiskLeavesTheOldFileAndSaysSo) {
   Keys({key::kEnter, 'Y'});
   Type("NNY");
   Keys({key::kF9});
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  files::PrintCommand(ui);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    const kaldimo_test::FileSizeLimit full(64);
+    files::PrintCommand(ui);
+  }
   ASSERT_GT(Golden("report_frame_off.txt").size(), 64u);
   EXPECT_EQ(Slurp(Path("old.txt")), "the old report");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);

@@ -3,10 +3,8 @@
 #include "optimize/search_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "optimize_fixture.h"
 #include "platform/messages.h"
 #include "search/local_search.h"
+#include "support/file_size_limit.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
 
@@ -286,15 +285,10 @@ TEST(SearchCommand, TraceWriteFailureIsToldOnceAtTheEnd) {
   rig.Answer({"0"});
   rig.Keys({platform::HeadlessConsole::kIdle, key::kF9});
   rig.RecordMessages();
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 300;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  rig.Search(false);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    const kaldimo_test::FileSizeLimit full(300);
+    rig.Search(false);
+  }
   std::remove(path.c_str());
   EXPECT_TRUE(rig.Showed(MessageUtf8(Msg::kCannotWriteFile)));
   EXPECT_EQ(rig.console.Bells(), 1);
