@@ -164,20 +164,23 @@ void DrawCourse(Canvas& canvas, const ValueAxis& axis, const Scales& s, const Co
   DrawMarker(canvas, px(d.last), py(d.last), look.marker, 2);
 }
 
+// The methods as the results window names them; both when the run-time
+// menu switched the method within the descent.
 std::string MethodText(unsigned methods) {
+  const std::string& global = Message(Msg::kResultsGlobal);
+  const std::string& local = Message(Msg::kResultsLocal);
   if (methods == (search::kConvergenceGlobal | search::kConvergenceLocal))
-    return Message(Msg::kConvergenceBoth);
-  return Message(methods == search::kConvergenceLocal ? Msg::kConvergenceLocalMethod
-                                                      : Msg::kConvergenceGlobalMethod);
+    return global + "+" + local;
+  return methods == search::kConvergenceLocal ? local : global;
 }
 
 std::string LegendText(const ConvergenceLine& d) {
-  std::string text = Message(Msg::kConvergenceStart) + std::to_string(d.startNumber) + ": " +
+  std::string text = Message(Msg::kConvergenceStart) + std::to_string(d.startNumber) + ", " +
                      MethodText(d.methods);
   if (!d.hasValue) return text;
   char value[40];
   std::snprintf(value, sizeof value, "%.6LG", ValueOf(d.last));
-  return text + ", " + value + ", " + Message(Msg::kConvergenceEvals) +
+  return text + ": " + value + ", " + Message(Msg::kConvergenceEvals) +
          std::to_string(d.last.evalCount);
 }
 

@@ -163,11 +163,8 @@ enum class Msg {
   kConvergenceValueAxis,  // the value axis, "+ shift" and the log note after it
   kConvergenceLogScale,
   kConvergenceEvalAxis,
-  kConvergenceStart,  // a legend line: start number, method, value, evaluations
-  kConvergenceGlobalMethod,
-  kConvergenceLocalMethod,
-  kConvergenceBoth,
-  kConvergenceEvals,
+  kConvergenceStart,  // a legend line: start number, method (the results
+  kConvergenceEvals,  // window's words), value, evaluations
   kConvergenceShown,  // below the legend when descents were left out: "kept of seen"
   kConvergenceOf,
   kSeriesNotRowOrColumn,

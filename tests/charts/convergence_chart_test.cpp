@@ -156,7 +156,7 @@ TEST(ConvergenceChart, Golden) {
       // every other one labelled, four stepped lines (blue, red dotted,
       // green centre, magenta) ending in their markers, the evaluations
       // 0.00..2.00 with 10^3, the legend of four rows.
-      {"log", ManyDecades, 2865480258527766380ull},
+      {"log", ManyDecades, 13604636438243442363ull},
       // Made once and looked at: a linear value axis 1.00..9.00, two lines,
       // the evaluations 0.00..9.00 with 10^1.
       {"linear",
@@ -164,7 +164,7 @@ TEST(ConvergenceChart, Golden) {
          r.Descent(5, true, {9, 6, 4, 3.5L, 3.2L}, {0, 10, 25, 60, 80});
          r.Descent(6, false, {8, 5, 1}, {0, 30, 90});
        },
-       sixBytes ? 14914083968644801949ull : 13585104617947983826ull},
+       sixBytes ? 13364303331936794886ull : 1863775482167990809ull},
       // Made once and looked at: values from -18 to 5E+05, the axis titled
       // with "+ 19" and its decades 10^0 to 10^6; ten descents, the eight
       // lowest kept and the line saying so.
@@ -174,7 +174,7 @@ TEST(ConvergenceChart, Golden) {
            r.Descent(s, s % 2 == 0, {5e5L / (s + 1), 1000.0L - 100 * s, -2.0L * s},
                      {0, 50 + 10 * s, 400 + 100 * s});
        },
-       14960338088039573514ull},
+       13394955726204104038ull},
   };
   for (const auto& c : cases) {
     CourseRig r;
