@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -341,6 +342,9 @@ struct Terminal {
   int scale;     // the whole factor the terminal's size allows
   bool inTmux;   // the program runs in tmux in the terminal, passthrough allowed
 };
+
+// Test listings name the terminal rather than dump its bytes.
+void PrintTo(const Terminal& t, std::ostream* os) { *os << t.name; }
 
 std::vector<std::string> Xterm(const std::string& program) {
   // 100x34 cells of 8x17: 800x578 pixels, room for the canvas once.
