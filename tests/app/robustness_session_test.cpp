@@ -45,6 +45,7 @@
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
 #include "sheet/text_utils.h"
+#include "support/key_loop.h"
 #include "support/quiet_host.h"
 #include "ui/sheet_view.h"
 #include "ui/status_area.h"
@@ -283,18 +284,8 @@ class SessionRunner {
         p = "key " + std::to_string(out.keys) + " of session " + std::to_string(out.sessions) +
             ": " + p;
     };
-    bool ended = false;
-    // This stands in for RunSession, which keeps its session to itself: the
-    // same start, loop and exit, and the same catch of the script's end.
-    try {
-      app::StartUp(s);
-      while (!s.quit) {
-        loopTop = true;
-        app::KeyLoopPass(s);
-      }
-    } catch (const platform::ScriptEnded&) {
-      ended = true;
-    }
+    // RunSession keeps its session to itself, and this one is looked into.
+    const bool ended = RunKeyLoop(s, [&] { loopTop = true; });
     console_.onRead = nullptr;
     if (out.problems.empty()) {
       CheckView(s, out.problems);

@@ -14,6 +14,7 @@
 #include "platform/headless_console.h"
 #include "platform/keys.h"
 #include "sheet/integrity.h"
+#include "support/key_loop.h"
 
 namespace {
 
@@ -120,14 +121,7 @@ TEST_P(SearchRandomKeys, SheetAndHeapHoldTogether) {
     for (std::string& p : sheet::CheckIntegrity(s.sheet, s.heap))
       problems.push_back("pass " + std::to_string(passes) + ": " + p);
   };
-  try {
-    app::StartUp(s);
-    while (!s.quit) {
-      loopTop = true;
-      app::KeyLoopPass(s);
-    }
-  } catch (const platform::ScriptEnded&) {
-  }
+  kaldimo_test::RunKeyLoop(s, [&] { loopTop = true; });
   console.onRead = nullptr;
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_GT(passes, 20);
