@@ -77,8 +77,6 @@ PlotArea PlotAreaOf(const Canvas& canvas, bool xyLayout) {
   return {7 * tw, 3 * th, W - 2 * tw, xyLayout ? H - 4 * th : H - th / 2};
 }
 
-int ExponentOfRange(Real low, Real high) { return LargerExponent(low, high); }
-
 int XPixel(const Scales& s, Real v) { return Pixel(v * s.xScale + s.xOffset); }
 int YPixel(const Scales& s, Real v) { return Pixel(v * s.yScale + s.yOffset); }
 

@@ -33,8 +33,6 @@ void DrawXAxis(graphics::Canvas& canvas, const ChartWork& w, Scales& scales, con
                bool arrows, int colour);
 // The frame around the area, and the viewport narrowed to it.
 void FinishFrame(graphics::Canvas& canvas, const PlotArea& area);
-// The exponent of the power mark of a range: that of its larger end.
-int ExponentOfRange(Real low, Real high);
 // Draws the axes of the ranges in `w` and leaves the viewport narrowed to
 // the plot area; sets the y scale (and in the X-Y layout the x scale).
 void DrawAxes(graphics::Canvas& canvas, const ChartWork& w, Scales& scales, bool zeroLines, bool arrows,
