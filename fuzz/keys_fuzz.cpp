@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/options.h"
@@ -36,6 +37,7 @@
 #include "platform/variant.h"
 #include "sheet/integrity.h"
 #include "sheet/sheet.h"
+#include "toolkit/help_file.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ void Check(bool ok) {
 }
 
 std::string g_sandbox;  // ends in "/"
-std::string g_helpDir;  // holds a copy of the help file; ends in "/"
+// The help file, read once: the sessions that have help take it as it is
+// instead of reading and parsing 60 KB at every start.
+std::shared_ptr<toolkit::HelpFile> g_help;
 
 class GuardedConsole : public platform::HeadlessConsole {
  public:
@@ -54,15 +58,27 @@ class GuardedConsole : public platform::HeadlessConsole {
 
   int ReadKey() override {
     const int k = HeadlessConsole::ReadKey();
-    const std::string prompt = screen_.RowText(2);
-    if ((k == 'Y' || k == 'y') && prompt.find(replaceQuestion_) != std::string::npos) return 'N';
+    // The screen is read only for the keys that may need guarding.
+    const bool yes = k == 'Y' || k == 'y';
     const bool endsLine = k == key::kEnter || k == key::kUp || k == key::kDown;
+    if (!yes && !endsLine) return k;
+    const std::string prompt = screen_.RowText(2);
+    if (yes && prompt.find(replaceQuestion_) != std::string::npos) return 'N';
     if (endsLine && prompt.find(namePrompt_) != std::string::npos && !Inside(Name()))
       return key::kEsc;
+    if (k == key::kEnter && LeavesBySandboxParent()) return key::kEsc;
     return k;
   }
 
  private:
+  // The pick list (its frame at rows 11 to 15 from column 10) on the
+  // sandbox with ".." highlighted: Enter would list the system's temporary
+  // directory, thousands of names, and from there anything.
+  bool LeavesBySandboxParent() const {
+    const std::string top = screen_.Text(11, 12, 60);
+    if (top.rfind(" ./ ", 0) != 0 && top.rfind(" " + g_sandbox + " ", 0) != 0) return false;
+    return screen_.Text(15, 12, 5) == " ../ ";
+  }
   // The name on the edit line, without the padding.
   std::string Name() const {
     std::string line = screen_.RowText(3);
@@ -92,20 +108,31 @@ bool CheckAfter(const app::Session& s) {
   return true;
 }
 
+// What the sessions of one input left in the sandbox goes, so that every
+// input starts from the same directory (a finding replays alone) and the
+// pick lists stay short.
+void EmptySandbox() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(g_sandbox, ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
+void RemoveSandbox() {
+  std::error_code ec;
+  std::filesystem::remove_all(g_sandbox, ec);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kaldimo-keys-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   g_sandbox = pattern + "/";
-  // The program directory of the sessions that have help; the current
-  // directory (the sandbox, looked in first) has none.
-  g_helpDir = g_sandbox + "with-help/";
-  std::error_code ec;
-  std::filesystem::create_directory(g_helpDir, ec);
+  std::atexit(RemoveSandbox);
   const std::string help = std::string(platform::Variant::kHelpBaseName) + ".HLP";
-  std::filesystem::copy_file(std::string(KALDIMO_SOURCE_DIR) + "/data/" + help, g_helpDir + help, ec);
-  if (ec) std::abort();
+  if (toolkit::OpenHelpFile(help, {std::string(KALDIMO_SOURCE_DIR) + "/data"}, g_help) !=
+      toolkit::kHelpOk)
+    std::abort();
   if (::chdir(pattern.c_str()) != 0) std::abort();
   std::fprintf(stderr, "keys_fuzz: running in %s\n", pattern.c_str());
   return 0;
@@ -116,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app::Options options;
   const std::size_t budgets[] = {platform::Heap::kDefaultBudget, 600, 3000, 0};
   options.heap = budgets[data[0] & 3];
-  options.programDir = (data[0] & 4) != 0 ? g_helpDir : g_sandbox;  // the sandbox has no help file
+  options.programDir = g_sandbox;  // it has no help file: a session without help says so
+  if ((data[0] & 4) != 0) options.help = g_help;
   platform::TextScreen screen;
   GuardedConsole console(screen);
   for (std::size_t i = 1; i < size; ++i)
@@ -141,5 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::Exit(s);
     if (ended || console.Pending() == 0) break;
   }
+  EmptySandbox();
   return 0;
 }

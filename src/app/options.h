@@ -1,9 +1,14 @@
 #pragma once
 // What the command line asks for.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/heap.h"
+
+namespace toolkit {
+class HelpFile;
+}
 
 namespace app {
 
@@ -22,6 +27,9 @@ struct Options {
   // The last place unsaved work may go when neither the state directory nor
   // the table's own directory can take it; "" with stateDir in headless runs.
   std::string tempDir;
+  // A help file already read, used instead of looking for one (a caller
+  // that runs many sessions reads it once); none: looked up at start.
+  std::shared_ptr<toolkit::HelpFile> help;
 };
 
 }  // namespace app

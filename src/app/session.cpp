@@ -190,7 +190,9 @@ void StartUp(Session& s) {
   files::InitFileState(s.files);
   u.helpContext = 1;
   constexpr const char* kHelp = platform::Variant::kHelpBaseName;
-  if (s.options.programDir.empty())
+  if (s.options.help)
+    u.helpFile = s.options.help;
+  else if (s.options.programDir.empty())
     ui::InitHelp(u, kHelp);
   else
     ui::InitHelp(u, kHelp, s.options.programDir);

@@ -2,12 +2,18 @@
 // limits: the help of the 25-row build says 25 where kaldimo's says 24.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/variant.h"
 #include "session_fixture.h"
+#include "toolkit/help_file.h"
 
 namespace {
 
@@ -41,6 +47,21 @@ TEST_P(HelpLimits, TheTopicStatesThisProgramsNumbers) {
   EXPECT_EQ(shown.find(".HLP"), std::string::npos) << "no complaint about the file\n" << shown;
 }
 
+class HelpLimitsSession : public kaldimo_test::SessionTest {
+ protected:
+  HelpLimitsSession() {
+    char pattern[] = "/tmp/kaldimo-help-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    std::ofstream(dir_ + "/HANDED.HLP") << "KALDIMO HELP 1\n@topic 1 Start\nHanded in\n@topic 2 Sheet\n"
+                                          "Handed in\n@end\n";
+  }
+  ~HelpLimitsSession() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string dir_;
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Help, HelpLimits,
     ::testing::Values(
@@ -51,5 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Goto", {'G', key::kF1},
                  "Enter. Адрес - буква колонки A-L и номер строки 1-" + kRows + "."}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A caller running many sessions reads the help once and hands it in: the
+// session then looks for no file (none is where it would look).
+TEST_F(HelpLimitsSession, AHelpFileHandedInIsUsedWithoutLookingForOne) {
+  std::shared_ptr<toolkit::HelpFile> help;
+  ASSERT_EQ(toolkit::OpenHelpFile("HANDED.HLP", {dir_}, help), toolkit::kHelpOk);
+  options.programDir = dir_ + "/nowhere/";
+  options.help = help;
+  std::string shown;
+  console.onRead = [this, &shown](int k) {
+    if (k == key::kEsc && shown.empty()) shown = Row(8);
+  };
+  Keys({'x', key::kF1, key::kEsc});
+  Run();
+  EXPECT_NE(shown.find("Handed in"), std::string::npos) << shown;
+  EXPECT_EQ(console.Bells(), 0) << "no complaint about a missing file";
+}
 
 }  // namespace
