@@ -124,6 +124,15 @@ void RemoveSandbox() {
 
 }  // namespace
 
+// A session makes many small allocations: each one's stack is recorded
+// for AddressSanitizer's reports, so a short record (enough to name the
+// caller of the allocation) saves the unwinding and the stack store, which
+// otherwise grows with every new path; the quarantine of freed blocks stays
+// far larger than one session's frees. ASAN_OPTIONS still overrides both.
+extern "C" const char* __asan_default_options() {
+  return "malloc_context_size=6:quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kaldimo-keys-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();

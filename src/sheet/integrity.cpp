@@ -1,7 +1,9 @@
 #include "sheet/integrity.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
+#include <utility>
 
 #include "sheet/address.h"
 
@@ -50,6 +52,22 @@ void CheckSpills(const Sheet& s, IntegrityProblems& out) {
   }
 }
 
+// For each position in column order, whether its record already stood at
+// an earlier one. Sorted in one array rather than inserted into a set: the
+// check runs after every command of the random-key suites and the fuzzer.
+std::array<bool, kCols * kRows> SeenBefore(const Sheet& s) {
+  std::array<std::pair<const CellRecord*, int>, kCols * kRows> held{};
+  std::size_t n = 0;
+  for (int c = 1; c <= kCols; ++c)
+    for (int r = 1; r <= kRows; ++r)
+      if (s.cells[c][r] != nullptr) held[n++] = {s.cells[c][r], (c - 1) * kRows + (r - 1)};
+  std::sort(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
+  std::array<bool, kCols * kRows> again{};
+  for (std::size_t i = 1; i < n; ++i)
+    if (held[i].first == held[i - 1].first) again[static_cast<std::size_t>(held[i].second)] = true;
+  return again;
+}
+
 }  // namespace
 
 IntegrityProblems CheckIntegrity(const Sheet& s, const platform::Heap& heap,
@@ -58,7 +76,7 @@ IntegrityProblems CheckIntegrity(const Sheet& s, const platform::Heap& heap,
   if (s.usedCols < 1 || s.usedCols > kCols || s.usedRows < 1 || s.usedRows > kRows)
     out.push_back("used extent " + std::to_string(s.usedCols) + "x" + std::to_string(s.usedRows) +
                   " out of the sheet");
-  std::set<const CellRecord*> seen;
+  const std::array<bool, kCols * kRows> again = SeenBefore(s);
   std::size_t recordBytes = 0;
   for (int c = 1; c <= kCols; ++c) {
     if (s.width[c] < kMinWidth || s.width[c] > kMaxWidth)
@@ -66,7 +84,7 @@ IntegrityProblems CheckIntegrity(const Sheet& s, const platform::Heap& heap,
     for (int r = 1; r <= kRows; ++r) {
       const CellRecord* cell = s.cells[c][r];
       if (cell == nullptr) continue;
-      if (!seen.insert(cell).second) {
+      if (again[static_cast<std::size_t>((c - 1) * kRows + (r - 1))]) {
         out.push_back(At(c, r) + "record also stands at another position");
         continue;
       }
