@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::atexit(RemoveSandbox);
   const std::string help = std::string(platform::Variant::kHelpBaseName) + ".HLP";
   if (toolkit::OpenHelpFile(help, {std::string(KALDIMO_SOURCE_DIR) + "/data"}, g_help) !=
-      toolkit::kHelpOk)
+      toolkit::HelpFileResult::kOk)
     std::abort();
   if (::chdir(pattern.c_str()) != 0) std::abort();
   std::fprintf(stderr, "keys_fuzz: running in %s\n", pattern.c_str());

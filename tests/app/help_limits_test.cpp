@@ -81,7 +81,7 @@ namespace {
 // session then looks for no file (none is where it would look).
 TEST_F(HelpLimitsSession, AHelpFileHandedInIsUsedWithoutLookingForOne) {
   std::shared_ptr<toolkit::HelpFile> help;
-  ASSERT_EQ(toolkit::OpenHelpFile("HANDED.HLP", {dir_}, help), toolkit::kHelpOk);
+  ASSERT_EQ(toolkit::OpenHelpFile("HANDED.HLP", {dir_}, help), toolkit::HelpFileResult::kOk);
   options.programDir = dir_ + "/nowhere/";
   options.help = help;
   std::string shown;
