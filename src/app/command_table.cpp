@@ -68,10 +68,10 @@ ChangeResult Load(Session& s) {
 }
 
 // Saving is no step: the history stays, and the state saved is the one
-// that is unmodified when undo or redo come back to it.
+// that is unmodified when undo or redo come back to it (the dispatcher
+// tells the history).
 ChangeResult Save(Session& s) {
   files::SaveCommand(s.ui, s.files);
-  if (!s.sheet.modified) s.ui.history.MarkSaved();
   return kNone;
 }
 

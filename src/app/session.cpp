@@ -112,7 +112,15 @@ void RunCommand(Session& s, commands::CommandFlags flags, const std::string& wha
   const bool wasModified = s.sheet.modified;
   std::optional<commands::TableStep> step;
   if ((flags & commands::kRecordsStep) != 0) step.emplace(s.ui, s.files.tableName);
+  s.files.savedAs.clear();
   commands::FinishCommand(s.ui, flags, run(), wasModified);
+  // Saved by Save, the table stands as it was saved; saved by the question
+  // of Load or Clear, it stood so before the command. Either way it is the
+  // state the history has reached so far.
+  if (!s.files.savedAs.empty()) {
+    s.ui.history.MarkSaved();
+    if (step) step->MarkSaved(s.files.savedAs);
+  }
   if (step) step->Record(what, (flags & commands::kReplacesTable) != 0, s.files.tableName);
 }
 

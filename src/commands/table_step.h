@@ -8,6 +8,7 @@
 //   ... change the cells ...
 //   step.Record("Name");            // one step, when anything changed
 #include <string>
+#include <utility>
 
 #include "sheet/history.h"
 #include "ui/ui.h"
@@ -26,6 +27,12 @@ class TableStep {
   // as it was. `replacesTable` with the file name the table has now (Load,
   // Clear): undoing the step brings the old name back too.
   bool Record(std::string what, bool replacesTable = false, std::string nameNow = {});
+  // The table as it was taken has been saved since, as `name` (by the
+  // question of Load or Clear).
+  void MarkSaved(std::string name) {
+    before_.modified = false;
+    before_.name = std::move(name);
+  }
 
  private:
   ui::Ui& ui_;

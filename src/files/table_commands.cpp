@@ -180,7 +180,9 @@ namespace {
 bool SaveBeforeDiscarding(ui::Ui& ui, FileState& state) {
   if (!AskSaveTable(ui)) return true;
   AskFileName(ui, state, Message(Msg::kTableSaveTitle), "KMR", state.tableName);
-  return SaveTable(ui, state.tableName);
+  if (!SaveTable(ui, state.tableName)) return false;
+  state.savedAs = state.tableName;
+  return true;
 }
 
 }  // namespace
@@ -197,7 +199,7 @@ void LoadCommand(ui::Ui& ui, FileState& state) {
 
 void SaveCommand(ui::Ui& ui, FileState& state) {
   AskFileName(ui, state, Message(Msg::kTableSaveTitle), "KMR", state.tableName);
-  SaveTable(ui, state.tableName);
+  if (SaveTable(ui, state.tableName)) state.savedAs = state.tableName;
 }
 
 void ClearCommand(ui::Ui& ui, FileState& state) {

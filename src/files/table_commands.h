@@ -25,6 +25,10 @@ struct FileState {
   // a recovery file told of at start. Save must not offer it, or the table
   // on screen would be saved over the kept one under that name.
   std::string loadOffer;
+  // The name a save wrote the table under (Save, or the question before
+  // Load and Clear); the dispatcher empties it before each command and
+  // tells the undo history.
+  std::string savedAs;
   // The same for the CSV prompts of Import and Export.
   std::string csvName;
 };

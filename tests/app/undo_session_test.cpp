@@ -271,6 +271,32 @@ TEST_F(UndoSession, AHundredStepsAndMore) {
   EXPECT_TRUE(flags[2]);
 }
 
+// Saved by Load's question, the table Load replaced is unmodified when
+// the Load is undone, and has the name it was saved under.
+TEST_F(UndoSession, LoadUndoneAfterItsQuestionSavedTheTable) {
+  const std::string other = file_ + "2";
+  Put("A1", "1");
+  Save();
+  Put("A1", "2");
+  Type("/SL");
+  Keys({'Y'});  // save it first, as another file
+  for (int i = 0; i < 120; ++i) Keys({key::kBackspace});
+  Answer(other);
+  for (int i = 0; i < 120; ++i) Keys({key::kBackspace});
+  Answer(file_);  // then load the first
+  Mark();         // 0
+  Keys({key::kCtrlZ});
+  Mark();  // 1
+  Run();
+  std::remove(other.c_str());
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_FALSE(flags[0]) << "just loaded";
+  EXPECT_EQ(s->sheet.cells[1][1]->Value(), 2);
+  EXPECT_EQ(Notice(1), Undone("Sheet Load"));
+  EXPECT_FALSE(flags[1]) << "the table before the Load was saved by its question";
+  EXPECT_EQ(s->files.tableName, platform::FromUtf8(other));
+}
+
 // Quit asks nothing once the changes since the save are undone.
 TEST_F(UndoSession, QuitAsksNothingBackAtTheStateSaved) {
   Put("A1", "1");
