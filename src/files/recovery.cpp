@@ -173,8 +173,13 @@ RecoveryOutcome WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableN
     out.inStateDir = !out.path.empty();
   }
   if (out.path.empty() && !places.tableDir.empty()) out.path = WriteFreeName(places.tableDir, name, bytes);
-  if (out.path.empty() && !places.tempDir.empty())
+  // Where the next start looks whatever the list says; a table directory
+  // below the temporary one is not that place, however its path begins.
+  bool inTemp = false;
+  if (out.path.empty() && !places.tempDir.empty()) {
     out.path = WriteFreeName(places.tempDir, TempPrefix() + name, bytes);
+    inTemp = !out.path.empty();
+  }
   if (out.path.empty() || state.empty()) return out;
   // The list is how a file outside the places the start looks in is told;
   // a list that cannot be written (a full disk) still leaves the file to be
@@ -185,7 +190,6 @@ RecoveryOutcome WriteRecoveryFile(const sheet::Sheet& s, std::string_view tableN
       platform::ReplaceFile(state + kNoticeFile, notices + out.path + "\n") == platform::WriteResult::kOk;
   // Unlisted in the table's directory, where no start looks: a link in the
   // temporary directory leads the next start to it.
-  const bool inTemp = !places.tempDir.empty() && out.path.compare(0, places.tempDir.size(), places.tempDir) == 0;
   if (!listed && !out.inStateDir && !inTemp && !places.tempDir.empty()) {
     const std::string stem = places.tempDir + TempPrefix() + name.substr(0, name.size() - 4);
     for (int n = 1; n <= 100; ++n)

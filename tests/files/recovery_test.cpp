@@ -243,7 +243,19 @@ TEST_F(RecoveryTest, OnlyRecoveryFilesChangedSinceTheLastStartAreTold) {
 // The table went to its own directory and no list could be written (the
 // state directory could not be made): a link in the temporary directory
 // leads the next start to the file, which is told by its own path, once.
-TEST_F(RecoveryTest, AFileInTheTablesDirectoryIsToldThroughALinkWhenNoListWasWritten) {
+// The temporary directory itself, or one below it, as the table's
+// directory is no place the start looks either: it looks there for the
+// program's own names only, and not into directories.
+enum class TableDirPlace { kElsewhere, kTheTemporaryDirectory, kBelowTheTemporaryDirectory };
+
+class RecoveryLinkTest : public RecoveryTest, public ::testing::WithParamInterface<TableDirPlace> {};
+
+TEST_P(RecoveryLinkTest, AFileInTheTablesDirectoryIsToldThroughALinkWhenNoListWasWritten) {
+  if (GetParam() == TableDirPlace::kTheTemporaryDirectory) tableDir = tempDir;
+  if (GetParam() == TableDirPlace::kBelowTheTemporaryDirectory) {
+    tableDir = tempDir + "tables/";
+    std::filesystem::create_directory(tableDir);
+  }
   Modified();
   BlockStateDirectory();
   const std::string path = Write(platform::FromUtf8(tableDir + "plan.kmr"), true);
@@ -254,6 +266,18 @@ TEST_F(RecoveryTest, AFileInTheTablesDirectoryIsToldThroughALinkWhenNoListWasWri
   EXPECT_EQ(Take(), std::vector<std::string>{std::filesystem::canonical(path).string()});
   EXPECT_TRUE(Take().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(TableDirectories, RecoveryLinkTest,
+                         ::testing::Values(TableDirPlace::kElsewhere, TableDirPlace::kTheTemporaryDirectory,
+                                           TableDirPlace::kBelowTheTemporaryDirectory),
+                         [](const ::testing::TestParamInfo<TableDirPlace>& p) -> std::string {
+                           switch (p.param) {
+                             case TableDirPlace::kElsewhere: return "Elsewhere";
+                             case TableDirPlace::kTheTemporaryDirectory: return "TheTemporaryDirectory";
+                             case TableDirPlace::kBelowTheTemporaryDirectory: break;
+                           }
+                           return "BelowTheTemporaryDirectory";
+                         });
 
 // With the list written, no link is left: the list tells of the file.
 TEST_F(RecoveryTest, AListedFileInTheTablesDirectoryLeavesNoLink) {
