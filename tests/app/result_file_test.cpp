@@ -32,15 +32,7 @@ class ResultFile : public SessionTest {
 
   // f = (x - 3)^2 + (y + 1)^2 on [-5, 5]^2 from (1, 1), 10 bits each.
   void TypeAndBind() {
-    for (const char* row : {"1", "2"}) {
-      const std::string r = row;
-      Put("A" + r, "0");
-      Put("B" + r, "-5");
-      Put("C" + r, "1");
-      Put("D" + r, "5");
-      Put("E" + r, "10");
-    }
-    Put("F1", "SQR(A1-3)+SQR(A2+1)");
+    PutTwoArguments("-5", "1", "5", "10", "SQR(A1-3)+SQR(A2+1)");
     BindFirstTwoRows();
   }
   json Read() const {

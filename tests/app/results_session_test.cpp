@@ -27,15 +27,7 @@ class ResultsSession : public SessionTest {
 
   // Two valleys, near x = 2 and x = -2 (the lower), bound by Data.
   void TypeAndBind() {
-    for (const char* row : {"1", "2"}) {
-      const std::string r = row;
-      Put("A" + r, "0");
-      Put("B" + r, "-4");
-      Put("C" + r, "1");
-      Put("D" + r, "4");
-      Put("E" + r, "8");
-    }
-    Put("F1", "SQR(SQR(A1)-4)+SQR(A2)+A1");
+    PutTwoArguments("-4", "1", "4", "8", "SQR(SQR(A1)-4)+SQR(A2)+A1");
     Keys({key::kHome});
     BindFirstTwoRows();
   }

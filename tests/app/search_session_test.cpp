@@ -41,17 +41,7 @@ class SearchSession : public SessionTest {
 
   // f = (x - 3)^2 + (y + 1)^2 on [-5, 5]^2 from (1, 1), 10 bits each.
   void TypeModel() {
-    Put("A1", "0");
-    Put("A2", "0");
-    Put("B1", "-5");
-    Put("B2", "-5");
-    Put("C1", "1");
-    Put("C2", "1");
-    Put("D1", "5");
-    Put("D2", "5");
-    Put("E1", "10");
-    Put("E2", "10");
-    Put("F1", "SQR(A1-3)+SQR(A2+1)");
+    PutTwoArguments("-5", "1", "5", "10", "SQR(A1-3)+SQR(A2+1)");
     Keys({key::kHome});
   }
   // The search command (`letter` G or L) up to the last question: a trace

@@ -41,6 +41,21 @@ class SessionTest : public ::testing::Test {
     Answer(address);
     Answer(utf8);
   }
+  // Two arguments in rows 1 and 2, each 0 in column A, then the same lower
+  // bound, start, upper bound and grid bits in columns B to E, and the
+  // function `formula` in F1, as BindFirstTwoRows binds them.
+  void PutTwoArguments(std::string_view lower, std::string_view start, std::string_view upper,
+                       std::string_view bits, std::string_view formula) {
+    for (const char* row : {"1", "2"}) {
+      const std::string r = row;
+      Put("A" + r, "0");
+      Put("B" + r, lower);
+      Put("C" + r, start);
+      Put("D" + r, upper);
+      Put("E" + r, bits);
+    }
+    Put("F1", formula);
+  }
   // Data over the first two rows: the function in F1, the arguments in
   // A1:A2, their lower bounds, start point, upper bounds and grid bits in
   // columns B to E.
