@@ -81,6 +81,14 @@ class Tmux {
       stateDir_ = files + "-state";
       stateEnv = " XDG_STATE_HOME=" + Quote(stateDir_);
     }
+    // And a temporary directory of its own, where the table goes when the
+    // state directory cannot take it (or is gone already when the program
+    // gets to it): one in the machine's would be told by every later start.
+    if (env.find("TMPDIR") == std::string::npos) {
+      tempDir_ = files + "-tmp";
+      std::filesystem::create_directories(tempDir_);
+      stateEnv += " TMPDIR=" + Quote(tempDir_);
+    }
     const std::string program = "echo $$ > " + Quote(pidFile_) + "; exec env " + env + stateEnv +
                                 " TERM=" + term + " " + Quote(KALDIMO_BINARY) + " " + args;
     const std::string pane = "stty -g > " + Quote(modeBefore_) + "; timeout --foreground 60 sh -c " +
@@ -102,9 +110,9 @@ class Tmux {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (pid > 0 && ::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!stateDir_.empty()) {
+    for (const std::string* dir : {&stateDir_, &tempDir_}) {
       std::error_code ec;
-      std::filesystem::remove_all(stateDir_, ec);
+      if (!dir->empty()) std::filesystem::remove_all(*dir, ec);
     }
   }
 
@@ -167,6 +175,7 @@ class Tmux {
   std::string modeBefore_;
   std::string modeAfter_;
   std::string stateDir_;  // removed with the server; empty when the test gave its own
+  std::string tempDir_;   // as stateDir_
   std::string last_;
   bool started_ = false;
 };
@@ -534,6 +543,49 @@ TEST(Terminal, TerminateSignalKeepsTheUnsavedTable) {
     kept += e.path().extension() == ".KMR";
   EXPECT_EQ(kept, 1);
   std::filesystem::remove_all(state);
+}
+
+// The variable `name` in the environment of process `pid`, empty when unset.
+std::string EnvironmentOf(int pid, const std::string& name) {
+  const std::string all = ReadFile("/proc/" + std::to_string(pid) + "/environ");
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t end = all.find('\0', at);
+    if (end == std::string::npos) end = all.size();
+    if (all.compare(at, name.size() + 1, name + "=") == 0) return all.substr(at + name.size() + 1, end - at - name.size() - 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+// A hang-up whose state directory cannot take the table (a file stands
+// where its parent should be) keeps it in the temporary directory, exit
+// status 1: the program's own there, never the machine's, where every later
+// start of every test would find it and tell of it with a key meant for
+// the test.
+TEST(Terminal, HangUpWithoutAStateDirectoryKeepsTheTableInTheTemporaryDirectory) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string blocked = ::testing::TempDir() + "kaldimo-e2e-blocked-" + std::to_string(::getpid());
+  std::ofstream(blocked) << "in the way";
+  Tmux t("XDG_STATE_HOME=" + Quote(blocked + "/state"), "");
+  START_OR_SKIP(t);
+  ASSERT_TRUE(t.PassTitle()) << t.Last();
+  t.Keys("42 Enter");
+  ASSERT_TRUE(t.WaitForText("A1 Значение")) << t.Last();
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  const std::string tmp = EnvironmentOf(pid, "TMPDIR");
+  ASSERT_FALSE(tmp.empty());
+  ASSERT_TRUE(std::filesystem::is_directory(tmp)) << tmp;
+  ASSERT_NE(std::filesystem::canonical(tmp), std::filesystem::canonical(::testing::TempDir()));
+  ASSERT_EQ(::kill(pid, SIGHUP), 0);
+  EXPECT_EQ(t.ExitCode(), 1);
+  std::vector<std::string> kept;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(tmp, ec)) kept.push_back(e.path().filename().string());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].rfind(KALDIMO_PROGRAM "-", 0), 0u) << kept[0];
+  EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + kept[0]));
+  std::remove(blocked.c_str());
 }
 
 // The command line without a terminal.

@@ -467,6 +467,10 @@ TEST_P(XTerminalCharts, ExampleChartsShowInTheirPaletteColours) {
   std::vector<std::string> env = t.env;
   env.push_back("DISPLAY=" + x.Name());
   env.push_back("XDG_STATE_HOME=" + (dir_ / "state").string());
+  // A recovery file in the machine's temporary directory would be told at
+  // the start and take the keys.
+  std::filesystem::create_directories(dir_ / "tmp");
+  env.push_back("TMPDIR=" + (dir_ / "tmp").string());
   env.push_back("TERM_PROGRAM=");
   env.push_back("TMUX=");
   Child terminal;
