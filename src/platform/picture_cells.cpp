@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "platform/cp866.h"
 #include "platform/picture_terminal.h"
@@ -8,12 +9,10 @@ namespace {
 
 // One colour's SGR parameters: `base` 30 for the foreground, 40 for the background.
 void AppendSgr(std::string& out, std::uint8_t colour, int base) {
-  char text[16];
   if (colour > 15)
-    std::snprintf(text, sizeof text, "%d;5;%d", base + 8, colour);
+    out += std::to_string(base + 8) + ";5;" + std::to_string(colour);
   else
-    std::snprintf(text, sizeof text, "%d", ((colour & 8) != 0 ? base + 60 : base) + (colour & 7));
-  out += text;
+    out += std::to_string(((colour & 8) != 0 ? base + 60 : base) + (colour & 7));
 }
 
 }  // namespace
