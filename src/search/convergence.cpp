@@ -1,7 +1,6 @@
 #include "search/convergence.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace search {
 namespace {
@@ -9,7 +8,7 @@ namespace {
 // A failed evaluation's value (infinite, or the largest real where the
 // type has no infinity) is no point of a line: it would stretch the value
 // axis over nothing the user can read.
-bool Drawable(Real v) { return platform::IsFinite(v) && !(v == std::numeric_limits<Real>::max()); }
+bool Drawable(Real v) { return IsDefinedValue(v); }
 
 // A descent with a lower final value is the better one; one that never
 // had a finite value is worse than any that had.

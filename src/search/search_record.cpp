@@ -43,7 +43,8 @@ void SearchRecord::Note(const SearchReport& report, const RunState& state) {
       end_ = state.searchState == SearchState::kEndRequested ? SearchEnd::kEndedByUser
              : known                                         ? SearchEnd::kKnownMinimum
                                                              : SearchEnd::kConverged;
-      if (!known) Keep(report, state.globalSearch);
+      // A descent ended where the function is undefined found no minimum.
+      if (!known && IsDefinedValue(report.objectiveValue)) Keep(report, state.globalSearch);
       break;
     }
     case SearchEvent::kSearchEnd: ended_ = true; break;

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "platform/real.h"
@@ -56,6 +57,12 @@ using Point = std::array<Real, kMaxArgs>;
 // is the same value.
 inline void CopyPoint(Real* to, const Real* from, int n) {
   std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Real));
+}
+
+// False for the objective of a failed evaluation (infinite, or the largest
+// real where the type has no infinity): the function is undefined there.
+inline bool IsDefinedValue(Real v) {
+  return platform::IsFinite(v) && !(v == std::numeric_limits<Real>::max());
 }
 
 // Promising points found by a window or coordinate search, with values.

@@ -94,6 +94,31 @@ TEST_F(ResultsSession, PuttingAPointIsOneUndoStep) {
   EXPECT_NE(left, put);
 }
 
+// Start number 16 of this problem lies where SQRT fails; ending the search
+// at once leaves that descent with the failed objective, which is no minimum:
+// the summary finds nothing and the window lists only the values before.
+TEST_F(ResultsSession, ADescentEndedWhereTheFunctionFailsFindsNoMinimum) {
+  PutTwoArguments("-2", "1", "3", "8", "SQRT(A1)+SQR(A2-1)+LN(A2+1.5)");
+  Keys({key::kHome});
+  BindFirstTwoRows();
+  Type("/OL");
+  Keys({'N', 'N'});
+  Answer("16");
+  Answer("16");
+  Keys({'E', 'Y', kIdle});
+  std::string summary, firstMinimum;
+  console.onRead = [&](int k) {
+    if (k == '/') summary = Row(3);
+    if (k == key::kEsc) firstMinimum = Row(14);
+  };
+  Type("/OR");
+  Keys({key::kEsc});
+  Run();
+  EXPECT_EQ(summary, Pad(MessageUtf8(Msg::kSummaryNothing), 80));
+  EXPECT_EQ(firstMinimum.find("16"), std::string::npos) << firstMinimum;
+  EXPECT_EQ(firstMinimum.find("INF"), std::string::npos) << firstMinimum;
+}
+
 // G in the window draws the course of the search as every chart is drawn:
 // headless, into --chart-dir; the window is back afterwards.
 TEST_F(ResultsSession, GDrawsTheCourseChartIntoTheChartDirectory) {

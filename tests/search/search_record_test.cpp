@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -91,6 +92,33 @@ TEST(SearchRecord, AKnownMinimumIsCountedButNotKeptAgainAndTheEndIsTold) {
     EXPECT_EQ(f.record.Descents(), 2);
     EXPECT_EQ(f.record.End(), c.end);
     EXPECT_TRUE(f.record.Ended());
+  }
+}
+
+// A descent ended by the user where the function is undefined still holds
+// the failed objective; that is no minimum, however the search went on.
+TEST(SearchRecord, AFailedObjectiveIsNeverKept) {
+  const Real failed = std::numeric_limits<Real>::has_infinity
+                          ? std::numeric_limits<Real>::infinity()
+                          : std::numeric_limits<Real>::max();
+  struct Case {
+    std::vector<Real> ends;  // each descent's last value, in start order
+    std::vector<Real> kept;
+  };
+  const Case cases[] = {
+      {{failed}, {}},
+      {{failed, 3}, {3}},
+      {{4, failed, 2}, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    Feed f;
+    f.state.searchState = search::SearchState::kEndRequested;
+    for (std::size_t i = 0; i < c.ends.size(); ++i)
+      f.Descent(static_cast<int>(i), {failed, c.ends[i]});
+    ASSERT_EQ(f.record.Count(), static_cast<int>(c.kept.size())) << c.ends.size();
+    for (std::size_t i = 0; i < c.kept.size(); ++i)
+      EXPECT_EQ(f.record.Minimum(static_cast<int>(i)).value, c.kept[i]);
+    EXPECT_EQ(f.record.Descents(), static_cast<int>(c.ends.size()));
   }
 }
 
