@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "headless_run.h"
+
 namespace {
 
 std::string Quote(const std::string& s) {
@@ -32,25 +34,9 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-// Runs a shell command; returns its exit status and (optionally) stdout.
-int Shell(const std::string& command, std::string* output = nullptr) {
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-  const int status = ::pclose(p);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using e2e::Shell;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const std::string& path) { return e2e::ReadAll(path); }
 
 bool HaveTmux() { return Shell("command -v tmux >/dev/null 2>&1") == 0; }
 
