@@ -301,6 +301,15 @@ class SessionRunner {
   GuardedConsole console_;
 };
 
+// Options with the program's help file found, so that no message waits
+// for a key at start, and the given memory budget.
+app::Options OptionsWithHelp(std::size_t heap = platform::Heap::kDefaultBudget) {
+  app::Options options;
+  options.heap = heap;
+  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  return options;
+}
+
 std::string Describe(const Outcome& out) {
   std::string text;
   for (std::size_t i = 0; i < out.problems.size() && i < 5; ++i) text += out.problems[i] + "\n";
@@ -571,10 +580,7 @@ class WildFormulaTest : public ::testing::TestWithParam<WildCase> {};
 TEST_P(WildFormulaTest, EveryEntryBecomesTheCellItsTextSays) {
   Sandbox box;
   ASSERT_TRUE(box.ok());
-  app::Options options;
-  // With the help file found no message waits for a key at start.
-  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
-  options.heap = GetParam().heap;
+  app::Options options = OptionsWithHelp(GetParam().heap);
   const bool autoCalc = GetParam().autoCalc;
   SessionRunner runner(options);
   // The random-key sessions look at the screen; here it is the cells.
@@ -721,8 +727,7 @@ TEST(DamagedTableTest, LoadingAMutatedFileKeepsTheStateWhole) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
     }
-    app::Options options;
-    options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+    app::Options options = OptionsWithHelp();
     options.table = path;
     SessionRunner runner(options);
     runner.upperCaseFormulas = false;
@@ -751,9 +756,7 @@ class OwnCellInBlockTest : public ::testing::TestWithParam<OwnCellCase> {};
 TEST_P(OwnCellInBlockTest, EntryLeavesOneRecordAndNoLostBytes) {
   Sandbox box;
   ASSERT_TRUE(box.ok());
-  app::Options options;
-  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
-  SessionRunner runner(options);
+  SessionRunner runner(OptionsWithHelp());
   GuardedConsole& con = runner.console();
   const auto type = [&](std::string_view text) {
     for (unsigned char c : text) con.Push(c);
@@ -890,9 +893,7 @@ class SheetCommandKeysTest : public ::testing::TestWithParam<SheetCommandCase> {
 TEST_P(SheetCommandKeysTest, StateHoldsTogetherAtEveryKey) {
   Sandbox box;
   ASSERT_TRUE(box.ok());
-  app::Options options;
-  options.heap = GetParam().heap;
-  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  const app::Options options = OptionsWithHelp(GetParam().heap);
   SessionRunner runner(options);
   for (int k : SheetCommandKeys(GetParam().seed).Keys(2500)) runner.console().Push(k);
   const Outcome out = runner.Run();
@@ -943,9 +944,7 @@ class UndoRandomKeysTest : public ::testing::TestWithParam<SheetCommandCase> {};
 TEST_P(UndoRandomKeysTest, UndoingEveryStepGivesTheStartRedoingThemTheEnd) {
   Sandbox box;
   ASSERT_TRUE(box.ok());
-  app::Options options;
-  options.heap = GetParam().heap;
-  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  const app::Options options = OptionsWithHelp(GetParam().heap);
   platform::TextScreen screen;
   GuardedConsole console(screen);
   for (int k : SheetCommandKeys(GetParam().seed, true).Keys(2500)) console.Push(k);
@@ -1051,9 +1050,7 @@ class UndoHeapBudgetTest : public ::testing::TestWithParam<SheetCommandCase> {};
 // The history lives beside the accounted heap: with or without it, the
 // same keys show the same free memory and the same messages.
 TEST_P(UndoHeapBudgetTest, TheSameFiguresAndMessagesWithAndWithoutHistory) {
-  app::Options options;
-  options.heap = GetParam().heap;
-  options.programDir = std::string(KALDIMO_SOURCE_DIR) + "/data/";
+  const app::Options options = OptionsWithHelp(GetParam().heap);
   const std::vector<int> keys = SheetCommandKeys(GetParam().seed).Keys(2000);
   const std::vector<std::string> with = ScreensOfRun(options, keys, true);
   const std::vector<std::string> without = ScreensOfRun(options, keys, false);
