@@ -13,6 +13,7 @@
 #include "charts/convergence_axis.h"
 #include "graphics/png_file.h"
 #include "platform/variant.h"
+#include "support/frame_checksum.h"
 #include "ui/ui_fixture.h"
 
 namespace charts {
@@ -85,15 +86,7 @@ TEST(ConvergenceAxis, PositionsAndTitles) {
     EXPECT_EQ(DecadeStep(s.decades, s.most), s.step) << static_cast<double>(s.decades);
 }
 
-// FNV-1a of the frame: a whole chart pinned down in one number.
-std::uint64_t Checksum(const std::vector<std::uint8_t>& pixels) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::uint8_t p : pixels) {
-    h ^= p;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+using kaldimo_test::FrameChecksum;
 
 struct CourseRig : UiRig {
   explicit CourseRig(std::string chartDir = "") { InitCharts(state, console, chartDir); }
@@ -187,7 +180,7 @@ TEST(ConvergenceChart, Golden) {
     EXPECT_EQ(r.console.Pending(), 0u) << c.name;  // the key ended the chart
     EXPECT_EQ(r.heap.Used(), before) << c.name;    // nothing from the accounted heap
     EXPECT_EQ(r.Text(4, 9, 1), "A") << c.name;     // the sheet screen is back
-    EXPECT_EQ(Checksum(r.Output().LastFrame()), c.checksum) << c.name;
+    EXPECT_EQ(FrameChecksum(r.Output().LastFrame()), c.checksum) << c.name;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "graphics/png_file.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
+#include "support/frame_checksum.h"
 #include "ui/ui_fixture.h"
 
 namespace charts {
@@ -21,15 +22,7 @@ namespace {
 
 using kaldimo_test::UiRig;
 
-// FNV-1a of the frame: a whole chart pinned down in one number.
-std::uint64_t Checksum(const std::vector<std::uint8_t>& pixels) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::uint8_t p : pixels) {
-    h ^= p;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+using kaldimo_test::FrameChecksum;
 
 struct ChartRig : UiRig {
   explicit ChartRig(std::size_t heapBudget = platform::Heap::kDefaultBudget, std::string chartDir = "")
@@ -100,7 +93,7 @@ TEST(ShowChart, BarChartGolden) {
   EXPECT_EQ(r.Output().Frames(), 1);
   EXPECT_EQ(r.console.Pending(), 0u);  // the key ended the chart
   // Made once and looked at: bars of 120, 450 and 800 over ticks 0.00..8.00 with 10^2.
-  EXPECT_EQ(Checksum(r.Output().LastFrame()), 10105585299579875935ull);
+  EXPECT_EQ(FrameChecksum(r.Output().LastFrame()), 10105585299579875935ull);
   // The sheet screen is back whole.
   EXPECT_EQ(r.Text(4, 9, 1), "A");
   EXPECT_EQ(r.heap.Used(), before);
@@ -115,7 +108,7 @@ TEST(ShowChart, PieChartGolden) {
   r.Keep("pie");
   EXPECT_EQ(r.state.lastError, ChartResult::kOk);
   // Made once and looked at: quarter, quarter, half, labelled 25 %, 25 %, 50 %.
-  EXPECT_EQ(Checksum(r.Output().LastFrame()), 17545248328399775444ull);
+  EXPECT_EQ(FrameChecksum(r.Output().LastFrame()), 17545248328399775444ull);
 }
 
 TEST(ShowChart, XYChartWithTwoSmoothedSeriesGolden) {
@@ -138,7 +131,7 @@ TEST(ShowChart, XYChartWithTwoSmoothedSeriesGolden) {
   // resamples the curves at 25 points, which moves a few of their pixels.
   const std::uint64_t expected =
       kSmoothPoints == 24 ? 4063184727388249154ull : 7220500370220027479ull;
-  EXPECT_EQ(Checksum(r.Output().LastFrame()), expected);
+  EXPECT_EQ(FrameChecksum(r.Output().LastFrame()), expected);
 }
 
 TEST(ShowChart, TwoDrawingsGiveTheSameFrame) {
