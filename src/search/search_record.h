@@ -20,7 +20,7 @@ struct KeptMinimum {
   Real value = 0;
   Point point{};
   int startNumber = 0;
-  std::int32_t evalCount = 0;  // counted evaluations of its descent
+  SearchCount evalCount = 0;   // counted evaluations of its descent
   bool global = true;          // the method the descent ended with
 };
 

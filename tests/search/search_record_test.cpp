@@ -26,7 +26,8 @@ struct Feed {
     state.n = 2;
     record.Begin(2, before, true, 0, 20);
   }
-  void Report(SearchEvent e, std::int32_t evals, Real value, int start, std::int32_t iters = 0) {
+  void Report(SearchEvent e, search::SearchCount evals, Real value, int start,
+              search::SearchCount iters = 0) {
     const SearchReport r{e, 2, evals, evals, iters, 4, start, value, point};
     record.Note(r, state);
   }
@@ -41,6 +42,18 @@ struct Feed {
     Report(end, evals, values.back(), start, 3);
   }
 };
+
+// A descent past 2^31 evaluations keeps its count whole, as the trace and
+// the status line write it.
+TEST(SearchRecord, AnEvaluationCountBeyondThirtyOneBitsIsKeptWhole) {
+  Feed f;
+  const search::SearchCount many = (search::SearchCount{1} << 33) + 5;
+  f.Report(SearchEvent::kDescentStart, 0, 0, 1);
+  f.Report(SearchEvent::kNewMinimum, many, 2, 1, 3);
+  ASSERT_EQ(f.record.Count(), 1);
+  EXPECT_EQ(f.record.Minimum(0).evalCount, many);
+  EXPECT_EQ(f.record.TotalEvals(), many);
+}
 
 TEST(SearchRecord, KeepsTheTenLowestResultsInOrderWithTheirPointsAndStarts) {
   Feed f;
