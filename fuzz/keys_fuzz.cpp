@@ -2,8 +2,8 @@
 // -DKALDIMO_FUZZ=ON, see docs/fuzzing.md).
 //
 // The first input byte picks the heap budget and whether the session has its
-// help file (data/KALDIMO.HLP, or KALDIMO6.HLP for kaldimo6, so F1 browses real topics); every further byte is one key
-// code (0 holds the rest back until the program blocks, as {Idle} does).
+// help file (data/KALDIMO.HLP, or KALDIMO6.HLP for kaldimo6, so F1 browses real topics); every
+// further byte is one key code (0 holds the rest back until the program blocks, as {Idle} does).
 // The session runs as RunSession runs it, from start-up to Quit or to the
 // end of the keys, as often as keys are left. After every command the
 // sheet must pass its integrity check (the used extent covering every cell,

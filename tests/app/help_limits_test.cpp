@@ -1,7 +1,6 @@
 // Each program opens its own help file, and its texts state that program's
 // limits: the help of the 25-row build says 25 where kaldimo's says 24.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -52,8 +51,9 @@ class HelpLimitsSession : public kaldimo_test::SessionTest {
   HelpLimitsSession() {
     char pattern[] = "/tmp/kaldimo-help-XXXXXX";
     dir_ = ::mkdtemp(pattern);
-    std::ofstream(dir_ + "/HANDED.HLP") << "KALDIMO HELP 1\n@topic 1 Start\nHanded in\n@topic 2 Sheet\n"
-                                          "Handed in\n@end\n";
+    std::ofstream(dir_ + "/HANDED.HLP")
+        << "KALDIMO HELP 1\n@topic 1 Start\nHanded in\n@topic 2 Sheet\n"
+           "Handed in\n@end\n";
   }
   ~HelpLimitsSession() override {
     std::error_code ec;
@@ -64,13 +64,16 @@ class HelpLimitsSession : public kaldimo_test::SessionTest {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, HelpLimits,
-    ::testing::Values(
-        HelpCase{"InsertRow", {'I', key::kDown, key::kF1},
-                 "Команда ничего не делает, если строка " + kRows + " занята или курсор"},
-        HelpCase{"CopyNoAsk", {'C', key::kF1, key::kEnd},
-                 "ушла за пределы таблицы (за L или " + kRows + ") или формула"},
-        HelpCase{"Goto", {'G', key::kF1},
-                 "Enter. Адрес - буква колонки A-L и номер строки 1-" + kRows + "."}),
+    ::testing::Values(HelpCase{"InsertRow",
+                               {'I', key::kDown, key::kF1},
+                               "Команда ничего не делает, если строка " + kRows +
+                                   " занята или курсор"},
+                      HelpCase{"CopyNoAsk",
+                               {'C', key::kF1, key::kEnd},
+                               "ушла за пределы таблицы (за L или " + kRows + ") или формула"},
+                      HelpCase{"Goto",
+                               {'G', key::kF1},
+                               "Enter. Адрес - буква колонки A-L и номер строки 1-" + kRows + "."}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -97,7 +97,8 @@ std::vector<std::string> Brackets(platform::Real v, int digits) {
   std::string all = exact.substr(0, 1) + exact.substr(2, e - 2);
   const int exponent = std::atoi(exact.c_str() + e + 1);
   std::string low = all.substr(0, static_cast<std::size_t>(digits));
-  const bool inexact = all.find_first_not_of('0', static_cast<std::size_t>(digits)) != std::string::npos;
+  const bool inexact =
+      all.find_first_not_of('0', static_cast<std::size_t>(digits)) != std::string::npos;
   const auto text = [](const std::string& d, int exp) {
     return d.substr(0, 1) + "." + d.substr(1) + "E" + std::to_string(exp);
   };
@@ -152,7 +153,8 @@ TEST(CsvNumber, HardCasesAreShortestAndReadBack) {
     }
   }
   const R twoToMinus27 = platform::Narrow(0x1p-27L);  // 7.450580596923828125E-9
-  EXPECT_EQ(codecs::CsvNumber(twoToMinus27), kSixByte ? "7.45058059693E-09" : "7.450580596923828125E-09");
+  EXPECT_EQ(codecs::CsvNumber(twoToMinus27),
+            kSixByte ? "7.45058059693E-09" : "7.450580596923828125E-09");
 }
 
 TEST(CsvWrite, WritesTheUsedExtentWithQuotingWhereNeeded) {

@@ -141,9 +141,11 @@ TEST_F(CsvCommandsTest, HardNumbersComeBackFromExportAndImportExactly) {
     values.push_back(p);
     values.push_back(platform::NextAfter(p, p * 2));
   }
-  for (long double h : {0.5L, 2.5L, -7.5L, 1e11L + 0.5L, 0x1p37L - 0.5L}) values.push_back(platform::Narrow(h));
-  for (const R v : {std::numeric_limits<R>::max(), -std::numeric_limits<R>::max(), std::numeric_limits<R>::min(),
-                    platform::NextAfter(std::numeric_limits<R>::min(), R(1))})
+  for (long double h : {0.5L, 2.5L, -7.5L, 1e11L + 0.5L, 0x1p37L - 0.5L})
+    values.push_back(platform::Narrow(h));
+  for (const R v :
+       {std::numeric_limits<R>::max(), -std::numeric_limits<R>::max(),
+        std::numeric_limits<R>::min(), platform::NextAfter(std::numeric_limits<R>::min(), R(1))})
     values.push_back(v);
   ASSERT_LE(values.size(), std::size_t{12} * sheet::kRows);
   for (std::size_t i = 0; i < values.size(); ++i)

@@ -161,17 +161,15 @@ TEST(LocalSearch, ADescentWhoseBestStopsFallingEndsAsConverged) {
   const Case cases[] = {
       {"constant", [](const Real*, int) { return Real{7}; }, {0, 0}, 0.5L, 7},
       {"camel's flat bottom", Camel, {1.5L, 1}, 1e-12L, -1.0316284535L},
-      {"camel, 24 arguments of which 22 idle",
-       [](const Real* x, int) { return Camel(x, 2); }, std::vector<Real>(24, 1), 1e-12L,
-       -1.0316284535L},
+      {"camel, 24 arguments of which 22 idle", [](const Real* x, int) { return Camel(x, 2); },
+       std::vector<Real>(24, 1), 1e-12L, -1.0316284535L},
   };
   for (const Case& c : cases) {
     LocalRun r;
     r.host.keepPoints = false;
     r.host.function = c.function;
     r.host.onReport = [](std::size_t, const search::SearchReport& rep, search::RunState& st) {
-      if (rep.evalCount > 100000)
-        st.searchState = SearchState::kEndRequested;
+      if (rep.evalCount > 100000) st.searchState = SearchState::kEndRequested;
     };
     r.Start(c.start, c.accuracy);
     ASSERT_TRUE(r.Run()) << c.name;

@@ -1,6 +1,8 @@
 // The help files shipped with the programs open cleanly and have a topic for
 // every number the programs ask for; kaldimo6's is what its script makes of
 // kaldimo's.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -8,8 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "toolkit/help_file.h"
 
@@ -19,8 +19,8 @@ namespace {
 const std::string kData = std::string(KALDIMO_SOURCE_DIR) + "/data";
 
 std::vector<int> TopicsTheProgramAsksFor() {
-  std::vector<int> topics = {1, 2, 3, 4, 5, 6, 11, 31, 32, 41, 42, 43, 44, 51, 52,
-                             61, 62, 71, 72, 73, 81, 82, 83, 84};
+  std::vector<int> topics = {1,  2,  3,  4,  5,  6,  11, 31, 32, 41, 42, 43,
+                             44, 51, 52, 61, 62, 71, 72, 73, 81, 82, 83, 84};
   for (int t = 15; t <= 25; ++t) topics.push_back(t);
   for (int t = 33; t <= 38; ++t) topics.push_back(t);
   return topics;
@@ -54,7 +54,8 @@ TEST(ShippedHelpFile, OpensAndHoldsEveryTopic) {
 }
 
 TEST(ShippedHelpFile, TheSixByteHelpIsWhatItsScriptMakes) {
-  const std::string command = "sed -f '" + kData + "/kaldimo6-help.sed' '" + kData + "/KALDIMO.HLP'";
+  const std::string command =
+      "sed -f '" + kData + "/kaldimo6-help.sed' '" + kData + "/KALDIMO.HLP'";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string made;
