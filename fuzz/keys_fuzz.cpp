@@ -117,9 +117,25 @@ void EmptySandbox() {
     std::filesystem::remove_all(entry.path(), ec);
 }
 
+// At exit: what libFuzzer wrote there about a failure (crash-, leak-,
+// timeout-, oom- files when no -artifact_prefix sends them elsewhere) stays,
+// and with it the directory; the rest goes.
 void RemoveSandbox() {
   std::error_code ec;
-  std::filesystem::remove_all(g_sandbox, ec);
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(g_sandbox, ec)) {
+    const std::string name = entry.path().filename().string();
+    bool artifact = false;
+    for (const char* prefix : {"crash-", "leak-", "timeout-", "oom-", "slow-unit-"})
+      artifact = artifact || name.rfind(prefix, 0) == 0;
+    if (artifact) {
+      kept = true;
+      std::fprintf(stderr, "keys_fuzz: %s%s kept\n", g_sandbox.c_str(), name.c_str());
+    } else {
+      std::filesystem::remove_all(entry.path(), ec);
+    }
+  }
+  if (!kept) std::filesystem::remove(g_sandbox, ec);
 }
 
 }  // namespace
