@@ -386,7 +386,19 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
   void TearDown() override {
     // tmux's server leaves the terminal's process group: it is ended through its socket.
     if (!socket_.empty()) std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (!dir_.empty()) RemoveDir();
+  }
+  // The program, hung up when its server ends, may still be keeping its
+  // table in the state directory while the directory goes: it is removed
+  // again until nothing is left in it, for at most five seconds.
+  void RemoveDir() {
+    std::error_code ec;
+    for (int i = 0; i < 50; ++i) {
+      fs::remove_all(dir_, ec);
+      if (!fs::exists(dir_, ec)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << dir_ << " could not be removed: " << ec.message();
   }
 
   // The script the terminal runs: the program under a time limit, inside a
