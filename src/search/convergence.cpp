@@ -5,11 +5,6 @@
 namespace search {
 namespace {
 
-// A failed evaluation's value (infinite, or the largest real where the
-// type has no infinity) is no point of a line: it would stretch the value
-// axis over nothing the user can read.
-bool Drawable(Real v) { return IsDefinedValue(v); }
-
 // A descent with a lower final value is the better one; one that never
 // had a finite value is worse than any that had.
 bool Better(const ConvergenceLine& a, const ConvergenceLine& b) {
@@ -72,7 +67,9 @@ void ConvergenceRecord::Extend(const SearchReport& report, const RunState& state
   ConvergenceLine& d = Current();
   d.methods |= state.globalSearch ? kConvergenceGlobal : kConvergenceLocal;
   const Real v = report.objectiveValue;
-  if (!Drawable(v)) return;
+  // A failed evaluation's value is no point of a line: it would stretch the
+  // value axis over nothing the user can read.
+  if (!IsDefinedValue(v)) return;
   if (d.hasValue && !(v < d.last.best)) {
     d.last.evalCount = report.evalCount;
     return;

@@ -44,10 +44,6 @@ void ReportEvent(SearchContext& ctx, SearchEvent event) {
   ctx.host.ShowReport(report, ctx.state);
 }
 
-}  // namespace search
-
-namespace search {
-
 void ReportIdle(SearchContext& ctx) {
   const RunState& st = ctx.state;
   const SearchReport report{SearchEvent::kProgress, st.n, st.evalCount, st.lastImproveCount,

@@ -61,8 +61,10 @@ inline void CopyPoint(Real* to, const Real* from, int n) {
 
 // False for the objective of a failed evaluation (infinite, or the largest
 // real where the type has no infinity): the function is undefined there.
+// Where there is an infinity the largest real is a value like any other.
 inline bool IsDefinedValue(Real v) {
-  return platform::IsFinite(v) && !(v == std::numeric_limits<Real>::max());
+  return platform::IsFinite(v) &&
+         (std::numeric_limits<Real>::has_infinity || !(v == std::numeric_limits<Real>::max()));
 }
 
 // Promising points found by a window or coordinate search, with values.

@@ -129,7 +129,8 @@ TEST(ConvergenceRecord, FailedValuesAreNoPointsAndMethodsAreCollected) {
   Feeder f;
   const Real inf = std::numeric_limits<Real>::infinity();
   const Real nan = std::numeric_limits<Real>::quiet_NaN();
-  const Real failed = std::numeric_limits<Real>::max();  // a failed evaluation in 6 bytes
+  // A failed evaluation: the largest real where there is no infinity.
+  const Real failed = std::numeric_limits<Real>::has_infinity ? inf : std::numeric_limits<Real>::max();
   f.Report(SearchEvent::kDescentStart, 0, 0, 3);
   f.Report(SearchEvent::kProgress, 0, inf, 3);
   f.Report(SearchEvent::kProgress, 2, failed, 3);

@@ -146,3 +146,18 @@ TEST(SearchRecord, ClearForgetsAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a failed evaluation gives is no value; the largest real is one where
+// the type has an infinity to fail with instead.
+TEST(DefinedValue, OnlyTheFailedObjectiveIsUndefined) {
+  using L = std::numeric_limits<Real>;
+  EXPECT_TRUE(search::IsDefinedValue(0));
+  EXPECT_TRUE(search::IsDefinedValue(-L::max()));
+  EXPECT_FALSE(search::IsDefinedValue(L::infinity()));
+  EXPECT_FALSE(search::IsDefinedValue(L::quiet_NaN()));
+  EXPECT_EQ(search::IsDefinedValue(L::max()), L::has_infinity);
+}
+
+}  // namespace
