@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "headless_run.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -35,12 +36,8 @@ std::string ReadAll(const fs::path& path) {
 class ExampleDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->name()) + "_" + std::to_string(::getpid());
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = fs::temp_directory_path() / ("kaldimo_examples_" + name);
+    dir_ = fs::temp_directory_path() / ("kaldimo_examples_" + kaldimo_test::TestNameForPath() +
+                                        "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

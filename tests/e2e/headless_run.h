@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_name.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -72,9 +74,8 @@ class ScratchDirTest : public ::testing::Test {
  protected:
   explicit ScratchDirTest(const char* prefix) : prefix_(prefix) {}
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           (prefix_ + std::string(info->name()) + "_" + std::to_string(::getpid()));
+           (prefix_ + kaldimo_test::TestNameForPath() + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -15,6 +15,7 @@
 
 #include "platform/cp866.h"
 #include "platform/paths.h"
+#include "support/test_name.h"
 #include "support/unprivileged.h"
 #include "toolkit/help_file.h"
 
@@ -147,7 +148,7 @@ class HelpLookup : public ::testing::Test {
   void SetUp() override {
     root_ = fs::path(::testing::TempDir()) /
             ("help_lookup_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             kaldimo_test::TestNameForPath());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }

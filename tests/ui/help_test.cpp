@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
+#include "support/test_name.h"
 #include "toolkit/help_file.h"
 #include "toolkit/help_viewer.h"
 #include "ui/ui.h"
@@ -60,7 +61,7 @@ class HelpShell : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
            ("help_shell_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            kaldimo_test::TestNameForPath());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     console_.onRead = [this](int) { row3_.push_back(ToUtf8(screen_.RowText(3))); };
