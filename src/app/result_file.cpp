@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/variant.h"
 #include "sheet/address.h"
+#include "sheet/sheet.h"
 
 namespace app {
 namespace {
@@ -27,26 +28,16 @@ ordered_json Vector(const Real* v, int n) {
   return out;
 }
 
-std::string CellText(sheet::CellPos p) { return sheet::AddressText(p.col, p.row); }
-
-std::string BlockText(const sheet::CellBlock& b) {
-  return CellText(b.first) + ":" + CellText(b.last);
-}
-
-Real CellValue(const sheet::Sheet& s, sheet::CellPos pos) {
-  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
-  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
-}
-
 ordered_json Block(const sheet::Sheet& s, const sheet::CellBlock& b, int n) {
   ordered_json values = ordered_json::array();
-  for (int i = 1; i <= n; ++i) values.push_back(Number(CellValue(s, optimize::BlockCell(b, i))));
-  return {{"cells", BlockText(b)}, {"values", values}};
+  for (int i = 1; i <= n; ++i)
+    values.push_back(Number(sheet::CellValue(s, optimize::BlockCell(b, i))));
+  return {{"cells", sheet::BlockText(b)}, {"values", values}};
 }
 
 ordered_json Problem(const optimize::ProblemBinding& p, const sheet::Sheet& s) {
   const int n = p.argCount;
-  return {{"function", CellText(p.functionCell)},
+  return {{"function", sheet::AddressText(p.functionCell)},
           {"arguments", Block(s, p.argBlock, n)},
           {"lower", Block(s, p.lowerBlock, n)},
           {"start", Block(s, p.startBlock, n)},

@@ -61,12 +61,6 @@ bool CellsStillFit(const sheet::Sheet& s, const ProblemBinding& problem) {
   return true;
 }
 
-// A number or formula cell's value; an empty position gives 0.
-Real ReadCell(const sheet::Sheet& s, sheet::CellPos pos) {
-  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
-  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
-}
-
 }  // namespace
 
 bool PrepareSearch(ui::Ui& ui, formula::Engine& engine, const ProblemBinding& problem,
@@ -103,10 +97,10 @@ bool LoadProblem(ui::Ui& ui, const ProblemBinding& problem, search::SearchWork& 
   }
   std::array<Real, search::kMaxArgs> accuracy{};
   for (int i = 1; i <= n; ++i) {
-    work.startPoint[i - 1] = ReadCell(s, BlockCell(problem.startBlock, i));
-    work.lowerBound[i - 1] = ReadCell(s, BlockCell(problem.lowerBlock, i));
-    work.upperBound[i - 1] = ReadCell(s, BlockCell(problem.upperBlock, i));
-    accuracy[i - 1] = ReadCell(s, BlockCell(problem.accuracyBlock, i));
+    work.startPoint[i - 1] = sheet::CellValue(s, BlockCell(problem.startBlock, i));
+    work.lowerBound[i - 1] = sheet::CellValue(s, BlockCell(problem.lowerBlock, i));
+    work.upperBound[i - 1] = sheet::CellValue(s, BlockCell(problem.upperBlock, i));
+    accuracy[i - 1] = sheet::CellValue(s, BlockCell(problem.accuracyBlock, i));
   }
   const ProblemCheckResult check =
       CheckProblem(n, work.lowerBound.data(), work.startPoint.data(), work.upperBound.data(),

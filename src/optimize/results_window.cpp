@@ -57,16 +57,6 @@ std::string IntText(long long v, int width) {
   return s;
 }
 
-std::string BlockText(const sheet::CellBlock& b) {
-  return sheet::AddressText(b.first.col, b.first.row) + ":" +
-         sheet::AddressText(b.last.col, b.last.row);
-}
-
-Real CellValue(const sheet::Sheet& s, sheet::CellPos pos) {
-  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
-  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
-}
-
 struct Window {
   ui::Ui& ui;
   const ProblemBinding& problem;
@@ -104,8 +94,8 @@ struct Window {
   void DrawProblem() const {
     const sheet::Sheet& s = ui.sheet;
     const sheet::CellPos f = problem.functionCell;
-    std::string line = " " + Message(Msg::kResultsFunction) + sheet::AddressText(f.col, f.row) +
-                       "=" + RealText(CellValue(s, f), kValueWidth) + "   " +
+    std::string line = " " + Message(Msg::kResultsFunction) + sheet::AddressText(f) + "=" +
+                       RealText(sheet::CellValue(s, f), kValueWidth) + "   " +
                        Message(Msg::kResultsAccuracy) + RealText(problem.nmAccuracy, kValueWidth);
     ui.screen.Write(kFunctionRow, kLeftCol + 1, Padded(line, kRightCol - kLeftCol - 1), Body());
     const struct {
@@ -118,10 +108,10 @@ struct Window {
                 {Msg::kResultsBits, &problem.accuracyBlock}};
     int row = kFirstBlockRow;
     for (const auto& r : rows) {
-      const std::string text = " " + Padded(Message(r.label), 17) + BlockText(*r.block);
+      const std::string text = " " + Padded(Message(r.label), 17) + sheet::BlockText(*r.block);
       ui.screen.Write(row, kLeftCol + 1, Padded(text, kArgCol - kLeftCol - 2), Body());
       const sheet::CellBlock block = *r.block;
-      WriteArgs(row, Body(), [&](int k) { return CellValue(s, BlockCell(block, k + 1)); });
+      WriteArgs(row, Body(), [&](int k) { return sheet::CellValue(s, BlockCell(block, k + 1)); });
       ++row;
     }
   }

@@ -40,14 +40,6 @@ bool AskStartNumbers(ui::Ui& ui, search::RunState& state) {
   return true;
 }
 
-// What an argument cell holds before the search: a number or formula
-// cell's value, 0 for an empty position.
-search::Real ArgumentValue(const sheet::Sheet& s, const ProblemBinding& problem, int i) {
-  const sheet::CellPos pos = BlockCell(problem.argBlock, i);
-  const sheet::CellRecord* rec = sheet::CellAt(s, pos.col, pos.row);
-  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
-}
-
 }  // namespace
 
 bool SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global) {
@@ -70,7 +62,8 @@ bool SearchDriver(SearchSetting& setting, search::SearchWork& work, bool global)
   if (mode != search::TraceMode::kNone) trace.emplace(mode, traceName);
   if (setting.record != nullptr) {
     search::Point before{};
-    for (int i = 1; i <= state.n; ++i) before[i - 1] = ArgumentValue(ui.sheet, setting.problem, i);
+    for (int i = 1; i <= state.n; ++i)
+      before[i - 1] = sheet::CellValue(ui.sheet, BlockCell(setting.problem.argBlock, i));
     setting.record->Begin(state.n, before.data(), global, state.firstStart, state.lastStart);
   }
   SheetSearchHost host(ui, setting.engine, setting.problem, setting.chart);

@@ -52,6 +52,12 @@ std::string AddressText(unsigned col, unsigned row) {
   return ColumnLetters(col) + std::to_string(row);
 }
 
+std::string AddressText(CellPos pos) { return AddressText(pos.col, pos.row); }
+
+std::string BlockText(const CellBlock& block) {
+  return AddressText(block.first) + ":" + AddressText(block.last);
+}
+
 // Counted on integers: the logarithm form of the definition can land just
 // below a power of ten in floating point and miss a digit.
 int DigitCount(unsigned long n) {

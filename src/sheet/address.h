@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/cell_pos.h"
+
 namespace sheet {
 
 struct ParsedAddress {
@@ -30,6 +32,9 @@ std::string ColumnLetters(unsigned col);
 std::string ColumnHeader(unsigned col, unsigned width);
 // Letters then row digits, e.g. "C12".
 std::string AddressText(unsigned col, unsigned row);
+std::string AddressText(CellPos pos);
+// Both corners, e.g. "A1:B3".
+std::string BlockText(const CellBlock& block);
 // Decimal digits of a positive n (24 gives 2); 1 for 0.
 int DigitCount(unsigned long n);
 

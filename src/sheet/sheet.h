@@ -9,6 +9,7 @@
 
 #include "platform/heap.h"
 #include "platform/variant.h"
+#include "sheet/cell_pos.h"
 #include "sheet/cell_record.h"
 
 namespace sheet {
@@ -74,6 +75,12 @@ Real ValueForEvaluation(const Sheet& s, std::uint16_t col, std::uint16_t row, bo
 // The value field, unchecked: the caller knows it is a number or formula.
 inline Real RawValue(const Sheet& s, std::uint16_t col, std::uint16_t row) {
   return s.cells[col][row]->Value();
+}
+// A number or formula cell's value; an empty position or a text cell gives 0,
+// as the search reads the cells its problem names.
+inline Real CellValue(const Sheet& s, CellPos pos) {
+  const CellRecord* rec = CellAt(s, pos.col, pos.row);
+  return rec != nullptr && !rec->IsText() ? rec->Value() : 0;
 }
 // Writes a number as the matrix functions do: outside the sheet sets
 // `evalError`; an existing number cell keeps its record; anything else is
