@@ -124,8 +124,7 @@ std::string TemporaryDirectory() {
 std::string TableDirectory(std::string_view tableName) {
   if (tableName.empty()) return {};
   const std::string native = platform::ToUtf8(tableName);
-  const std::size_t slash = native.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : native.substr(0, slash + 1);
+  const std::string dir(platform::DirectoryPart(native));
   // Absolute: the path is told by the next start, which may run elsewhere.
   return !dir.empty() && dir[0] == '/' ? dir : platform::CurrentDirectory() + dir;
 }

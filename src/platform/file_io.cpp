@@ -12,14 +12,18 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace platform {
 namespace {
 
+// The directory to open: "." for a bare name, and no "/" at the end but
+// for the root's.
 std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  std::string_view dir = DirectoryPart(path);
+  if (dir.empty()) return ".";
+  if (dir.size() > 1) dir.remove_suffix(1);
+  return std::string(dir);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -20,14 +20,16 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
+std::string_view DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
 std::string ProgramDirectory() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return {};
-  const std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
+  return std::string(DirectoryPart(std::string_view(buffer, static_cast<std::size_t>(n))));
 }
 
 std::string DataDirectory() { return WithSlash(KALDIMO_DATA_DIR); }

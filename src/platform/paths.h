@@ -2,6 +2,7 @@
 // Where things are: the running program and the installed data (the current
 // directory is file_io.h's CurrentDirectory). Directories end in "/".
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -11,6 +12,8 @@ std::string ProgramDirectory();
 std::string DataDirectory();
 // Adds a trailing "/" unless there is one; "" stays "".
 std::string WithSlash(std::string dir);
+// The path up to and including its last "/"; "" when it has none.
+std::string_view DirectoryPart(std::string_view path);
 // "KALDIMO 2.0" and the build: version, number type, compiler.
 std::string VersionText();
 

@@ -5,6 +5,7 @@
 #include "platform/cp866.h"
 #include "platform/file_io.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 
 namespace toolkit {
 
@@ -178,14 +179,8 @@ bool MatchesMask(std::string_view name, std::string_view pattern) {
 }
 
 void SplitMask(std::string_view mask, std::string& directory, std::string& pattern) {
-  const std::size_t slash = mask.rfind('/');
-  if (slash == std::string_view::npos) {
-    directory.clear();
-    pattern.assign(mask);
-    return;
-  }
-  directory.assign(mask.substr(0, slash + 1));
-  pattern.assign(mask.substr(slash + 1));
+  directory.assign(platform::DirectoryPart(mask));
+  pattern.assign(mask.substr(directory.size()));
 }
 
 bool ListDirectory(const std::string& directory, std::string_view pattern,

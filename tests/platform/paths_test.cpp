@@ -20,6 +20,20 @@ TEST(Paths, DirectoriesEndInSlash) {
   EXPECT_EQ(platform::WithSlash(""), "");
 }
 
+// Every "/" up to the file name is kept: the part is joined to names as it is.
+TEST(Paths, DirectoryPartKeepsItsLastSlash) {
+  const struct {
+    const char* path;
+    const char* part;
+  } cases[] = {{"", ""},
+               {"plan.kmr", ""},
+               {"/plan.kmr", "/"},
+               {"sub/plan.kmr", "sub/"},
+               {"a//plan.kmr", "a//"},
+               {"/d/", "/d/"}};
+  for (const auto& c : cases) EXPECT_EQ(platform::DirectoryPart(c.path), c.part) << c.path;
+}
+
 TEST(Paths, VersionNamesTheProgramAndItsReals) {
   const std::string text = platform::VersionText();
   EXPECT_EQ(text.rfind("KALDIMO 2.0 ", 0), 0u) << text;
