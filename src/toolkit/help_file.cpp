@@ -20,6 +20,7 @@ namespace toolkit {
 using platform::DataDirectory;
 using platform::DecodeUtf8;
 using platform::UnicodeToCp866;
+using platform::WithSlash;
 
 namespace {
 
@@ -300,9 +301,7 @@ HelpFileResult OpenHelpFile(std::string_view fileName, const std::vector<std::st
     return HelpFileResult::kNotFound;
   }
   for (const std::string& dir : dirs) {
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/') path.push_back('/');
-    path.append(fileName);
+    const std::string path = WithSlash(dir) + std::string(fileName);
     HelpFile file;
     const HelpFileResult r = ReadHelpFile(path, file);
     if (r == HelpFileResult::kNotFound) continue;
@@ -316,11 +315,9 @@ HelpFileResult OpenHelpFile(std::string_view fileName, const std::vector<std::st
 
 namespace {
 
-std::string EndInSlash(std::string_view d) {
-  std::string s(d);
-  if (s.empty()) return std::string("./");
-  if (s.back() != '/') s.push_back('/');
-  return s;
+// An empty entry of the search path is the current directory, as in PATH.
+std::string SearchDirectory(std::string_view d) {
+  return d.empty() ? "./" : WithSlash(std::string(d));
 }
 
 // <prefix>/share/kaldimo/ for a program in <prefix>/bin/, so that a tree
@@ -340,7 +337,7 @@ std::string PrefixDataDirectory(const std::string& programDir) {
 std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char* pathVariable) {
   std::vector<std::string> dirs{"./"};
   if (!programDir.empty()) {
-    dirs.push_back(EndInSlash(programDir));
+    dirs.push_back(SearchDirectory(programDir));
     const std::string prefixData = PrefixDataDirectory(dirs.back());
     if (!prefixData.empty() && prefixData != DataDirectory()) dirs.push_back(prefixData);
   }
@@ -349,7 +346,7 @@ std::vector<std::string> HelpSearchDirs(std::string_view programDir, const char*
     std::string_view path(pathVariable);
     for (;;) {
       const std::size_t colon = path.find(':');
-      dirs.push_back(EndInSlash(path.substr(0, colon)));
+      dirs.push_back(SearchDirectory(path.substr(0, colon)));
       if (colon == std::string_view::npos) break;
       path.remove_prefix(colon + 1);
     }
