@@ -34,12 +34,6 @@ bool EnvStarts(const char* name, std::string_view prefix) {
   return v != nullptr && std::string_view(v).substr(0, prefix.size()) == prefix;
 }
 
-std::string CursorTo(int row, int col) {
-  char text[32];
-  std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, col + 1);
-  return text;
-}
-
 }  // namespace
 
 std::optional<Encoding> ForcedEncoding(const char* value) {
@@ -133,7 +127,7 @@ void ChartOutput::PresentPixels(const Canvas& canvas, Encoding encoding) {
   if (encoding == Encoding::kSixel && Ask(GraphicsSizeQuery(), kSizeQueryTimeoutMs, reply))
     ParseGraphicsSize(reply, limits.maxWidth, limits.maxHeight);
   const PixelPlacement p = PlacePixels(limits, size.cellWidth, size.cellHeight);
-  const std::string at = CursorTo(p.row, p.col);
+  const std::string at = platform::CursorTo(p.row, p.col);
   // The cursor is placed for tmux's screen and, inside the passthrough,
   // for the terminal outside.
   terminal_->WriteRaw(at + Wrap(at + EncodePixels(canvas, encoding, p)));

@@ -17,15 +17,19 @@ void AppendSgr(std::string& out, std::uint8_t colour, int base) {
 
 }  // namespace
 
+std::string CursorTo(int row, int col) {
+  char text[32];
+  std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, col + 1);
+  return text;
+}
+
 std::string PictureCellsAnsi(const std::vector<PictureCell>& cells, int rows, int cols, int top, int left,
                              bool colour) {
   std::string out;
   out.reserve(cells.size() * 6);
   int fg = -1, bg = -1;
   for (int row = 0; row < rows; ++row) {
-    char move[32];
-    std::snprintf(move, sizeof move, "\x1b[%d;%dH", top + row + 1, left + 1);
-    out += move;
+    out += CursorTo(top + row, left);
     for (int col = 0; col < cols; ++col) {
       const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
       if (i >= cells.size()) break;

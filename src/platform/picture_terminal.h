@@ -29,6 +29,9 @@ struct TerminalSize {
   int cellHeight = 0;
 };
 
+// The ANSI cursor move to (row, col), counted from 0.
+std::string CursorTo(int row, int col);
+
 // The cells as the bytes that draw them on an ANSI terminal: each row from
 // the cursor put at (top + row, left), counted from 0, the colours by SGR
 // (30-37 and 90-97, 40-47 and 100-107: the bright eight need no terminfo
