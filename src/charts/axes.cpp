@@ -48,12 +48,25 @@ void DrawYTicks(Canvas& canvas, const ChartWork& w, const Scales& s, const PlotA
   for (int i = 0; i < kTickLimit; ++i) {
     const Real v = TickValue(t, i);
     if (!(v <= w.yMax)) break;
-    const int z = a.bottom - YPixel(s, v);
-    if (z < a.top || z > a.bottom) continue;
-    canvas.Line(a.left, z, a.left - 4, z);
-    canvas.OutTextXY(a.left - 6 * tw, z - th / 2, TickLabel(ScaleDown(v, e)));
-    for (int x = a.left + tw / 2; x < a.right; x += tw) canvas.PutPixel(x, z, canvas.GetColour());
+    if (const std::optional<int> z = DrawYTick(canvas, s, a, v))
+      canvas.OutTextXY(a.left - 6 * tw, *z - th / 2, TickLabel(ScaleDown(v, e)));
   }
+}
+
+// Mark, grid and label are all of the one colour, and a label draws no
+// background: the order they are drawn in leaves the same pixels.
+std::optional<int> DrawYTick(Canvas& canvas, const Scales& s, const PlotArea& a, Real v) {
+  const int z = a.bottom - YPixel(s, v);
+  if (z < a.top || z > a.bottom) return std::nullopt;
+  canvas.Line(a.left, z, a.left - 4, z);
+  const int tw = canvas.TextWidth("0");
+  for (int x = a.left + tw / 2; x < a.right; x += tw) canvas.PutPixel(x, z, canvas.GetColour());
+  return z;
+}
+
+void SetYScale(Scales& s, const ChartWork& w, const PlotArea& a) {
+  s.yScale = (a.bottom - a.top - 1) / (w.yMax - w.yMin);
+  s.yOffset = -w.yMin * s.yScale;
 }
 
 void DrawXTicks(Canvas& canvas, const ChartWork& w, const Scales& s, const PlotArea& a, int e) {
@@ -120,8 +133,7 @@ void DrawAxes(Canvas& canvas, const ChartWork& w, Scales& s, bool zeroLines, boo
     DrawPowerMark(canvas, tw, T - static_cast<int>(std::trunc(1.5 * tw)), ey);
     canvas.SetColour(colour);
   }
-  s.yScale = (B - T - 1) / (w.yMax - w.yMin);
-  s.yOffset = -w.yMin * s.yScale;
+  SetYScale(s, w, a);
   if (zeroLines) {
     const int z = B - YPixel(s, 0);
     if (T <= z && z <= B) {

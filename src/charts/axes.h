@@ -1,6 +1,8 @@
 #pragma once
 // The frame of bar and X-Y charts: plot area, value-to-pixel mapping, tick
 // steps, labels, dotted grids, power-of-ten marks, zero lines and arrows.
+#include <optional>
+
 #include "charts/prepare.h"
 #include "graphics/canvas.h"
 
@@ -23,6 +25,12 @@ struct PlotArea {
   int left, top, right, bottom;
 };
 PlotArea PlotAreaOf(const graphics::Canvas& canvas, bool xyLayout);
+// The y scale that puts w's y range on the area's height.
+void SetYScale(Scales& scales, const ChartWork& w, const PlotArea& area);
+// The tick mark left of the area and the dotted grid line across it at
+// value v, when v lies within the area; its height there, for the label.
+std::optional<int> DrawYTick(graphics::Canvas& canvas, const Scales& scales, const PlotArea& area,
+                             Real v);
 // The ticks, labels and dotted grid lines of w's y (x) range over the area,
 // labels scaled by 10^-e; the scales must be set.
 void DrawYTicks(graphics::Canvas& canvas, const ChartWork& w, const Scales& scales, const PlotArea& area, int e);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "charts/axes.h"
@@ -92,16 +93,13 @@ void DecadeLabel(Canvas& canvas, int x, int y, int e) {
 // The y ticks of a logarithmic axis: whole decades, every step-th labelled,
 // with the dotted grid lines of the other charts.
 void DrawDecadeTicks(Canvas& canvas, const ValueAxis& axis, const Scales& s, const PlotArea& a) {
-  const int th = canvas.TextHeight("0"), tw = canvas.TextWidth("0");
+  const int th = canvas.TextHeight("0");
   const int most = (a.bottom - a.top) / static_cast<int>(std::trunc(3.5 * th));
   const long double step = DecadeStep(axis.high - axis.low, most);
   const long double first = std::ceil(axis.low / step) * step;
   for (long double d = first; d <= axis.high && d < first + kMaxDecadeTicks * step; d += step) {
-    const int z = a.bottom - YPixel(s, static_cast<Real>(d));
-    if (z < a.top || z > a.bottom) continue;
-    canvas.Line(a.left, z, a.left - 4, z);
-    DecadeLabel(canvas, a.left - 6, z - th / 2, static_cast<int>(d));
-    for (int x = a.left + tw / 2; x < a.right; x += tw) canvas.PutPixel(x, z, canvas.GetColour());
+    if (const std::optional<int> z = DrawYTick(canvas, s, a, static_cast<Real>(d)))
+      DecadeLabel(canvas, a.left - 6, *z - th / 2, static_cast<int>(d));
   }
 }
 
@@ -133,8 +131,7 @@ void DrawFrame(Canvas& canvas, const ValueAxis& axis, const Extent& e, Scales& s
     DrawAxes(canvas, w, s, true, false, true, kAxisColour);
     return;
   }
-  s.yScale = (a.bottom - a.top - 1) / (w.yMax - w.yMin);
-  s.yOffset = -w.yMin * s.yScale;
+  SetYScale(s, w, a);
   DrawDecadeTicks(canvas, axis, s, a);
   DrawXAxis(canvas, w, s, a, false, false, kAxisColour);
   FinishFrame(canvas, a);
