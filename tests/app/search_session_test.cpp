@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,9 +13,9 @@
 #include "platform/messages.h"
 #include "platform/variant.h"
 #include "app/session_state.h"
-#include "graphics/png_file.h"
 #include "search/convergence.h"
 #include "search/search_state.h"
+#include "support/keep_frame.h"
 #include "session_fixture.h"
 
 namespace {
@@ -418,11 +417,7 @@ TEST_F(SearchSession, ConvergenceChartFromTheResultsWindow) {
   EXPECT_EQ(s.charts.lastError, charts::ChartResult::kOk);
   EXPECT_EQ(windowAfter, windowBefore);  // the window is back as it was
   EXPECT_EQ(Text(1, 41, 8), figure);
-  // To look at it: the frame as a PNG when KALDIMO_CHART_PNG_DIR is set.
-  if (const char* dir = std::getenv("KALDIMO_CHART_PNG_DIR")) {
-    std::string error;
-    graphics::WritePng(*s.charts.canvas, std::string(dir) + "/convergence-session.png", error);
-  }
+  kaldimo_test::KeepFrame(*s.charts.canvas, "convergence-session");
 }
 
 }  // namespace

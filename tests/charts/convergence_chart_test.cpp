@@ -5,15 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "charts/convergence_axis.h"
-#include "graphics/png_file.h"
 #include "platform/variant.h"
 #include "support/frame_checksum.h"
+#include "support/keep_frame.h"
 #include "ui/ui_fixture.h"
 
 namespace charts {
@@ -112,13 +111,8 @@ struct CourseRig : UiRig {
     console.Push('x');
     EXPECT_TRUE(ShowConvergenceChart(ui, state, record));
   }
-  // Writes the last frame as a PNG when KALDIMO_CHART_PNG_DIR is set, to
-  // look at it.
   void Keep(const char* name) {
-    const char* dir = std::getenv("KALDIMO_CHART_PNG_DIR");
-    if (dir == nullptr || !state.canvas) return;
-    std::string error;
-    graphics::WritePng(*state.canvas, std::string(dir) + "/" + name + ".png", error);
+    if (state.canvas) kaldimo_test::KeepFrame(*state.canvas, name);
   }
   const graphics::ChartOutput& Output() const { return *state.output; }
 

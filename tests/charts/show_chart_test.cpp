@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "charts/prepare.h"
-#include "graphics/png_file.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 #include "support/frame_checksum.h"
+#include "support/keep_frame.h"
 #include "ui/ui_fixture.h"
 
 namespace charts {
@@ -51,13 +50,8 @@ struct ChartRig : UiRig {
   static bool NoMessage(const std::string& row3) {
     return row3.find_first_not_of(' ') == std::string::npos;
   }
-  // Writes the last frame as a PNG when KALDIMO_CHART_PNG_DIR is set, to
-  // look at it.
   void Keep(const char* name) {
-    const char* dir = std::getenv("KALDIMO_CHART_PNG_DIR");
-    if (dir == nullptr || !state.canvas) return;
-    std::string error;
-    graphics::WritePng(*state.canvas, std::string(dir) + "/" + name + ".png", error);
+    if (state.canvas) kaldimo_test::KeepFrame(*state.canvas, name);
   }
   const graphics::ChartOutput& Output() const { return *state.output; }
 
