@@ -46,14 +46,7 @@ struct Rig : OptimizeRig {
     }
     Put("F1", p.function);
     if (p.other != nullptr) Put("G1", p.other);
-    problem.functionCell = {6, 1};
-    problem.argBlock = {{1, 1}, {1, 2}};
-    problem.lowerBlock = {{2, 1}, {2, 2}};
-    problem.startBlock = {{3, 1}, {3, 2}};
-    problem.upperBlock = {{4, 1}, {4, 2}};
-    problem.accuracyBlock = {{5, 1}, {5, 2}};
-    problem.argCount = 2;
-    problem.nmAccuracy = 0.5;
+    problem = kaldimo_test::FirstRowsBinding();
   }
   // No trace; the given start point; start numbers 0 to `last`.
   void Search(bool global, const char* last) {

@@ -23,14 +23,8 @@ using search::SearchWork;
 // Arguments in A1:A2; lower bounds in the row B4:C4, start C1:C2, upper
 // D1:D2, accuracies E1:E2; the function in F1.
 ProblemBinding Binding() {
-  ProblemBinding p;
-  p.functionCell = {6, 1};
-  p.argBlock = {{1, 1}, {1, 2}};
+  ProblemBinding p = kaldimo_test::FirstRowsBinding();
   p.lowerBlock = {{2, 4}, {3, 4}};
-  p.startBlock = {{3, 1}, {3, 2}};
-  p.upperBlock = {{4, 1}, {4, 2}};
-  p.accuracyBlock = {{5, 1}, {5, 2}};
-  p.argCount = 2;
   return p;
 }
 

@@ -11,6 +11,7 @@
 #include "commands/address_input.h"
 #include "commands/commands_fixture.h"
 #include "commands/entry.h"
+#include "optimize/problem_binding.h"
 #include "platform/messages.h"
 #include "sheet/sheet.h"
 
@@ -81,6 +82,23 @@ struct OptimizeRig : CommandsRig {
   }
   std::vector<std::string> rows;
 };
+
+// The binding over rows 1 to n: the arguments in column A, their lower
+// bounds, start point, upper bounds and grid bits in columns B to E, the
+// function in F1, accuracy 0.5.
+inline optimize::ProblemBinding FirstRowsBinding(std::uint16_t n = 2) {
+  const auto column = [n](std::uint16_t col) { return sheet::CellBlock{{col, 1}, {col, n}}; };
+  optimize::ProblemBinding p;
+  p.functionCell = {6, 1};
+  p.argBlock = column(1);
+  p.lowerBlock = column(2);
+  p.startBlock = column(3);
+  p.upperBlock = column(4);
+  p.accuracyBlock = column(5);
+  p.argCount = n;
+  p.nmAccuracy = 0.5;
+  return p;
+}
 
 class OptimizeTest : public ::testing::Test, public OptimizeRig {};
 

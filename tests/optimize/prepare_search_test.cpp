@@ -16,31 +16,10 @@ using platform::MessageUtf8;
 using platform::Msg;
 
 namespace key = platform::key;
-using sheet::CellBlock;
-using sheet::CellPos;
+using kaldimo_test::FirstRowsBinding;
 using kaldimo_test::OptimizeRig;
 using kaldimo_test::OptimizeTest;
-using optimize::ProblemBinding;
 using search::SearchWork;
-
-CellBlock Column(std::uint16_t col, std::uint16_t row1, std::uint16_t row2) {
-  return {{col, row1}, {col, row2}};
-}
-
-// Two arguments in A1:A2; lower, start, upper, accuracy in B, C, D, E; the
-// function in F1.
-ProblemBinding TwoArguments() {
-  ProblemBinding p;
-  p.functionCell = {6, 1};
-  p.argBlock = Column(1, 1, 2);
-  p.lowerBlock = Column(2, 1, 2);
-  p.startBlock = Column(3, 1, 2);
-  p.upperBlock = Column(4, 1, 2);
-  p.accuracyBlock = Column(5, 1, 2);
-  p.argCount = 2;
-  p.nmAccuracy = 0.5;
-  return p;
-}
 
 void FillTwoArguments(OptimizeRig& rig) {
   rig.Put("A1", "1");
@@ -60,7 +39,7 @@ TEST_F(OptimizeTest, PreparedSheetReplaysTheObjectiveAtATrialPoint) {
   const std::size_t before = heap.Used();
   std::string prompt;
   SearchWork* work = nullptr;
-  ASSERT_TRUE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
+  ASSERT_TRUE(optimize::PrepareSearch(ui, engine, FirstRowsBinding(), work));
   EXPECT_EQ(Row(2), Pad(MessageUtf8(Msg::kSearchTranslating), 80));
   ASSERT_NE(work, nullptr);
   EXPECT_GE(heap.Used(), before + sizeof(SearchWork));
@@ -88,7 +67,7 @@ TEST_P(FailingFormula, PutsTheCursorOnIt) {
   FillTwoArguments(rig);
   rig.Put(c.cell, "A1/(A2-2)");
   SearchWork* work = nullptr;
-  EXPECT_FALSE(optimize::PrepareSearch(rig.ui, rig.engine, TwoArguments(), work));
+  EXPECT_FALSE(optimize::PrepareSearch(rig.ui, rig.engine, FirstRowsBinding(), work));
   EXPECT_EQ(work, nullptr);
   EXPECT_EQ(rig.ui.view.curCol, c.col);
   EXPECT_EQ(rig.ui.view.curRow, c.row);
@@ -110,7 +89,7 @@ TEST_F(OptimizeTest, FirstFailingFormulaInSheetOrderWins) {
   Put("H9", "A1/(A2-2)");
   Put("G20", "SQRT(-A1)");
   SearchWork* work = nullptr;
-  EXPECT_FALSE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
+  EXPECT_FALSE(optimize::PrepareSearch(ui, engine, FirstRowsBinding(), work));
   EXPECT_EQ(ui.view.curCol, 7);  // column G comes before H
   EXPECT_EQ(ui.view.curRow, 20);
   engine.ReleaseTranslation();
@@ -122,7 +101,7 @@ TEST_F(OptimizeTest, FormulaThatNoLongerParsesRefusesLikeAFailingOne) {
   ASSERT_TRUE(sheet::CreateFormulaCell(sheet, 4, 7, "A1+*", 0));
   sheet.usedRows = 7;
   SearchWork* work = nullptr;
-  EXPECT_FALSE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
+  EXPECT_FALSE(optimize::PrepareSearch(ui, engine, FirstRowsBinding(), work));
   EXPECT_EQ(ui.view.curCol, 4);
   EXPECT_EQ(ui.view.curRow, 7);
   engine.ReleaseTranslation();
@@ -136,7 +115,7 @@ TEST_F(OptimizeTest, TranslatorCheckFailureRefuses) {
   Keys({key::kF9});
   RecordMessages();
   SearchWork* work = nullptr;
-  EXPECT_FALSE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
+  EXPECT_FALSE(optimize::PrepareSearch(ui, engine, FirstRowsBinding(), work));
   EXPECT_TRUE(Showed(MessageUtf8(Msg::kFormulaTranslatorError)));
   engine.ReleaseTranslation();
 }
@@ -168,7 +147,7 @@ TEST_P(SmallHeap, SaysMemoryIsShortAndGivesEverythingBack) {
   };
   rig.Keys({key::kF9});
   SearchWork* work = nullptr;
-  EXPECT_FALSE(optimize::PrepareSearch(rig.ui, rig.engine, TwoArguments(), work));
+  EXPECT_FALSE(optimize::PrepareSearch(rig.ui, rig.engine, FirstRowsBinding(), work));
   EXPECT_EQ(rig.heap.Free(), GetParam().spare);
   EXPECT_EQ(rig.console.Pending(), 0u);
   EXPECT_EQ(message.substr(0, 36), rig.Cp("Мало памяти.  Нажмите любую клавишу."));
@@ -196,7 +175,7 @@ TEST_F(OptimizeTest, SmallestHeapThatSearchesIsEnough) {
   // Find the least spare memory with which preparation succeeds, then
   // check one byte less fails cleanly.
   SearchWork* work = nullptr;
-  ASSERT_TRUE(optimize::PrepareSearch(ui, engine, TwoArguments(), work));
+  ASSERT_TRUE(optimize::PrepareSearch(ui, engine, FirstRowsBinding(), work));
   // The compiled replay is taken last and only when there is room for it;
   // without it the search replays the list itself.
   const std::size_t needed = heap.Used() - engine.CompiledReplayBytes();
@@ -205,12 +184,12 @@ TEST_F(OptimizeTest, SmallestHeapThatSearchesIsEnough) {
   OptimizeRig tight(needed);
   FillTwoArguments(tight);
   ASSERT_EQ(tight.heap.Used(), modelSize);
-  ASSERT_TRUE(optimize::PrepareSearch(tight.ui, tight.engine, TwoArguments(), work));
+  ASSERT_TRUE(optimize::PrepareSearch(tight.ui, tight.engine, FirstRowsBinding(), work));
   tight.engine.ReleaseTranslation();
   OptimizeRig short1(needed - 1);
   FillTwoArguments(short1);
   short1.Keys({key::kF9});
-  EXPECT_FALSE(optimize::PrepareSearch(short1.ui, short1.engine, TwoArguments(), work));
+  EXPECT_FALSE(optimize::PrepareSearch(short1.ui, short1.engine, FirstRowsBinding(), work));
   EXPECT_EQ(short1.heap.Used(), modelSize);
 }
 

@@ -41,14 +41,7 @@ struct ResultsRig : OptimizeRig {
     }
     Put("F1", "SUM(A1:A" + last + ")");
     const auto n = static_cast<std::uint16_t>(kN);
-    problem.functionCell = {6, 1};
-    problem.argBlock = {{1, 1}, {1, n}};
-    problem.lowerBlock = {{2, 1}, {2, n}};
-    problem.startBlock = {{3, 1}, {3, n}};
-    problem.upperBlock = {{4, 1}, {4, n}};
-    problem.accuracyBlock = {{5, 1}, {5, n}};
-    problem.argCount = n;
-    problem.nmAccuracy = 0.5;
+    problem = kaldimo_test::FirstRowsBinding(n);
     record.Begin(kN, before, true, 0, 1);
   }
   void Keep(int k) {

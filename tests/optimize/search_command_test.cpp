@@ -41,16 +41,7 @@ ProblemBinding Model(OptimizeRig& rig) {
   rig.Put("E1", "10");
   rig.Put("E2", "10");
   rig.Put("F1", "SQR(A1-3)+SQR(A2+1)");
-  ProblemBinding p;
-  p.functionCell = {6, 1};
-  p.argBlock = {{1, 1}, {1, 2}};
-  p.lowerBlock = {{2, 1}, {2, 2}};
-  p.startBlock = {{3, 1}, {3, 2}};
-  p.upperBlock = {{4, 1}, {4, 2}};
-  p.accuracyBlock = {{5, 1}, {5, 2}};
-  p.argCount = 2;
-  p.nmAccuracy = 0.5;
-  return p;
+  return kaldimo_test::FirstRowsBinding();
 }
 
 struct SearchRig : OptimizeRig {
