@@ -160,23 +160,10 @@ ChangeResult Results(Session& s) {
 ChangeResult GlobalSearch(Session& s) { return RunSearch(s, true); }
 ChangeResult LocalSearch(Session& s) { return RunSearch(s, false); }
 
-ChangeResult Bar(Session& s) {
-  commands::BarCommand(s.ui, s.charts);
-  return kNone;
-}
-
-ChangeResult Pie(Session& s) {
-  commands::PieCommand(s.ui, s.charts);
-  return kNone;
-}
-
-ChangeResult XY(Session& s) {
-  commands::XYCommand(s.ui, s.charts);
-  return kNone;
-}
-
-ChangeResult Show(Session& s) {
-  commands::ShowCommand(s.ui, s.charts);
+// A chart command keeps what it defines in the chart state, not in cells.
+template <void (*Command)(ui::Ui&, charts::ChartState&)>
+ChangeResult Chart(Session& s) {
+  Command(s.ui, s.charts);
   return kNone;
 }
 
@@ -283,10 +270,14 @@ constexpr CommandEntry kCommands[] = {
 
     {{kView, kBar, 71, "View", 1, "Отображение информации из таблицы деловой графикой",
       kMenuTopic, 69, 12}, nullptr},
-    {{81, kView, 1, "Bar", 1, "Диаграмма из колонок одного аргумента", 81}, Bar},
-    {{82, kView, 2, "Pie", 1, "Круговая диаграмма от одного аргумента", 82}, Pie},
-    {{83, kView, 3, "X - Y", 1, "Линейчатый график зависимости функции от аргумента", 83}, XY},
-    {{84, kView, 4, "Show", 1, "Отобразить предшествующий график", 84}, Show},
+    {{81, kView, 1, "Bar", 1, "Диаграмма из колонок одного аргумента", 81},
+     Chart<commands::BarCommand>},
+    {{82, kView, 2, "Pie", 1, "Круговая диаграмма от одного аргумента", 82},
+     Chart<commands::PieCommand>},
+    {{83, kView, 3, "X - Y", 1, "Линейчатый график зависимости функции от аргумента", 83},
+     Chart<commands::XYCommand>},
+    {{84, kView, 4, "Show", 1, "Отобразить предшествующий график", 84},
+     Chart<commands::ShowCommand>},
 
     {{11, kBar, 77, "Quit", 1, "Выход из программы", 11}, Quit},
 };
