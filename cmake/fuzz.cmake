@@ -34,12 +34,14 @@ foreach(program kaldimo kaldimo6)
 endforeach()
 # The comparisons of the loops run for every key outside the program's own
 # choices are not traced: the sheet's integrity check (after every command,
-# and it always passes), the screen buffer's copying of texts and blanks,
-# and the key-session target's guard reading the screen. What they compare
+# and it always passes), the table's snapshot (around every command, for
+# the undo history), the screen buffer's copying of texts and blanks, and
+# the key-session target's guard reading the screen. What they compare
 # says nothing about the session's paths, and tracing it took nearly a third
 # of the key-session target's time. Their edges are still counted, the check
 # still runs in full and the sanitizers still check them.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/sheet/integrity.cpp
+                            ${CMAKE_SOURCE_DIR}/src/sheet/contents_snapshot.cpp
                             ${CMAKE_SOURCE_DIR}/src/platform/text_screen.cpp
                             ${CMAKE_SOURCE_DIR}/fuzz/keys_fuzz.cpp
                             PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)

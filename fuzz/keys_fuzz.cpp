@@ -18,6 +18,7 @@
 // replacing an existing file is read as a no.
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "app/session.h"
@@ -48,9 +50,26 @@ void Check(bool ok) {
 }
 
 std::string g_sandbox;  // ends in "/"
+std::string g_sandboxShown;  // as the pick list's top line starts: " " g_sandbox " "
 // The help file, read once: the sessions that have help take it as it is
 // instead of reading and parsing 60 KB at every start.
 std::shared_ptr<toolkit::HelpFile> g_help;
+
+// One row's characters, read where they stand: the guard looks at a row for
+// many of the keys, and building a string for each was a good part of the
+// target's own time.
+class Row {
+ public:
+  Row(const platform::TextScreen& screen, int row) {
+    for (int c = 1; c <= platform::TextScreen::kCols; ++c)
+      chars_[static_cast<std::size_t>(c - 1)] = static_cast<char>(screen.At(row, c).ch);
+  }
+  std::string_view Text() const { return {chars_.data(), chars_.size()}; }
+  bool Holds(std::string_view text) const { return Text().find(text) != std::string_view::npos; }
+
+ private:
+  std::array<char, platform::TextScreen::kCols> chars_;
+};
 
 class GuardedConsole : public platform::HeadlessConsole {
  public:
@@ -62,10 +81,9 @@ class GuardedConsole : public platform::HeadlessConsole {
     const bool yes = k == 'Y' || k == 'y';
     const bool endsLine = k == key::kEnter || k == key::kUp || k == key::kDown;
     if (!yes && !endsLine) return k;
-    const std::string prompt = screen_.RowText(2);
-    if (yes && prompt.find(replaceQuestion_) != std::string::npos) return 'N';
-    if (endsLine && prompt.find(namePrompt_) != std::string::npos && !Inside(Name()))
-      return key::kEsc;
+    const Row prompt(screen_, 2);
+    if (yes && prompt.Holds(replaceQuestion_)) return 'N';
+    if (endsLine && prompt.Holds(namePrompt_) && !Inside(Name())) return key::kEsc;
     if (k == key::kEnter && LeavesBySandboxParent()) return key::kEsc;
     return k;
   }
@@ -75,22 +93,25 @@ class GuardedConsole : public platform::HeadlessConsole {
   // sandbox with ".." highlighted: Enter would list the system's temporary
   // directory, thousands of names, and from there anything.
   bool LeavesBySandboxParent() const {
-    const std::string top = screen_.Text(11, 12, 60);
-    if (top.rfind(" ./ ", 0) != 0 && top.rfind(" " + g_sandbox + " ", 0) != 0) return false;
-    return screen_.Text(15, 12, 5) == " ../ ";
+    const Row top(screen_, 11);
+    const std::string_view shown = top.Text().substr(11);
+    if (!shown.starts_with(" ./ ") && !shown.starts_with(g_sandboxShown)) return false;
+    const Row highlighted(screen_, 15);
+    return highlighted.Text().substr(11, 5) == " ../ ";
   }
   // The name on the edit line, without the padding.
   std::string Name() const {
-    std::string line = screen_.RowText(3);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
+    const Row line(screen_, 3);
+    std::string_view name = line.Text();
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return std::string(name);
   }
-  static bool Inside(const std::string& name) {
+  static bool Inside(std::string_view name) {
     // The line shows 79 characters of a longer name, scrolled: what is not
     // shown cannot be vouched for.
     if (name.size() >= 79) return false;
-    if (name.find("..") != std::string::npos) return false;
-    return name.empty() || name[0] != '/' || name.rfind(g_sandbox, 0) == 0;
+    if (name.find("..") != std::string_view::npos) return false;
+    return name.empty() || name[0] != '/' || name.starts_with(g_sandbox);
   }
 
   const platform::TextScreen& screen_;
@@ -153,6 +174,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kaldimo-keys-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   g_sandbox = pattern + "/";
+  g_sandboxShown = " " + g_sandbox + " ";
   std::atexit(RemoveSandbox);
   const std::string help = std::string(platform::Variant::kHelpBaseName) + ".HLP";
   if (toolkit::OpenHelpFile(help, {std::string(KALDIMO_SOURCE_DIR) + "/data"}, g_help) !=

@@ -1,6 +1,7 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -16,6 +17,22 @@ void TextScreen::Write(int row, int col, std::string_view text, std::uint8_t att
   ScreenCell* out = &cells_[Index(row, static_cast<int>(start + skip))];
   for (long long i = skip; start + i <= end; ++i)
     *out++ = {static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), attr};
+}
+
+void TextScreen::Fill(int row, int col, int count, char ch, std::uint8_t attr) {
+  if (row < 1 || row > kRows || count <= 0) return;
+  const int first = std::max(col, 1);
+  const long long last = std::min<long long>(static_cast<long long>(col) + count - 1, kCols);
+  const ScreenCell cell{static_cast<std::uint8_t>(ch), attr};
+  for (long long c = first; c <= last; ++c) cells_[Index(row, static_cast<int>(c))] = cell;
+}
+
+void TextScreen::WriteField(int row, int col, std::string_view text, int width, std::uint8_t attr) {
+  if (width <= 0) return;
+  const std::string_view shown = text.substr(0, static_cast<std::size_t>(width));
+  Write(row, col, shown, attr);
+  const int written = static_cast<int>(shown.size());
+  Fill(row, col + written, width - written, ' ', attr);
 }
 
 void TextScreen::SetAttr(int row, int col, int count, std::uint8_t attr) {
@@ -34,12 +51,15 @@ void TextScreen::Clear(int left, int top, int right, int bottom, std::uint8_t at
 
 void TextScreen::Frame(int left, int top, int right, int bottom, std::uint8_t attr) {
   if (right - left < 1 || bottom - top < 1) return;
-  const std::string horizontal(static_cast<std::size_t>(right - left - 1), '\xCD');  // ═
-  Write(top, left, "\xD5" + horizontal + "\xB8", attr);     // ╒ ╕
-  Write(bottom, left, "\xD4" + horizontal + "\xBE", attr);  // ╘ ╛
+  const int inner = right - left - 1;
+  for (const auto& [row, corners] : {std::pair{top, "\xD5\xB8"}, std::pair{bottom, "\xD4\xBE"}}) {
+    Fill(row, left, 1, corners[0], attr);  // ╒ ╘
+    Fill(row, left + 1, inner, '\xCD', attr);  // ═
+    Fill(row, right, 1, corners[1], attr);  // ╕ ╛
+  }
   for (int r = top + 1; r < bottom; ++r) {
-    Write(r, left, "\xB3", attr);  // │
-    Write(r, right, "\xB3", attr);
+    Fill(r, left, 1, '\xB3', attr);  // │
+    Fill(r, right, 1, '\xB3', attr);
   }
 }
 

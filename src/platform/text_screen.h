@@ -29,6 +29,11 @@ class TextScreen {
 
   // Writes CP866 `text` starting at (row, col) in `attr`.
   void Write(int row, int col, std::string_view text, std::uint8_t attr);
+  // Writes `count` copies of the character `ch` from (row, col).
+  void Fill(int row, int col, int count, char ch, std::uint8_t attr);
+  // Writes `text` as a field of `width` cells: cut at the width, or padded
+  // with blanks to it.
+  void WriteField(int row, int col, std::string_view text, int width, std::uint8_t attr);
   // Sets the attribute of `count` cells from (row, col), keeping characters.
   void SetAttr(int row, int col, int count, std::uint8_t attr);
   // Fills the rectangle with spaces in `attr` (inclusive bounds).

@@ -24,7 +24,7 @@ std::size_t StateBytes(const TableState& s) { return s.image.size() + s.name.siz
 }  // namespace
 
 std::string SaveImage(const Sheet& s) {
-  std::string out = ContentsSnapshot(s);
+  std::string out = ContentsSnapshot(s, kTrailer);
   PutWord(out, s.usedCols);
   PutWord(out, s.usedRows);
   out.push_back(s.autoCalc ? 1 : 0);

@@ -126,29 +126,6 @@ void StoreNumber(Sheet& s, std::uint16_t col, std::uint16_t row, Real value, boo
   FillUpkeep(s, col, row, {});
 }
 
-std::string ContentsSnapshot(const Sheet& s) {
-  // Taken around every command (the undo history): sized once, then
-  // written in place.
-  std::size_t records = 0;
-  for (std::uint16_t c = 1; c <= kCols; ++c)
-    for (std::uint16_t r = 1; r <= kRows; ++r)
-      if (s.cells[c][r] != nullptr) records += s.cells[c][r]->Size();
-  std::string out(std::size_t{kCols} * (1 + 2 * std::size_t{kRows}) + records, '\0');
-  char* at = out.data();
-  for (std::uint16_t c = 1; c <= kCols; ++c) {
-    *at++ = static_cast<char>(s.width[c]);
-    for (std::uint16_t r = 1; r <= kRows; ++r) {
-      *at++ = static_cast<char>(s.format[c][r]);
-      const CellRecord* rec = s.cells[c][r];
-      // The length keeps an empty position apart from any record.
-      const std::size_t size = rec == nullptr ? 0 : rec->Size();
-      *at++ = static_cast<char>(size);
-      if (rec != nullptr) at = std::copy_n(reinterpret_cast<const char*>(rec->Bytes()), size, at);
-    }
-  }
-  return out;
-}
-
 void RecountUsedCols(Sheet& s) {
   for (std::uint16_t c = s.usedCols; c >= 1; --c)
     for (std::uint16_t r = 1; r <= s.usedRows; ++r)

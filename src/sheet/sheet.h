@@ -90,8 +90,8 @@ void StoreNumber(Sheet& s, std::uint16_t col, std::uint16_t row, Real value, boo
 // Every position's record bytes and format byte and every column width in
 // one text: two snapshots are equal exactly when no cell, format or width
 // differs. A command that may or may not change the table compares them to
-// know whether the table is modified.
-std::string ContentsSnapshot(const Sheet& s);
+// know whether the table is modified. `room`: bytes the caller will append.
+std::string ContentsSnapshot(const Sheet& s, std::size_t room = 0);
 
 // Recompute the used bound from the current one downwards; 1 when empty.
 void RecountUsedCols(Sheet& s);

@@ -1,6 +1,8 @@
 #include "toolkit/help_viewer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -94,19 +96,20 @@ void DrawScrollMarks(TextScreen& screen, const Geometry& g, const HelpWindow& w,
 }
 
 // Writes a line of topic text, switching to the emphasis colour between
-// marks, cut to the width of the window.
-void DrawText(TextScreen& screen, int row, int col, int width, const std::string& text,
+// marks, cut to the width of the window. Each run between marks is one
+// write: the window is drawn again at every key it reads.
+void DrawText(TextScreen& screen, int row, int col, int width, std::string_view text,
               std::uint8_t plain, std::uint8_t emphasis) {
   bool emphasised = false;
   int used = 0;
-  for (char c : text) {
-    if (c == kHelpEmphasis) {
-      emphasised = !emphasised;
-      continue;
-    }
-    if (used >= width) break;
-    screen.Write(row, col + used, std::string(1, c), emphasised ? emphasis : plain);
-    ++used;
+  while (used < width) {
+    const std::size_t mark = text.find(kHelpEmphasis);
+    const std::string_view run = text.substr(0, std::min<std::size_t>(mark, width - used));
+    screen.Write(row, col + used, run, emphasised ? emphasis : plain);
+    used += static_cast<int>(run.size());
+    if (mark == std::string_view::npos) break;
+    text.remove_prefix(mark + 1);
+    emphasised = !emphasised;
   }
 }
 
@@ -168,10 +171,15 @@ void DrawTopicList(TextScreen& screen, const Geometry& g, const HelpWindow& w,
     for (int c = 0; c < cols; ++c) {
       const int i = (firstRow + r) * cols + c;
       if (i >= count) break;
-      std::string text = Number(entries[i]->number, 3) + " " + entries[i]->title;
-      text.resize(colWidth, ' ');
-      screen.Write(g.FirstRow() + r, g.TextCol() + c * (colWidth + gap), text,
-                   w.colours[i == selected ? kHelpSelected : kHelpText]);
+      // The number right-aligned in three places, a blank, the title: one
+      // field of the column's width.
+      char number[8];
+      const int digits = std::snprintf(number, sizeof number, "%3d ", entries[i]->number);
+      const int at = g.TextCol() + c * (colWidth + gap);
+      const std::uint8_t attr = w.colours[i == selected ? kHelpSelected : kHelpText];
+      const int lead = std::min(digits, colWidth);
+      screen.Write(g.FirstRow() + r, at, std::string_view(number, static_cast<std::size_t>(lead)), attr);
+      screen.WriteField(g.FirstRow() + r, at + lead, entries[i]->title, colWidth - lead, attr);
     }
   }
   DrawScrollMarks(screen, g, w, firstRow > 0, firstRow + g.Rows() < rowsTotal);

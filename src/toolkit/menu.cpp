@@ -1,6 +1,7 @@
 #include "toolkit/menu.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/keys.h"
@@ -45,12 +46,6 @@ int VerticalLines(const MenuList& list) {
   int lines = 0;
   for (const MenuItem& item : list.items) lines = std::max(lines, item.position);
   return lines;
-}
-
-std::string Fit(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
-  out.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
-  return out;
 }
 
 }  // namespace
@@ -232,8 +227,7 @@ void Menu::Draw() {
 void Menu::DrawList(const MenuList& list) {
   if (list.orientation == MenuOrientation::kHorizontal) {
     const int width = list.width > 0 ? list.width : TextScreen::kCols - list.col + 1;
-    screen_.Write(list.row, list.col, std::string(static_cast<std::size_t>(std::max(width, 0)), ' '),
-                  colours_[kMenuBody]);
+    screen_.Fill(list.row, list.col, width, ' ', colours_[kMenuBody]);
     for (std::size_t i = 0; i < list.items.size(); ++i) {
       const MenuItem& item = list.items[i];
       const int col = list.col + item.position - 1;
@@ -252,35 +246,37 @@ void Menu::DrawList(const MenuList& list) {
   const int lines = VerticalLines(list);
   const int left = list.col;
   const int right = list.col + width - 1;
-  const std::string horizontalLine(static_cast<std::size_t>(inner), static_cast<char>(list.frame[4]));
-  const std::string top = static_cast<char>(list.frame[0]) + horizontalLine + static_cast<char>(list.frame[2]);
-  const std::string bottom = static_cast<char>(list.frame[1]) + horizontalLine + static_cast<char>(list.frame[3]);
-  const std::string side(1, static_cast<char>(list.frame[5]));
+  const auto edge = [&](int row, std::uint8_t leftCorner, std::uint8_t rightCorner) {
+    screen_.Fill(row, left, 1, static_cast<char>(leftCorner), colours_[kMenuFrame]);
+    screen_.Fill(row, left + 1, inner, static_cast<char>(list.frame[4]), colours_[kMenuFrame]);
+    screen_.Fill(row, right, 1, static_cast<char>(rightCorner), colours_[kMenuFrame]);
+  };
+  const char side = static_cast<char>(list.frame[5]);
 
-  screen_.Write(list.row, left, top, colours_[kMenuFrame]);
+  edge(list.row, list.frame[0], list.frame[2]);
   if (!list.header.empty()) {
-    const std::string header = list.header.substr(0, static_cast<std::size_t>(inner));
+    const std::string_view header = std::string_view(list.header).substr(0, static_cast<std::size_t>(inner));
     const int at = left + 1 + (inner - static_cast<int>(header.size())) / 2;
     screen_.Write(list.row, at, header, colours_[kMenuHeader]);
   }
   for (int line = 1; line <= lines; ++line) {
     const int row = list.row + line;
-    screen_.Write(row, left, side, colours_[kMenuFrame]);
-    screen_.Write(row, left + 1, std::string(static_cast<std::size_t>(inner), ' '), colours_[kMenuBody]);
-    screen_.Write(row, right, side, colours_[kMenuFrame]);
+    screen_.Fill(row, left, 1, side, colours_[kMenuFrame]);
+    screen_.Fill(row, left + 1, inner, ' ', colours_[kMenuBody]);
+    screen_.Fill(row, right, 1, side, colours_[kMenuFrame]);
   }
-  screen_.Write(list.row + lines + 1, left, bottom, colours_[kMenuFrame]);
+  edge(list.row + lines + 1, list.frame[1], list.frame[3]);
 
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const MenuItem& item = list.items[i];
     if (item.position < 1) continue;
     const int row = list.row + item.position;
-    const std::string text = Fit(" " + item.name, inner);
-    if (static_cast<int>(i) == list.highlighted) {
-      screen_.Write(row, left + 1, text, colours_[kMenuSelected]);
-      continue;
-    }
-    screen_.Write(row, left + 1, text, colours_[kMenuBody]);
+    // A blank, then the name, as one field of the list's inner width.
+    const std::uint8_t attr =
+        colours_[static_cast<int>(i) == list.highlighted ? kMenuSelected : kMenuBody];
+    screen_.WriteField(row, left + 1, " ", std::min(inner, 1), attr);
+    screen_.WriteField(row, left + 2, item.name, inner - 1, attr);
+    if (static_cast<int>(i) == list.highlighted) continue;
     const int hotCol = left + 1 + item.hotPos;  // after the leading space
     if (HotChar(item) >= 0 && hotCol < right) screen_.SetAttr(row, hotCol, 1, colours_[kMenuHot]);
   }
@@ -288,8 +284,8 @@ void Menu::DrawList(const MenuList& list) {
 
 void Menu::DrawHelp() {
   const MenuItem* item = Highlighted();
-  const std::string help = item != nullptr ? item->help : std::string();
-  screen_.Write(helpRow_, 1, Fit(help, TextScreen::kCols), colours_[kMenuHelp]);
+  screen_.WriteField(helpRow_, 1, item != nullptr ? std::string_view(item->help) : std::string_view(),
+                     TextScreen::kCols, colours_[kMenuHelp]);
 }
 
 }  // namespace toolkit

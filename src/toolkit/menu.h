@@ -116,6 +116,8 @@ class Menu {
   // Puts back the screen as it was before the menu was first drawn.
   void Erase();
 
+  // Drawn and not yet erased.
+  bool Shown() const { return shown_; }
   // The highlighted item of the innermost open list, or null.
   const MenuItem* Highlighted() const;
   // How many lists are open below the root (0: only the root is active).

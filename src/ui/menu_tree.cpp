@@ -1,6 +1,9 @@
-// The main menu's tree, built afresh from the caller's entries for every
-// call, and its run.
+// The main menu's tree, built from the caller's entries at the first call
+// and kept for the session, and its run.
 #include "ui/menu_tree.h"
+
+#include <memory>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -37,11 +40,25 @@ int HelpTopicOf(std::span<const MenuEntry> entries, int code) {
   return code;
 }
 
+// The tree of `entries`, built once for them and the menu colours in use.
+toolkit::Menu& TreeOf(Ui& ui, std::span<const MenuEntry> entries) {
+  Ui::BuiltMenu& built = ui.builtMenu;
+  // One left on screen (a key script ended inside it) is not taken again.
+  if (!built.menu || built.menu->Shown() || built.entries != entries.data() ||
+      built.colours != ui.colours.menu) {
+    built.menu = std::make_shared<toolkit::Menu>(ui.screen, ui.console, ui.colours.menu,
+                                                 std::vector<int>{platform::key::kF1});
+    BuildTree(*built.menu, entries);
+    built.entries = entries.data();
+    built.colours = ui.colours.menu;
+  }
+  return *built.menu;
+}
+
 }  // namespace
 
 int OpenMenu(Ui& ui, std::span<const MenuEntry> entries) {
-  toolkit::Menu menu(ui.screen, ui.console, ui.colours.menu, {platform::key::kF1});
-  BuildTree(menu, entries);
+  toolkit::Menu& menu = TreeOf(ui, entries);
   menu.Reset();
   int code = kNoCommand;
   for (;;) {

@@ -1,6 +1,7 @@
 // The key reader and the one-line editors of row 3.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "ui/help.h"
@@ -68,9 +69,8 @@ struct Editor {
 
   void Display() {
     Scroll();
-    std::string shown = line.substr(first, kLineLimit);
-    shown.resize(kLineLimit, ' ');
-    ui.screen.Write(kEditRow, 1, shown, ui.Colour(24));
+    ui.screen.WriteField(kEditRow, 1, std::string_view(line).substr(first, kLineLimit),
+                         static_cast<int>(kLineLimit), ui.Colour(24));
     ui.screen.PlaceCursor(kEditRow, static_cast<int>(pos - first));
   }
 

@@ -1,6 +1,7 @@
 // Whole-screen set-up and the status area: cursor shapes, colour schemes,
 // DrawScreen, the cell information, the indicators, the key and message
 // lines.
+#include <algorithm>
 #include <string>
 
 #include "formula/engine.h"
@@ -33,13 +34,13 @@ using layout::kScreenCols;
 using layout::kStatusRow;
 
 void IndicatorA(Ui& ui, bool formDisplay) {
-  ui.screen.Write(kStatusRow, kIndicatorA,
-                  formDisplay ? Message(Msg::kScreenFormulas) : sheet::Spaces(7), ui.Colour(15));
+  if (formDisplay) ui.screen.Write(kStatusRow, kIndicatorA, Message(Msg::kScreenFormulas), ui.Colour(15));
+  else ui.screen.Fill(kStatusRow, kIndicatorA, 7, ' ', ui.Colour(15));
 }
 
 void IndicatorB(Ui& ui, bool autoCalc) {
-  ui.screen.Write(kStatusRow, kIndicatorB,
-                  autoCalc ? Message(Msg::kScreenAutoCalc) : sheet::Spaces(10), ui.Colour(14));
+  if (autoCalc) ui.screen.Write(kStatusRow, kIndicatorB, Message(Msg::kScreenAutoCalc), ui.Colour(14));
+  else ui.screen.Fill(kStatusRow, kIndicatorB, 10, ' ', ui.Colour(14));
 }
 
 Msg KindName(const sheet::CellRecord* rec) {
@@ -84,10 +85,13 @@ void ShowCellInfo(Ui& ui) {
   // while the sheet shows values, and the value while it shows formulas.
   const sheet::DisplayText contents =
       sheet::CellDisplayText(ui.sheet, col, row, false, !ui.sheet.formDisplay);
-  const std::string info =
-      sheet::AddressText(col, row) + " " + Message(KindName(sheet::CellAt(ui.sheet, col, row)));
-  ui.screen.Write(kStatusRow, kInfoCol, sheet::PadRight(info, kInfoWidth), ui.Colour(22));
-  ui.screen.Write(kContentsRow, 1, sheet::PadRight(contents.text, kScreenCols), ui.Colour(23));
+  // The address, a blank and the kind, in a field of the info width.
+  const std::string address = sheet::AddressText(col, row) + " ";
+  const int kindWidth = std::max(0, kInfoWidth - static_cast<int>(address.size()));
+  ui.screen.WriteField(kStatusRow, kInfoCol, address, kInfoWidth - kindWidth, ui.Colour(22));
+  ui.screen.WriteField(kStatusRow, kInfoCol + kInfoWidth - kindWidth,
+                       Message(KindName(sheet::CellAt(ui.sheet, col, row))), kindWidth, ui.Colour(22));
+  ui.screen.WriteField(kContentsRow, 1, contents.text, kScreenCols, ui.Colour(23));
 }
 
 void ShowFreeMemory(Ui& ui) {
@@ -111,21 +115,21 @@ void ShowFormDisplay(Ui& ui, bool on) {
 }
 
 void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing) {
-  ui.screen.Write(kStatusRow, kIndicatorA, sheet::Spaces(kIndicatorField), ui.Colour(14));
+  ui.screen.Fill(kStatusRow, kIndicatorA, kIndicatorField, ' ', ui.Colour(14));
   if (!editing) {
     IndicatorA(ui, ui.sheet.formDisplay);
     IndicatorB(ui, ui.sheet.autoCalc);
     return;
   }
-  ui.screen.Write(kStatusRow, kIndicatorA,
-                  pseudo ? Message(Msg::kScreenPseudographic) : sheet::Spaces(13), ui.Colour(15));
+  if (pseudo) ui.screen.Write(kStatusRow, kIndicatorA, Message(Msg::kScreenPseudographic), ui.Colour(15));
+  else ui.screen.Fill(kStatusRow, kIndicatorA, 13, ' ', ui.Colour(15));
   ui.screen.Write(kStatusRow, kIndicatorB,
                   insert ? Message(Msg::kScreenInsert) : Message(Msg::kScreenReplace),
                   ui.Colour(14));
 }
 
 void ShowKeyLine(Ui& ui, std::string_view text) {
-  ui.screen.Write(kKeyLineRow, 1, sheet::Spaces(kScreenCols), ui.Colour(18));
+  ui.screen.Fill(kKeyLineRow, 1, kScreenCols, ' ', ui.Colour(18));
   const int length = static_cast<int>(text.size());
   const int col = (kScreenCols - length) / 2;
   ui.screen.Write(kKeyLineRow, col < 1 ? 1 : col, text, ui.Colour(18));

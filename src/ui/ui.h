@@ -21,6 +21,7 @@ class Engine;
 }
 namespace toolkit {
 class HelpFile;
+class Menu;
 }
 
 namespace ui {
@@ -77,6 +78,13 @@ struct Ui {
   // Errors a command leaves to be shown after its recalculation (CP866).
   std::vector<std::string> closingErrors;
   sheet::History history;  // the changes Ctrl+Z takes back and Ctrl+Y makes again
+  // The main menu's tree, built at its first opening and kept: it is opened
+  // far more often than anything in it changes (see OpenMenu).
+  struct BuiltMenu {
+    std::shared_ptr<toolkit::Menu> menu;
+    const void* entries = nullptr;  // what it was built from
+    std::array<std::uint8_t, 8> colours{};
+  } builtMenu;
 
   std::uint8_t Colour(int entry) const { return colours.table[entry]; }
 };

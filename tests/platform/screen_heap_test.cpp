@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,31 @@ TEST(TextScreen, WritesKeepTheCharactersThatFallOnTheRow) {
       EXPECT_EQ(s.RowText(6), std::string(TextScreen::kCols, ' '));
       EXPECT_EQ(s.RowText(8), std::string(TextScreen::kCols, ' '));
     }
+}
+
+// A fill and a field clip like a write of the same characters: a field is
+// its text cut at the width or padded with blanks to it.
+TEST(TextScreen, FillsAndFieldsClipLikeWritesOfTheSameCharacters) {
+  for (int col : {-100, -5, 0, 1, 2, 40, 79, 80, 81, 200})
+    for (int count : {-3, 0, 1, 6, 93}) {
+      const std::string dots(static_cast<std::size_t>(std::max(count, 0)), '.');
+      TextScreen filled, written;
+      filled.Fill(7, col, count, '.', 0x4E);
+      written.Write(7, col, dots, 0x4E);
+      EXPECT_EQ(filled, written) << "fill at " << col << " of " << count;
+      for (const std::string_view text : {"", "ab", "abcdefghij"}) {
+        std::string field(text.substr(0, dots.size()));
+        field.resize(dots.size(), ' ');
+        TextScreen asField, asWrite;
+        asField.WriteField(7, col, text, count, 0x4E);
+        asWrite.Write(7, col, field, 0x4E);
+        EXPECT_EQ(asField, asWrite) << "field \"" << text << "\" at " << col << " of " << count;
+      }
+    }
+  TextScreen s;
+  s.Fill(0, 1, 80, 'x', 0x70);
+  s.Fill(26, 1, 80, 'x', 0x70);
+  EXPECT_EQ(s, TextScreen());  // rows off the screen: nothing
 }
 
 TEST(TextScreen, FrameDrawsTheEdgeAndLeavesTheInside) {

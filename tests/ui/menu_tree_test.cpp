@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/text_screen.h"
 #include "ui/menu_tree.h"
 #include "ui/ui_fixture.h"
 
@@ -53,6 +55,24 @@ TEST_F(UiTest, F1ShowsTheTopicOfTheHighlightedRow) {
   Keys({key::kF1, 'x', 'A', 'O'});
   EXPECT_EQ(ui::OpenMenu(ui, kEntries), 31);
   EXPECT_EQ(message.rfind("Отсутствует тема Help номер     70", 0), 0u) << message;
+}
+
+// The tree is kept between openings: each opening starts at the first bar
+// item with nothing open, and one the keys ended inside (the session
+// would end there) is not taken again with its stale screen.
+TEST_F(UiTest, EveryOpeningStartsAfreshOverTheScreenOfTheMoment) {
+  Keys({'A', key::kDown, key::kEnter});
+  EXPECT_EQ(ui::OpenMenu(ui, kEntries), 32);
+  Keys({key::kEnter, key::kEnter});
+  EXPECT_EQ(ui::OpenMenu(ui, kEntries), 31) << "the highlight starts at the first item again";
+
+  Keys({'A'});
+  EXPECT_THROW(ui::OpenMenu(ui, kEntries), platform::ScriptEnded);
+  screen.Write(10, 1, "under the menu", 0x07);
+  const platform::TextScreen before = screen;
+  Keys({key::kEsc, key::kEsc});
+  EXPECT_EQ(ui::OpenMenu(ui, kEntries), ui::kNoCommand);
+  EXPECT_EQ(screen, before);
 }
 
 }  // namespace
