@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "sheet/spill.h"
 
@@ -96,6 +97,30 @@ TEST_F(Integrity, ARecordAtTwoPositions) {
   const sheet::IntegrityProblems problems = sheet::CheckIntegrity(s, heap);
   s.cells[2][2] = nullptr;  // the sheet frees each record once
   EXPECT_TRUE(Found(problems, "B2: record also stands at another position"));
+}
+
+// Every position holding a record of its own passes; a record standing at
+// a second and a third place is named at each place after its first.
+TEST(IntegrityFullSheet, ARecordAtSeveralPositionsAmongAllTheOthers) {
+  platform::Heap heap;
+  sheet::Sheet s{heap};
+  for (std::uint16_t c = 1; c <= sheet::kCols; ++c)
+    for (std::uint16_t r = 1; r <= sheet::kRows; ++r)
+      ASSERT_TRUE(sheet::CreateNumberCell(s, c, r, c * 100 + r));
+  EXPECT_TRUE(sheet::CheckIntegrity(s, heap).empty());
+
+  sheet::CellRecord* const kept[] = {s.cells[7][9], s.cells[12][sheet::kRows]};
+  s.cells[7][9] = s.cells[1][1];
+  s.cells[12][sheet::kRows] = s.cells[1][1];
+  const sheet::IntegrityProblems problems = sheet::CheckIntegrity(s, heap);
+  s.cells[7][9] = kept[0];
+  s.cells[12][sheet::kRows] = kept[1];
+  std::vector<std::string> twice;
+  for (const std::string& p : problems)
+    if (p.find("also stands at another position") != std::string::npos) twice.push_back(p);
+  EXPECT_EQ(twice, (std::vector<std::string>{"G9: record also stands at another position",
+                                              "L" + std::to_string(sheet::kRows) +
+                                                  ": record also stands at another position"}));
 }
 
 TEST_F(Integrity, HeapUseBeyondTheRecordsUnlessTheCallerAccountsForIt) {
