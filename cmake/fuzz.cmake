@@ -39,10 +39,15 @@ endforeach()
 # the key-session target's guard reading the screen. What they compare
 # says nothing about the session's paths, and tracing it took nearly a third
 # of the key-session target's time. Their edges are still counted, the check
-# still runs in full and the sanitizers still check them.
+# still runs in full and AddressSanitizer still checks their reads.
+# The check and the snapshot, fixed loops over the sheet's fixed arrays,
+# also go without the undefined-behaviour checks (a twentieth of the
+# target's time); the screen buffer keeps them for its clipping arithmetic.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/sheet/integrity.cpp
                             ${CMAKE_SOURCE_DIR}/src/sheet/contents_snapshot.cpp
-                            ${CMAKE_SOURCE_DIR}/src/platform/text_screen.cpp
+                            PROPERTIES COMPILE_OPTIONS
+                            "-fno-sanitize-coverage=trace-cmp;-fno-sanitize=undefined")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/text_screen.cpp
                             ${CMAKE_SOURCE_DIR}/fuzz/keys_fuzz.cpp
                             PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 add_custom_target(fuzzers)
