@@ -20,6 +20,9 @@ void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool was
   // Taken first: an error may end the run with the key script.
   std::vector<std::string> errors = std::move(ui.closingErrors);
   ui.closingErrors.clear();
+  // The message waits over the cursor cell as the command left it, not
+  // over a prompt or the contents it had before.
+  if (!errors.empty()) ui::ShowCellInfo(ui);
   for (const std::string& text : errors) ui::ShowError(ui, text);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/prompts.h"
 #include "ui/screen_layout.h"
 #include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace commands {
 
@@ -131,6 +132,7 @@ ChangeResult CopyCells(ui::Ui& ui, bool ask) {
           ui::DrawCell(ui, c, r, false, false);
           return outcome(ChangeResult::kChangedNoRecalc);
         case CellCopyResult::kFailed:
+          ui::ShowCellInfo(ui);  // the emptied cell, not the prompt, while the message waits
           ui::ShowError(ui, Message(Msg::kCopyCellOutside));
           ui.sheet.format[c][r] = static_cast<std::uint8_t>(
               sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));

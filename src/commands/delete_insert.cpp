@@ -66,7 +66,9 @@ void ShiftAll(ui::Ui& ui, SheetChange change, std::uint16_t index) {
   for (std::uint16_t c = 1; c <= ui.sheet.usedCols; ++c)
     for (std::uint16_t r = 1; r <= ui.sheet.usedRows; ++r)
       if (ShiftReferences(ui, c, r, change, index) == ShiftResult::kNoMemory) lost = true;
-  if (lost) ui::ShowError(ui, Message(Msg::kNoRoomForCell));
+  if (!lost) return;
+  ui::ShowCellInfo(ui);  // the cursor cell as moved, while the message waits
+  ui::ShowError(ui, Message(Msg::kNoRoomForCell));
 }
 
 // The cursor column stays on view after the widths changed under it.

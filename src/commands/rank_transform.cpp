@@ -8,6 +8,7 @@
 #include "sheet/sheet.h"
 #include "ui/prompts.h"
 #include "ui/sheet_view.h"
+#include "ui/status_area.h"
 
 namespace commands {
 
@@ -27,7 +28,11 @@ bool AskLine(ui::Ui& ui, Msg title, sheet::CellBlock& block) {
   return false;
 }
 
-void ShowNoMemory(ui::Ui& ui) { ui::ShowError(ui, Message(Msg::kNoRoomForCell)); }
+// Told over the cursor cell as filled so far, not over the last prompt.
+void ShowNoMemory(ui::Ui& ui) {
+  ui::ShowCellInfo(ui);
+  ui::ShowError(ui, Message(Msg::kNoRoomForCell));
+}
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 // The sheet commands as the key loop and the menu reach them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "platform/messages.h"
 #include "platform/variant.h"
 #include "session_fixture.h"
 #include "sheet/cell_record.h"
@@ -11,6 +15,7 @@ namespace {
 
 namespace key = platform::key;
 using kaldimo_test::SessionTest;
+using platform::Msg;
 
 // F4 and Format > Cell (F4) run the same command.
 TEST_F(SessionTest, F4AndTheMenuItemSetTheSameFormat) {
@@ -152,3 +157,69 @@ TEST_F(SessionTest, AskCopyFromTheMenu) {
 }
 
 }  // namespace
+
+struct ClosingMessageCase {
+  const char* what;
+  const char* keys;      // after the title screen (UTF-8): "|" is Enter, "@" F5, "%" the CSV file's name
+  platform::Msg message;  // the message that closes it
+  const char* status;     // row 1's cell information while the message waits
+  const char* contents;   // row 2 then: the cursor cell as the table now holds it
+  std::size_t heap = platform::Heap::kDefaultBudget;
+};
+
+class ClosingMessage : public SessionTest,
+                       public ::testing::WithParamInterface<ClosingMessageCase> {};
+
+// A message that closes a command waits for its key over the cell
+// information of the table it leaves, not of the one it found.
+TEST_P(ClosingMessage, WaitsOverTheCursorCellAsItNowStands) {
+  const ClosingMessageCase& c = GetParam();
+  options.heap = c.heap;
+  const std::string csv = ScratchPath("closing", "csv");
+  if (std::FILE* f = std::fopen(csv.c_str(), "wb")) {  // one field too many for column L
+    std::fputs("7,8\r\n", f);
+    std::fclose(f);
+  }
+  std::string message, status, contents;
+  console.onRead = [&](int k) {
+    if (k != key::kF9) return;
+    message = Row(3);
+    status = Text(1, 1, 15);
+    contents = Row(2);
+  };
+  Keys({key::kEsc});
+  for (const char* k = c.keys; *k != '\0';) {
+    const std::size_t plain = std::strcspn(k, "|@%");
+    Type(std::string_view(k, plain));
+    k += plain;
+    if (*k == '\0') break;
+    if (*k == '|') Keys({key::kEnter});
+    if (*k == '@') Keys({key::kF5});
+    if (*k == '%') {
+      for (int i = 0; i < 80; ++i) Keys({key::kBackspace});
+      Type(csv);
+    }
+    ++k;
+  }
+  Keys({key::kF9});
+  Run();
+  std::remove(csv.c_str());
+  EXPECT_EQ(message.find(platform::MessageUtf8(c.message)), 0u) << c.what << ": " << message;
+  EXPECT_EQ(status, Pad(c.status, 15)) << c.what;
+  EXPECT_EQ(contents, Pad(c.contents, 80)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ClosingMessage,
+    // Import at L1 lays 7 on the text there and has no room for 8; Copy of
+    // B2's A1+1 onto A1 empties A1 and finds no cell above it; Rank over
+    // A1:A3 finds room for two numbers; a row inserted above A1's A9 has no
+    // room for it to read A10.
+    ::testing::Values(
+        ClosingMessageCase{"import", "@L1|старое|/SI%|", Msg::kCsvPartOutside,
+                           "L1 Значение", "7.00000000"},
+        ClosingMessageCase{"copy", "старое|@B2|A1+1|@A1|/CNB2:B2|A1:A1|",
+                           Msg::kCopyCellOutside, "A1 Пусто", ""},
+        ClosingMessageCase{"rank", "/CRA1:A3|5|1|", Msg::kNoRoomForCell, "A1 Значение", "5.00000000", 2 * kNumber},
+        ClosingMessageCase{"insert", "A9|/IR", Msg::kNoRoomForCell, "A1 Пусто", "", sheet::CellRecord::FormulaSize(2)}),
+    [](const ::testing::TestParamInfo<ClosingMessageCase>& p) { return std::string(p.param.what); });
