@@ -18,6 +18,8 @@ namespace {
 // only reached when nothing answers at all.
 constexpr int kDetectTimeoutMs = 500;
 constexpr int kSizeQueryTimeoutMs = 300;
+// tmux answers in a few milliseconds; a picture is not held up for long.
+constexpr int kPaneQueryTimeoutMs = 300;
 // Assumed when the terminal tells no cell size in pixels.
 constexpr int kDefaultCellWidth = 10;
 constexpr int kDefaultCellHeight = 20;
@@ -61,6 +63,9 @@ TerminalHints HintsFromEnvironment() {
   // whatever the font.
   h.sextantFont = h.kittyOutside || EnvStarts("TERM", "xterm-kitty") || EnvStarts("TERM", "foot") ||
                   EnvStarts("TERM_PROGRAM", "WezTerm") || EnvStarts("TERM_PROGRAM", "ghostty");
+  const char* pane = std::getenv("TMUX_PANE");
+  if (h.inTmux && pane != nullptr && IsPaneId(pane))
+    h.paneOffset = [id = std::string(pane)] { return AskPaneOffset(id, kPaneQueryTimeoutMs); };
   return h;
 }
 
@@ -127,10 +132,15 @@ void ChartOutput::PresentPixels(const Canvas& canvas, Encoding encoding) {
   if (encoding == Encoding::kSixel && Ask(GraphicsSizeQuery(), kSizeQueryTimeoutMs, reply))
     ParseGraphicsSize(reply, limits.maxWidth, limits.maxHeight);
   const PixelPlacement p = PlacePixels(limits, size.cellWidth, size.cellHeight);
+  // The cursor is placed for tmux's screen (the pane's) and, inside the
+  // passthrough, for the terminal outside, on which the pane may lie
+  // anywhere.
   const std::string at = platform::CursorTo(p.row, p.col);
-  // The cursor is placed for tmux's screen and, inside the passthrough,
-  // for the terminal outside.
-  terminal_->WriteRaw(at + Wrap(at + EncodePixels(canvas, encoding, p)));
+  std::string outside = at;
+  if (passthrough_ && hints_.paneOffset)
+    if (const std::optional<PaneOffset> pane = hints_.paneOffset())
+      outside = platform::CursorTo(p.row + pane->rows, p.col + pane->cols);
+  terminal_->WriteRaw(at + Wrap(outside + EncodePixels(canvas, encoding, p)));
   cleanup_ = encoding == Encoding::kKitty ? Wrap("\x1b_Ga=d\x1b\\") : "";
 }
 

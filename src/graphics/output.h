@@ -8,6 +8,7 @@
 // KALDIMO_CHARTS forces one: kitty, sixel, blocks, sextants or braille
 // (anything else, or unset, means detect).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/encode.h"
+#include "graphics/tmux_pane.h"
 #include "platform/console.h"
 #include "platform/picture_terminal.h"
 
@@ -31,6 +33,9 @@ struct TerminalHints {
   bool inTmux = false;        // TMUX is set: questions and pictures go through tmux
   bool kittyOutside = false;  // KITTY_WINDOW_ID: tmux runs in kitty, whose answer tmux keeps
   bool sextantFont = false;   // a terminal that draws sextants itself
+  // Inside tmux: where the program's pane is on the terminal outside, asked
+  // anew for each picture (panes move); unset or nullopt: at its top left.
+  std::function<std::optional<PaneOffset>()> paneOffset;
 };
 TerminalHints HintsFromEnvironment();
 

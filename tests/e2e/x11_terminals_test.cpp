@@ -331,20 +331,10 @@ class Display {
   std::string name_;
 };
 
-struct Terminal {
-  const char* name;
-  std::vector<const char*> programs;  // all needed
-  // The command line that runs `program` in the terminal, at the screen's
-  // top left, and its environment.
-  std::vector<std::string> (*command)(const std::string& program);
-  std::vector<std::string> env;
-  const char* screen;
-  int scale;     // the whole factor the terminal's size allows
-  bool inTmux;   // the program runs in tmux in the terminal, passthrough allowed
+// The cells' size in pixels and the top left cell's corner on the screen.
+struct Grid {
+  int cellWidth, cellHeight, originX, originY;
 };
-
-// Test listings name the terminal rather than dump its bytes.
-void PrintTo(const Terminal& t, std::ostream* os) { *os << t.name; }
 
 std::vector<std::string> Xterm(const std::string& program) {
   // 100x34 cells of 8x17: 800x578 pixels, room for the canvas once.
@@ -359,15 +349,47 @@ std::vector<std::string> Kitty(const std::string& program) {
           "-o", "background=#000000", "-e", program};
 }
 
+struct Emulator {
+  // The command line that runs `program` in the terminal, at the screen's
+  // top left, and its environment.
+  std::vector<std::string> (*command)(const std::string& program);
+  std::vector<std::string> env;
+  const char* screen;
+  Grid grid;
+};
+
+// xterm's cells lie within its window's border and its own.
+const Emulator kXterm{Xterm, {}, "1280x1024x24", {8, 17, 3, 3}};
+// Software rendering: Xvfb has no graphics card. kitty centres the cells in
+// its window.
+const Emulator kKitty{Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", {9, 18, 2, 5}};
+
+struct Terminal {
+  const char* name;
+  std::vector<const char*> programs;  // all needed
+  const Emulator* emulator;
+  int scale;    // the whole factor the terminal's size allows
+  bool inTmux;  // the program runs in tmux in the terminal, passthrough allowed
+  // tmux's split-window arguments that give the program a pane of its own
+  // beside or below another; nullptr: the program's pane is the window.
+  const char* split;
+};
+
+// Test listings name the terminal rather than dump its bytes.
+void PrintTo(const Terminal& t, std::ostream* os) { *os << t.name; }
+
 const Terminal kTerminals[] = {
-    {"xterm", {"xterm"}, Xterm, {}, "1280x1024x24", 1, false},
+    {"xterm", {"xterm"}, &kXterm, 1, false, nullptr},
     // tmux's status line off: the pane is the whole window.
-    {"xterm_tmux", {"xterm", "tmux"}, Xterm, {}, "1280x1024x24", 1, true},
-    // Software rendering: Xvfb has no graphics card.
-    {"kitty", {"kitty"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2, false},
+    {"xterm_tmux", {"xterm", "tmux"}, &kXterm, 1, true, nullptr},
+    // The program in the right-hand pane, 80 columns: room for the canvas once.
+    {"xterm_tmux_right_pane", {"xterm", "tmux"}, &kXterm, 1, true, "-h -l 80"},
+    {"kitty", {"kitty"}, &kKitty, 2, false, nullptr},
     // tmux keeps kitty's answer to itself: kitty is known by the variable it
     // gives its children, which the tmux server started there hands on.
-    {"kitty_tmux", {"kitty", "tmux"}, Kitty, {"LIBGL_ALWAYS_SOFTWARE=1"}, "1600x1200x24", 2, true},
+    {"kitty_tmux", {"kitty", "tmux"}, &kKitty, 2, true, nullptr},
+    // The program in the lower pane, 30 rows: room for the canvas once.
+    {"kitty_tmux_lower_pane", {"kitty", "tmux"}, &kKitty, 1, true, "-v -l 30"},
 };
 
 class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
@@ -411,8 +433,14 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
     socket_ = "kaldimo-x11-" + std::to_string(::getpid());
     const fs::path conf = dir_ / "tmux.conf", outer = dir_ / "tmux.sh";
     std::ofstream(conf) << "set -g allow-passthrough on\nset -g status off\n";
-    std::ofstream(outer) << "#!/bin/sh\nexec tmux -L " << socket_ << " -f " << Quote(conf.string())
-                         << " new-session " << Quote(run.string()) << "\n";
+    std::ofstream out(outer);
+    out << "#!/bin/sh\nexec tmux -L " << socket_ << " -f " << Quote(conf.string())
+        << " new-session ";
+    // The other pane shows nothing; the program's, made last, has the keys.
+    if (GetParam().split != nullptr)
+      out << Quote("exec sleep 600") << " \\; split-window " << GetParam().split << " ";
+    out << Quote(run.string()) << "\n";
+    out.close();
     fs::permissions(outer, fs::perms::owner_all);
     return outer.string();
   }
@@ -461,6 +489,25 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
     return last;
   }
 
+  // The program's pane on the screen, in pixels, as tmux tells it.
+  bool PaneBox(Box& box) {
+    const std::string command = "tmux -L " + socket_ +
+                                " display-message -p '#{pane_left} #{pane_top} " +
+                                "#{pane_width} #{pane_height}' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    int left = -1, top = -1, width = -1, height = -1;
+    const bool read = std::fscanf(pipe, "%d %d %d %d", &left, &top, &width, &height) == 4;
+    ::pclose(pipe);
+    if (!read) return false;
+    const Grid& g = GetParam().emulator->grid;
+    box.x0 = g.originX + left * g.cellWidth;
+    box.y0 = g.originY + top * g.cellHeight;
+    box.x1 = g.originX + (left + width) * g.cellWidth - 1;
+    box.y1 = g.originY + (top + height) * g.cellHeight - 1;
+    return true;
+  }
+
   fs::path dir_;
   std::string socket_;
 };
@@ -475,8 +522,8 @@ TEST_P(XTerminalCharts, ExampleChartsShowInTheirPaletteColours) {
   ASSERT_FALSE(HasFailure());
   Display x;
   std::string problem;
-  if (!x.Start(t.screen, problem)) GTEST_SKIP() << problem;
-  std::vector<std::string> env = t.env;
+  if (!x.Start(t.emulator->screen, problem)) GTEST_SKIP() << problem;
+  std::vector<std::string> env = t.emulator->env;
   env.push_back("DISPLAY=" + x.Name());
   env.push_back("XDG_STATE_HOME=" + (dir_ / "state").string());
   // A recovery file in the machine's temporary directory would be told at
@@ -486,7 +533,7 @@ TEST_P(XTerminalCharts, ExampleChartsShowInTheirPaletteColours) {
   env.push_back("TERM_PROGRAM=");
   env.push_back("TMUX=");
   Child terminal;
-  ASSERT_TRUE(terminal.Start(t.command(Script()), env, dir_));
+  ASSERT_TRUE(terminal.Start(t.emulator->command(Script()), env, dir_));
   // The title screen: something lit.
   const auto end = Clock::now() + std::chrono::seconds(20);
   Image screen;
@@ -522,6 +569,17 @@ TEST_P(XTerminalCharts, ExampleChartsShowInTheirPaletteColours) {
     Keep(charts[i].name);
     EXPECT_TRUE(c.Whole()) << t.name << " " << charts[i].name << ": " << c.Report() << " " << problem;
     EXPECT_EQ(c.scale, t.scale) << t.name << " " << charts[i].name;
+    // In a split window the picture stands in the program's pane.
+    if (t.split == nullptr || !c.Whole()) continue;
+    Box pane;
+    ASSERT_TRUE(PaneBox(pane)) << "tmux does not tell the pane";
+    const Box picture{c.left, c.top, c.left + frames[i].width * c.scale - 1,
+                      c.top + frames[i].height * c.scale - 1};
+    EXPECT_TRUE(picture.x0 >= pane.x0 && picture.y0 >= pane.y0 && picture.x1 <= pane.x1 &&
+                picture.y1 <= pane.y1)
+        << t.name << " " << charts[i].name << ": the picture at " << picture.x0 << "," << picture.y0
+        << " to " << picture.x1 << "," << picture.y1 << ", the pane " << pane.x0 << "," << pane.y0
+        << " to " << pane.x1 << "," << pane.y1;
   }
   x.Run(Type("key Escape type --args 1 /QN"));
 }

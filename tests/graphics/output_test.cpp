@@ -433,6 +433,63 @@ TEST(ChartOutput, InsideTmuxQuestionsAndPicturesGoThroughThePassthrough) {
   }
 }
 
+// tmux places the cursor in the program's pane; the terminal outside is
+// told the same place on its own screen, moved by the pane's offset.
+TEST(ChartOutput, InsideTmuxThePictureIsPlacedInTheProgramsPane) {
+  struct Case {
+    const char* label;
+    std::optional<PaneOffset> pane;
+    const char* outside;  // the cursor placed inside the passthrough
+  } const cases[] = {
+      {"pane at the top left", PaneOffset{0, 0}, "\x1b\x1b[3;11H"},
+      {"right-hand pane", PaneOffset{61, 0}, "\x1b\x1b[3;72H"},
+      {"lower pane", PaneOffset{0, 21}, "\x1b\x1b[24;11H"},
+      {"lower right, status above", PaneOffset{50, 13}, "\x1b\x1b[16;61H"},
+      {"offset not known", std::nullopt, "\x1b\x1b[3;11H"},
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    TerminalHints tmux;
+    tmux.inTmux = true;
+    tmux.paneOffset = [&] {
+      ++asked;
+      return c.pane;
+    };
+    FakeTerminal t("\x1b[?63;1;2;4;6;22c", {34, 100, 8, 17});
+    ChartOutput out(&t, "", std::nullopt, tmux);
+    std::string reason;
+    ASSERT_TRUE(out.Present(ThinLines(), reason));
+    ASSERT_TRUE(out.Present(ThinLines(), reason));
+    EXPECT_EQ(asked, 2) << c.label;  // anew for each picture: panes move
+    // tmux's own cursor stays in the pane's coordinates.
+    EXPECT_EQ(t.raw.rfind("\x1b[3;11H\x1bPtmux;", 0), 0u) << c.label;
+    EXPECT_NE(t.raw.find(std::string("\x1bPtmux;") + c.outside + "\x1b\x1bP"), std::string::npos)
+        << c.label;
+  }
+  // Without the passthrough nothing goes to the terminal outside, and tmux
+  // is not asked.
+  int asked = 0;
+  TerminalHints tmux;
+  tmux.inTmux = true;
+  tmux.paneOffset = [&] {
+    ++asked;
+    return std::optional<PaneOffset>(PaneOffset{61, 0});
+  };
+  FakeTerminal dropped("", {25, 80, 0, 0});
+  ChartOutput out(&dropped, "", std::nullopt, tmux);
+  std::string reason;
+  ASSERT_TRUE(out.Present(ThinLines(), reason));
+  EXPECT_EQ(out.Chosen(), Encoding::kBlocks);
+  EXPECT_TRUE(dropped.raw.empty());
+  // Nor outside tmux, where the picture goes to the terminal itself.
+  tmux.inTmux = false;
+  FakeTerminal plain("", {34, 100, 8, 17});
+  ChartOutput direct(&plain, "", Encoding::kSixel, tmux);
+  ASSERT_TRUE(direct.Present(ThinLines(), reason));
+  EXPECT_EQ(plain.raw.rfind("\x1b[3;11H\x1b[3;11H\x1bP", 0), 0u);
+  EXPECT_EQ(asked, 0);
+}
+
 // Each palette colour comes out as its own terminal colour: an ANSI one in
 // 16 colours, its own of the fixed 240 in 256 (none of the 16 there, whose
 // look the terminal's theme sets).
