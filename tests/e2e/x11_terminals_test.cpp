@@ -373,23 +373,27 @@ struct Terminal {
   // tmux's split-window arguments that give the program a pane of its own
   // beside or below another; nullptr: the program's pane is the window.
   const char* split;
+  bool statusAbove;  // tmux's status line above the window, else none
 };
 
 // Test listings name the terminal rather than dump its bytes.
 void PrintTo(const Terminal& t, std::ostream* os) { *os << t.name; }
 
 const Terminal kTerminals[] = {
-    {"xterm", {"xterm"}, &kXterm, 1, false, nullptr},
+    {"xterm", {"xterm"}, &kXterm, 1, false, nullptr, false},
     // tmux's status line off: the pane is the whole window.
-    {"xterm_tmux", {"xterm", "tmux"}, &kXterm, 1, true, nullptr},
+    {"xterm_tmux", {"xterm", "tmux"}, &kXterm, 1, true, nullptr, false},
     // The program in the right-hand pane, 80 columns: room for the canvas once.
-    {"xterm_tmux_right_pane", {"xterm", "tmux"}, &kXterm, 1, true, "-h -l 80"},
-    {"kitty", {"kitty"}, &kKitty, 2, false, nullptr},
+    {"xterm_tmux_right_pane", {"xterm", "tmux"}, &kXterm, 1, true, "-h -l 80", false},
+    {"kitty", {"kitty"}, &kKitty, 2, false, nullptr, false},
     // tmux keeps kitty's answer to itself: kitty is known by the variable it
     // gives its children, which the tmux server started there hands on.
-    {"kitty_tmux", {"kitty", "tmux"}, &kKitty, 2, true, nullptr},
+    {"kitty_tmux", {"kitty", "tmux"}, &kKitty, 2, true, nullptr, false},
     // The program in the lower pane, 30 rows: room for the canvas once.
-    {"kitty_tmux_lower_pane", {"kitty", "tmux"}, &kKitty, 1, true, "-v -l 30"},
+    {"kitty_tmux_lower_pane", {"kitty", "tmux"}, &kKitty, 1, true, "-v -l 30", false},
+    // And with tmux's status line above the window, which moves the pane
+    // down; 27 rows, which leave less than a row to spare around the canvas.
+    {"kitty_tmux_lower_pane_status_above", {"kitty", "tmux"}, &kKitty, 1, true, "-v -l 27", true},
 };
 
 class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
@@ -432,7 +436,9 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
     if (!GetParam().inTmux) return run.string();
     socket_ = "kaldimo-x11-" + std::to_string(::getpid());
     const fs::path conf = dir_ / "tmux.conf", outer = dir_ / "tmux.sh";
-    std::ofstream(conf) << "set -g allow-passthrough on\nset -g status off\n";
+    std::ofstream(conf) << "set -g allow-passthrough on\n"
+                        << (GetParam().statusAbove ? "set -g status-position top\n"
+                                                   : "set -g status off\n");
     std::ofstream out(outer);
     out << "#!/bin/sh\nexec tmux -L " << socket_ << " -f " << Quote(conf.string())
         << " new-session ";
@@ -494,6 +500,7 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
     const std::string command = "tmux -L " + socket_ +
                                 " display-message -p '#{pane_left} #{pane_top} " +
                                 "#{pane_width} #{pane_height}' 2>/dev/null";
+    const int statusLines = GetParam().statusAbove ? 1 : 0;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return false;
     int left = -1, top = -1, width = -1, height = -1;
@@ -502,9 +509,9 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
     if (!read) return false;
     const Grid& g = GetParam().emulator->grid;
     box.x0 = g.originX + left * g.cellWidth;
-    box.y0 = g.originY + top * g.cellHeight;
+    box.y0 = g.originY + (statusLines + top) * g.cellHeight;
     box.x1 = g.originX + (left + width) * g.cellWidth - 1;
-    box.y1 = g.originY + (top + height) * g.cellHeight - 1;
+    box.y1 = g.originY + (statusLines + top + height) * g.cellHeight - 1;
     return true;
   }
 
