@@ -1,5 +1,6 @@
 #include "charts/convergence_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,8 +9,9 @@ namespace {
 
 constexpr long double kDecades = 100;  // "more than two decades"
 // The lowest value, where the best line ends, lies this share of the axis
-// above its bottom rather than on the frame.
-constexpr long double kBottomMargin = 0.04L;
+// above its bottom rather than on the frame, and the highest, where the
+// first line starts, at least as far below its top.
+constexpr long double kMargin = 0.04L;
 // Below it the shift is a whole number; above it three significant digits
 // say it (a whole number of 30 digits is no title).
 constexpr long double kWholeShift = 1e6L;
@@ -24,15 +26,20 @@ long double ShiftFor(long double low) {
   return c;
 }
 
-ValueAxis WithMargin(ValueAxisKind kind, long double shift, long double low, long double high) {
-  return {kind, shift, low - kBottomMargin * (high - low), high};
+// Low and top are the lowest and highest value's places, high the axis'
+// end the kind chose (a whole decade may leave room above top already).
+ValueAxis WithMargins(ValueAxisKind kind, long double shift, long double low, long double top,
+                      long double high) {
+  const long double margin = kMargin * (high - low);
+  return {kind, shift, low - margin, std::max(high, top + margin)};
 }
 
 // Up to the whole decade above the values (a power of ten is its own
 // decade end, whatever the last bit of its logarithm says).
 ValueAxis LogAxis(ValueAxisKind kind, long double shift, long double low, long double high) {
   constexpr long double kSlack = 1e-12L;
-  return WithMargin(kind, shift, std::log10(low), std::ceil(std::log10(high) - kSlack));
+  const long double top = std::log10(high);
+  return WithMargins(kind, shift, std::log10(low), top, std::ceil(top - kSlack));
 }
 
 }  // namespace
@@ -45,7 +52,7 @@ ValueAxis ChooseValueAxis(long double low, long double high, long double lowestP
   } else if (lowestPositive > 0 && high > kDecades * lowestPositive) {
     return LogAxis(ValueAxisKind::kLog, 0, lowestPositive, high);
   }
-  if (high > low) return WithMargin(ValueAxisKind::kLinear, 0, low, high);
+  if (high > low) return WithMargins(ValueAxisKind::kLinear, 0, low, high, high);
   const long double pad = low != 0 ? std::fabs(low) / 10 : 1;
   return {ValueAxisKind::kLinear, 0, low - pad, high + pad};
 }

@@ -7,7 +7,8 @@
 // a little above, and the axis title names the shift. Zeros among positive
 // values lie on the bottom of a logarithmic axis, which reaches a little
 // below the smallest positive one, as every axis reaches a little below
-// the lowest value: the end of the best line is not hidden in the frame.
+// the lowest value and a little above the highest: neither the end of the
+// best line nor its start is hidden in the frame.
 //
 // The axis is worked out in long double whatever the real type: it places
 // pixels, it computes no result.

@@ -29,19 +29,19 @@ TEST(ConvergenceAxis, LinearLogOrShifted) {
     ValueAxisKind kind;
     long double shift, axisLow, axisHigh;
   } cases[] = {
-      {"within two decades", 1, 50, 1, ValueAxisKind::kLinear, 0, -0.96L, 50},
-      {"exactly two decades", 1, 100, 1, ValueAxisKind::kLinear, 0, -2.96L, 100},
+      {"within two decades", 1, 50, 1, ValueAxisKind::kLinear, 0, -0.96L, 51.96L},
+      {"exactly two decades", 1, 100, 1, ValueAxisKind::kLinear, 0, -2.96L, 103.96L},
       {"just over two decades", 1, 100.5L, 1, ValueAxisKind::kLog, 0, -0.12L, 3},
       {"down to 1E-8", 1e-8L, 3, 1e-8L, ValueAxisKind::kLog, 0, -8.36L, 1},
-      {"a zero among positive values", 0, 1e3L, 1e-2L, ValueAxisKind::kLog, 0, -2.2L, 3},
-      {"zeros and small values", 0, 5, 1, ValueAxisKind::kLinear, 0, -0.2L, 5},
+      {"a zero among positive values", 0, 1e3L, 1e-2L, ValueAxisKind::kLog, 0, -2.2L, 3.2L},
+      {"zeros and small values", 0, 5, 1, ValueAxisKind::kLinear, 0, -0.2L, 5.2L},
       {"below zero, over many decades", -5, 1e6L, 3, ValueAxisKind::kShiftedLog, 6, -0.28L, 7},
       {"the shift is a whole number", -5.5L, 1e6L, 3, ValueAxisKind::kShiftedLog, 7,
        std::log10(1.5L) * 1.04L - 0.28L, 7},
-      {"below zero, within two decades", -5.5L, 50, 3, ValueAxisKind::kLinear, 0, -7.72L, 50},
+      {"below zero, within two decades", -5.5L, 50, 3, ValueAxisKind::kLinear, 0, -7.72L, 52.22L},
       {"far below zero: three digits of shift", -1e10L, 1e12L, 1, ValueAxisKind::kShiftedLog,
        1.01e10L, 7.8L, 13},
-      {"all below zero", -1e5L, -1, 0, ValueAxisKind::kShiftedLog, 100001, -0.2L, 5},
+      {"all below zero", -1e5L, -1, 0, ValueAxisKind::kShiftedLog, 100001, -0.2L, 5.2L},
       {"one value", 3, 3, 3, ValueAxisKind::kLinear, 0, 2.7L, 3.3L},
       {"only zeros", 0, 0, 0, ValueAxisKind::kLinear, 0, -1, 1},
       {"one value below zero", -2, -2, 0, ValueAxisKind::kLinear, 0, -2.2L, -1.8L},
@@ -51,9 +51,13 @@ TEST(ConvergenceAxis, LinearLogOrShifted) {
     EXPECT_EQ(a.kind, c.kind) << c.name;
     EXPECT_NEAR(static_cast<double>(a.shift), static_cast<double>(c.shift), 1e-6) << c.name;
     EXPECT_NEAR(static_cast<double>(a.low), static_cast<double>(c.axisLow), 1e-12) << c.name;
-    // The lowest value lies above the bottom: the best line's end is seen.
+    // The lowest value lies above the bottom, the highest below the top:
+    // the best line's end and its start are seen.
     if (c.high > c.low && c.low != 0) {
       EXPECT_GT(AxisPosition(a, c.low), a.low) << c.name;
+    }
+    if (c.high > c.low) {
+      EXPECT_LT(AxisPosition(a, c.high), a.high) << c.name;
     }
     EXPECT_NEAR(static_cast<double>(a.high), static_cast<double>(c.axisHigh), 1e-12) << c.name;
     // Every value lies on the axis, the ends at its ends or within.
@@ -144,14 +148,15 @@ TEST(ConvergenceChart, Golden) {
       // green centre, magenta) ending in their markers, the evaluations
       // 0.00..2.00 with 10^3, the legend of four rows.
       {"log", ManyDecades, 13604636438243442363ull},
-      // Made once and looked at: a linear value axis 1.00..9.00, two lines,
-      // the evaluations 0.00..9.00 with 10^1.
+      // Made once and looked at: a linear value axis 1.00..9.00, the first
+      // line starting at 9 a little below the frame's top, two lines, the
+      // evaluations 0.00..9.00 with 10^1.
       {"linear",
        [](CourseRig& r) {
          r.Descent(5, true, {9, 6, 4, 3.5L, 3.2L}, {0, 10, 25, 60, 80});
          r.Descent(6, false, {8, 5, 1}, {0, 30, 90});
        },
-       sixBytes ? 13364303331936794886ull : 1863775482167990809ull},
+       sixBytes ? 11763721868325912050ull : 16401779429173197010ull},
       // Made once and looked at: values from -18 to 5E+05, the axis titled
       // with "+ 19" and its decades 10^0 to 10^6; ten descents, the eight
       // lowest kept and the line saying so.
