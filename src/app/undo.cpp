@@ -18,23 +18,24 @@ bool PutBack(Session& s, const sheet::HistoryStep& step, bool redo) {
   return true;
 }
 
+// The history moves past a step only once its state is back: one that
+// could not be put back stays the next to try.
 void Move(Session& s, bool redo) {
   sheet::History& history = s.ui.history;
-  const sheet::HistoryStep* step = redo ? history.Redo() : history.Undo();
+  const sheet::HistoryStep* step = redo ? history.NextRedo() : history.NextUndo();
   if (step == nullptr) {
     s.notice = Message(redo ? Msg::kRedoNothing : Msg::kUndoNothing);
     return;
   }
   if (!PutBack(s, *step, redo)) {
-    // The step stays where it was, to be tried again.
-    if (redo)
-      history.Undo();
-    else
-      history.Redo();
     s.notice = Message(Msg::kUndoNoRoom);
     return;
   }
   s.notice = Message(redo ? Msg::kRedone : Msg::kUndone) + step->what;
+  if (redo)
+    history.Redo();
+  else
+    history.Undo();
 }
 
 }  // namespace

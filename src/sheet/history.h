@@ -49,7 +49,11 @@ class History {
   // table is some 60 KB, so the default bound keeps hundreds.
   void Record(HistoryStep step);
   // The step to undo (its `before` is the state to put back) and the one
-  // to redo (its `after`); nullptr when there is none. Each moves along.
+  // to redo (its `after`); nullptr when there is none. They do not move:
+  // a state that cannot be put back leaves its step where it is.
+  const HistoryStep* NextUndo() const { return done_ == 0 ? nullptr : &steps_[done_ - 1]; }
+  const HistoryStep* NextRedo() const { return done_ == steps_.size() ? nullptr : &steps_[done_]; }
+  // The same steps, moving along past them: their state is back.
   const HistoryStep* Undo();
   const HistoryStep* Redo();
   // The table was saved as it stands: that state is unmodified, the other

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -82,6 +83,7 @@ class UndoSession : public ::testing::Test {
       const sheet::IntegrityProblems problems =
           sheet::CheckIntegrity(s->sheet, s->heap, s->engine.HeapHeld());
       if (!problems.empty()) integrity = problems.front();
+      if (atMark) atMark(marks.size() - 1);
     };
     try {
       app::StartUp(*s);
@@ -110,6 +112,7 @@ class UndoSession : public ::testing::Test {
   std::vector<bool> flags;
   std::vector<std::string> notices;
   std::string integrity;
+  std::function<void(std::size_t mark)> atMark;  // after the mark is kept
   std::string file_;
 };
 
@@ -229,6 +232,46 @@ TEST_F(UndoSession, NothingToUndoOrRedoIsSaidSo) {
   EXPECT_EQ(Notice(1), MessageUtf8(Msg::kRedoNothing));
   EXPECT_EQ(Notice(2), MessageUtf8(Msg::kRedoNothing));
   EXPECT_EQ(Notice(3), "");
+}
+
+// A state the heap cannot hold is not put back, and its step is the next
+// to try: once there is room, the same undo or redo goes through.
+TEST_F(UndoSession, AStateWithoutRoomStaysTheNextStep) {
+  options.heap = 2000;
+  Put("A1", "5");
+  Keys({key::kDel});
+  Mark();  // 0: the heap is taken
+  Keys({key::kCtrlZ});
+  Mark();  // 1: given back
+  Keys({key::kCtrlZ});
+  Mark();  // 2
+  Keys({key::kCtrlZ});
+  Mark();  // 3: taken
+  Keys({key::kCtrlY});
+  Mark();  // 4: given back
+  Keys({key::kCtrlY});
+  Mark();  // 5
+  std::vector<std::size_t> undoable;
+  // Work storage of the engine's, which the integrity check counts.
+  atMark = [&](std::size_t mark) {
+    undoable.push_back(s->ui.history.Undoable());
+    if (mark == 0 || mark == 3) {
+      ASSERT_NE(s->engine.TakeWorkStorage(s->heap.Free()), nullptr);
+    }
+    if (mark == 1 || mark == 4) s->engine.ReleaseTranslation();
+  };
+  Run();
+  ASSERT_EQ(marks.size(), 6u);
+  EXPECT_EQ(undoable, (std::vector<std::size_t>{2, 2, 1, 0, 0, 1}));
+  EXPECT_EQ(Notice(1), MessageUtf8(Msg::kUndoNoRoom));
+  EXPECT_EQ(marks[1], marks[0]) << "nothing was put back";
+  EXPECT_EQ(Notice(2), Undone("удаление клетки A1"));
+  EXPECT_EQ(CellText("A1"), "#");
+  EXPECT_EQ(Notice(3), Undone("ввод в клетку A1"));
+  EXPECT_EQ(Notice(4), MessageUtf8(Msg::kUndoNoRoom));
+  EXPECT_EQ(marks[4], marks[3]);
+  EXPECT_EQ(Notice(5), Redone("ввод в клетку A1"));
+  EXPECT_EQ(integrity, "");
 }
 
 // Modes, formats and a deleted row are steps too; the cursor goes back to
