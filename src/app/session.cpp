@@ -224,17 +224,14 @@ void StartUp(Session& s) {
 void KeyLoopPass(Session& s) {
   ui::Ui& u = s.ui;
   u.helpContext = 2;
-  if (!u.messageStays) ui::ClearMessageLine(u);
-  // What undo or redo did stands until the next key.
-  if (!s.notice.empty()) ui::ShowProgress(u, s.notice);
+  if (u.notice.text.empty()) ui::ClearMessageLine(u);
   ui::ShowCellCursor(u);
   ui::ShowCellInfo(u);
   u.screen.PlaceCursor(3, 1);
   const int k = ui::GetKey(u);
-  s.notice.clear();
-  if (u.messageStays) {
+  if (!u.notice.text.empty()) {
     // The notice has been read; the key does what it does anyway.
-    u.messageStays = false;
+    u.notice = {};
     ui::ClearMessageLine(u);
   }
   ui::DrawCell(u, u.view.curCol, u.view.curRow, false, false);

@@ -36,9 +36,6 @@ struct Session : formula::EngineHost {
   files::FileState files;  // start directory, current table and CSV names
 
   bool quit = false;
-  // What the message line says while the key loop waits for its next key
-  // (CP866): what undo or redo did.
-  std::string notice;
   optimize::ProblemBinding problem;  // positions only; replaced by the next Data
   bool dataBound = false;  // the last Data command bound a problem
   charts::ChartState charts;  // the chart definition of the run and where charts are shown

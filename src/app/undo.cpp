@@ -1,14 +1,21 @@
 #include "app/undo.h"
 
+#include <string>
+#include <utility>
+
 #include "app/session_state.h"
 #include "commands/table_step.h"
 #include "platform/messages.h"
+#include "ui/status_area.h"
 
 namespace app {
 namespace {
 
 using platform::Message;
 using platform::Msg;
+
+// What undo or redo did stands on the message line until the next key.
+void ShowNotice(Session& s, std::string text) { ui::ShowNotice(s.ui, std::move(text), 18); }
 
 // Puts the state of `step` back: its `before` for undo, its `after` for redo.
 bool PutBack(Session& s, const sheet::HistoryStep& step, bool redo) {
@@ -24,14 +31,14 @@ void Move(Session& s, bool redo) {
   sheet::History& history = s.ui.history;
   const sheet::HistoryStep* step = redo ? history.NextRedo() : history.NextUndo();
   if (step == nullptr) {
-    s.notice = Message(redo ? Msg::kRedoNothing : Msg::kUndoNothing);
+    ShowNotice(s, Message(redo ? Msg::kRedoNothing : Msg::kUndoNothing));
     return;
   }
   if (!PutBack(s, *step, redo)) {
-    s.notice = Message(Msg::kUndoNoRoom);
+    ShowNotice(s, Message(Msg::kUndoNoRoom));
     return;
   }
-  s.notice = Message(redo ? Msg::kRedone : Msg::kUndone) + step->what;
+  ShowNotice(s, Message(redo ? Msg::kRedone : Msg::kUndone) + step->what);
   if (redo)
     history.Redo();
   else

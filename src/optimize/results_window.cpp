@@ -168,9 +168,7 @@ std::string SearchSummary(const search::SearchRecord& record) {
 }
 
 void ShowSearchSummary(ui::Ui& ui, const search::SearchRecord& record) {
-  ui::ClearMessageLine(ui);
-  ui.screen.Write(ui::layout::kMessageRow, 1, SearchSummary(record), ui.Colour(6));
-  ui.messageStays = true;
+  ui::ShowNotice(ui, SearchSummary(record), 6);
 }
 
 bool PutPoint(ui::Ui& ui, const ProblemBinding& problem, const Real* point) {

@@ -3,6 +3,7 @@
 // lines.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "formula/engine.h"
 #include "platform/messages.h"
@@ -137,6 +138,12 @@ void ShowKeyLine(Ui& ui, std::string_view text) {
 
 void ClearMessageLine(Ui& ui) {
   ui.screen.Clear(1, kMessageRow, kScreenCols, kMessageRow, ui.Colour(6));
+}
+
+void ShowNotice(Ui& ui, std::string text, int colour) {
+  ClearMessageLine(ui);
+  ui.screen.Write(kMessageRow, 1, text, ui.Colour(colour));
+  ui.notice = {std::move(text), colour};
 }
 
 void SetCursorShape(Ui& ui, std::uint16_t shape) { ui.screen.SetCursorShape(shape); }

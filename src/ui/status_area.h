@@ -26,6 +26,10 @@ void ShowFormDisplay(Ui& ui, bool on);
 void ShowEditModes(Ui& ui, bool insert, bool pseudo, bool editing);
 void ShowKeyLine(Ui& ui, std::string_view text);  // CP866
 void ClearMessageLine(Ui& ui);
+// A notice on the message line, in colour table entry `colour`: what undo
+// or redo did, the end of a search. The key loop leaves it standing until
+// it has read the next key, and that key finds the line cleared.
+void ShowNotice(Ui& ui, std::string text, int colour);  // CP866
 // A progress text on row 3 ("Сохранение..."), the cursor just behind it;
 // cleared again in the edit-line colour when the work is done.
 void ShowProgress(Ui& ui, std::string_view text);  // CP866

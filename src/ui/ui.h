@@ -71,9 +71,12 @@ struct Ui {
   // Width of the free-memory figure last written: a shorter one must clear
   // the digits the longer one left.
   std::size_t freeMemoryWidth = 0;
-  // The message line holds a notice (the end of a search) that stays until
-  // the key loop has read the next key.
-  bool messageStays = false;
+  // A notice on the message line that stays until the key loop has read
+  // the next key (ShowNotice): its text (CP866) and colour table entry.
+  struct Notice {
+    std::string text;
+    int colour = 0;
+  } notice;
   std::shared_ptr<toolkit::HelpFile> helpFile;  // none when opening failed
   // Errors a command leaves to be shown after its recalculation (CP866).
   std::vector<std::string> closingErrors;

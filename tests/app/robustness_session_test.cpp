@@ -192,7 +192,7 @@ void CheckScreen(app::Session& s, std::vector<std::string>& problems) {
               static_cast<std::uint8_t>(0x07 | ((u.Colour(25) & 0x07) << 4)));
   ui::DrawScreen(u);
   ui::ClearMessageLine(u);
-  if (!s.notice.empty()) ui::ShowProgress(u, s.notice);
+  if (!s.ui.notice.text.empty()) ui::ShowNotice(u, s.ui.notice.text, s.ui.notice.colour);
   ui::ShowCellCursor(u);
   ui::ShowCellInfo(u);
   const ui::View& a = s.ui.view;
@@ -997,13 +997,13 @@ TEST_P(UndoRandomKeysTest, UndoingEveryStepGivesTheStartRedoingThemTheEnd) {
   for (std::size_t left = s.ui.history.Undoable(); left > 0; left = s.ui.history.Undoable()) {
     app::UndoStep(s);
     CheckAfterUndo(s, "after an undo", problems);
-    ASSERT_LT(s.ui.history.Undoable(), left) << platform::ToUtf8(s.notice);
+    ASSERT_LT(s.ui.history.Undoable(), left) << platform::ToUtf8(s.ui.notice.text);
   }
   EXPECT_EQ(TableOf(s), start);
   for (std::size_t done = 0; done < s.ui.history.Steps(); done = s.ui.history.Undoable()) {
     app::RedoStep(s);
     CheckAfterUndo(s, "after a redo", problems);
-    ASSERT_GT(s.ui.history.Undoable(), done) << platform::ToUtf8(s.notice);
+    ASSERT_GT(s.ui.history.Undoable(), done) << platform::ToUtf8(s.ui.notice.text);
   }
   EXPECT_EQ(TableOf(s), end);
   EXPECT_TRUE(problems.empty()) << problems.front();
