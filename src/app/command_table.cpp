@@ -53,17 +53,10 @@ ChangeResult Quit(Session& s) {
   return kNone;
 }
 
-// A table loaded or cleared is another problem: the last search's results
-// no longer belong to it.
-template <class Command>
-void ForgetSearchIfChanged(Session& s, Command command) {
-  const std::string before = sheet::ContentsSnapshot(s.sheet);
-  command();
-  if (sheet::ContentsSnapshot(s.sheet) != before) s.lastSearch.Clear();
-}
-
+// Whether the last search's results go with the table is the dispatcher's
+// (RunCommand): they do when the table's contents changed.
 ChangeResult Load(Session& s) {
-  ForgetSearchIfChanged(s, [&s] { files::LoadCommand(s.ui, s.files); });
+  files::LoadCommand(s.ui, s.files);
   return kNone;
 }
 
@@ -76,7 +69,7 @@ ChangeResult Save(Session& s) {
 }
 
 ChangeResult Clear(Session& s) {
-  ForgetSearchIfChanged(s, [&s] { files::ClearCommand(s.ui, s.files); });
+  files::ClearCommand(s.ui, s.files);
   return kNone;
 }
 

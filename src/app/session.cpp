@@ -121,7 +121,12 @@ void RunCommand(Session& s, commands::CommandFlags flags, const std::string& wha
     s.ui.history.MarkSaved();
     if (step) step->MarkSaved(s.files.savedAs);
   }
-  if (step) step->Record(what, (flags & commands::kReplacesTable) != 0, s.files.tableName);
+  if (!step) return;
+  const bool replaces = (flags & commands::kReplacesTable) != 0;
+  // A table loaded or cleared is another problem: the last search's
+  // results no longer belong to it.
+  if (replaces && step->ContentsChanged()) s.lastSearch.Clear();
+  step->Record(what, replaces, s.files.tableName);
 }
 
 std::string CellStepName(const Session& s, Msg kind) {

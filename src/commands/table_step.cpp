@@ -1,5 +1,6 @@
 #include "commands/table_step.h"
 
+#include <string_view>
 #include <utility>
 
 #include "ui/sheet_view.h"
@@ -19,12 +20,23 @@ sheet::TableState CaptureState(const ui::Ui& ui, std::string name) {
   return state;
 }
 
+TableStep::Difference TableStep::Compare() {
+  if (after_) return difference_;
+  after_ = CaptureState(ui_);
+  const std::string_view was = before_.image, now = after_->image;
+  // The image is the contents followed by a trailer of fixed size.
+  const std::size_t t = sheet::kImageTrailer;
+  difference_.contents =
+      was.size() != now.size() || was.substr(0, was.size() - t) != now.substr(0, now.size() - t);
+  difference_.image = difference_.contents || was.substr(was.size() - t) != now.substr(now.size() - t);
+  return difference_;
+}
+
 bool TableStep::Record(std::string what, bool replacesTable, std::string nameNow) {
-  sheet::TableState after = CaptureState(ui_, std::move(nameNow));
-  const bool changed =
-      after.image != before_.image || (replacesTable && after.name != before_.name);
+  const bool changed = Changed() || (replacesTable && nameNow != before_.name);
   if (!changed) return false;
-  ui_.history.Record({std::move(what), replacesTable, std::move(before_), std::move(after)});
+  after_->name = std::move(nameNow);
+  ui_.history.Record({std::move(what), replacesTable, std::move(before_), std::move(*after_)});
   return true;
 }
 

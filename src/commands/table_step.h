@@ -7,6 +7,10 @@
 //   commands::TableStep step(ui);   // the table as it stands
 //   ... change the cells ...
 //   step.Record("Name");            // one step, when anything changed
+//
+// Whoever must know whether the table changed asks the step (Changed,
+// ContentsChanged) rather than taking images of its own.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,6 +27,14 @@ class TableStep {
   explicit TableStep(ui::Ui& ui, std::string name = {})
       : ui_(ui), before_(CaptureState(ui, std::move(name))) {}
 
+  // Whether the table now differs from the one taken: anywhere in its
+  // image (cells, formats, widths, extent, modes), or in what
+  // sheet::ContentsSnapshot holds (cells, formats, widths). The table is
+  // taken and compared once, at the first question or by Record, which
+  // keeps that state and answer: ask after the command's last change.
+  bool Changed() { return Compare().image; }
+  bool ContentsChanged() { return Compare().contents; }
+
   // Records the change as one step named `what`; nothing when the table is
   // as it was. `replacesTable` with the file name the table has now (Load,
   // Clear): undoing the step brings the old name back too.
@@ -35,8 +47,16 @@ class TableStep {
   }
 
  private:
+  struct Difference {
+    bool image = false;     // anywhere in the image
+    bool contents = false;  // in its ContentsSnapshot part
+  };
+  Difference Compare();
+
   ui::Ui& ui_;
   sheet::TableState before_;
+  std::optional<sheet::TableState> after_;  // taken by the first question
+  Difference difference_;
 };
 
 // Puts a state back as undo and redo do: the table with its values as they

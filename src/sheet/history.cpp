@@ -17,7 +17,7 @@ std::uint16_t Word(std::string_view in, std::size_t at) {
                                     (static_cast<unsigned char>(in[at + 1]) << 8));
 }
 
-constexpr std::size_t kTrailer = 6;  // extent and modes after the contents
+constexpr std::size_t kTrailer = kImageTrailer;  // extent and modes after the contents
 
 std::size_t StateBytes(const TableState& s) { return s.image.size() + s.name.size(); }
 

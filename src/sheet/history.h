@@ -14,7 +14,9 @@
 
 namespace sheet {
 
-// Every record, format, width, the extent and the two modes as bytes.
+// Every record, format, width, the extent and the two modes as bytes: the
+// table's ContentsSnapshot, then a trailer of this many bytes.
+inline constexpr std::size_t kImageTrailer = 6;
 std::string SaveImage(const Sheet& s);
 // Puts an image back: every record freed, the image's records taken from
 // the heap. False, with the sheet untouched, when the heap could not hold

@@ -162,6 +162,25 @@ TEST_P(ForgetResults, ResultsThenSaysThereWasNoSearch) {
 // Data left with Esc at its first prompt; Clear without saving.
 INSTANTIATE_TEST_SUITE_P(DataOrClear, ForgetResults, ::testing::Values("/OD\x1b", "/SCN"));
 
+// Load not saving first and left at its file name changes no cell: the
+// results stay with the table.
+TEST_F(ResultsSession, LoadLeftAtItsPromptKeepsTheResults) {
+  TypeAndBind();
+  Search(1);
+  bool shown = false, none = false;
+  console.onRead = [&](int) {
+    for (int row = 1; row <= 25; ++row)
+      shown = shown || Row(row).find(MessageUtf8(Msg::kResultsHeader)) != std::string::npos;
+    none = none || Row(3).find(MessageUtf8(Msg::kResultsNone)) != std::string::npos;
+  };
+  Type("/SLN\x1b");
+  Type("/OR");
+  Keys({key::kEsc, key::kEsc});
+  Run();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(none);
+}
+
 TEST_F(ResultsSession, KeepingTheResultsChangesNoFreeMemoryFigure) {
   TypeAndBind();
   std::string before;
