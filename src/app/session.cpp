@@ -133,6 +133,19 @@ std::string CellStepName(const Session& s, Msg kind) {
   return Message(kind) + sheet::AddressText(s.ui.view.curCol, s.ui.view.curRow);
 }
 
+// A typed entry is a command only once the editor has a line to store: one
+// left with Esc or empty changed nothing, and no state of the table is
+// taken for it. The editor moves neither the cursor nor the view.
+void EnterTyped(Session& s, int k) {
+  const std::string what = CellStepName(s, Msg::kStepEntry);
+  std::string line;
+  if (!commands::EditEntry(s.ui, k, line)) return;
+  RunCommand(s, commands::kSetsCells, what, [&] {
+    commands::StoreLine(s.ui, line);
+    return commands::ChangeResult::kChanged;
+  });
+}
+
 // What key `k`, read by the key loop, does: a cursor key, a function key,
 // the menu and its command, undo and redo, the start of an entry.
 void RunLoopKey(Session& s, int k) {
@@ -159,9 +172,7 @@ void RunLoopKey(Session& s, int k) {
     case key::kCtrlY: RedoStep(s); return;
     default: break;
   }
-  if (k >= 32 && k <= 254)
-    RunCommand(s, commands::kSetsCells, CellStepName(s, Msg::kStepEntry),
-               [&] { return commands::EnterCell(u, k); });
+  if (k >= 32 && k <= 254) EnterTyped(s, k);
 }
 
 }  // namespace

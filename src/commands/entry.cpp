@@ -19,19 +19,29 @@ namespace {
 
 constexpr int kEntryMaximum = static_cast<int>(sheet::kMaxCellText);
 
-// Edits `line` as the current cell's new contents and stores it unless the
-// user left with Esc or an empty line.
+// Edits `line` as the current cell's new contents; false when the user
+// left with Esc or an empty line.
+bool EditToStore(ui::Ui& ui, std::string& line) {
+  return ui::EditCellLine(ui, line, "", kEntryMaximum) && !line.empty();
+}
+
 ChangeResult EditAndStore(ui::Ui& ui, std::string line) {
-  if (!ui::EditCellLine(ui, line, "", kEntryMaximum)) return ChangeResult::kUnchanged;
-  if (line.empty()) return ChangeResult::kUnchanged;
+  if (!EditToStore(ui, line)) return ChangeResult::kUnchanged;
   StoreLine(ui, line);
   return ChangeResult::kChanged;
 }
 
+std::string FirstCharacter(int key) {
+  return std::string(1, static_cast<char>(static_cast<unsigned char>(key)));
+}
+
 }  // namespace
 
-ChangeResult EnterCell(ui::Ui& ui, int key) {
-  return EditAndStore(ui, std::string(1, static_cast<char>(static_cast<unsigned char>(key))));
+ChangeResult EnterCell(ui::Ui& ui, int key) { return EditAndStore(ui, FirstCharacter(key)); }
+
+bool EditEntry(ui::Ui& ui, int key, std::string& line) {
+  line = FirstCharacter(key);
+  return EditToStore(ui, line);
 }
 
 std::string EditStartLine(const ui::Ui& ui) {

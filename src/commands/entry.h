@@ -13,6 +13,9 @@ namespace commands {
 // character are mode keys for the editor: an empty line in replace mode,
 // or with pseudographic input on).
 ChangeResult EnterCell(ui::Ui& ui, int key);
+// The editing part of it: the line to store, or false when there is none
+// (left with Esc, or empty), in which case nothing is stored.
+bool EditEntry(ui::Ui& ui, int key, std::string& line);
 
 // The Edit command: the current cell's contents on the edit line; nothing
 // for an empty cell.

@@ -234,6 +234,23 @@ TEST_F(UndoSession, NothingToUndoOrRedoIsSaidSo) {
   EXPECT_EQ(Notice(3), "");
 }
 
+// An entry left with Esc stored nothing: it is no step and no change.
+TEST_F(UndoSession, AnEntryLeftWithEscIsNoStep) {
+  Put("A1", "5");
+  Save();
+  Keys({key::kHome});
+  Type("7");
+  Keys({key::kEsc});
+  Mark();  // 0
+  Keys({key::kCtrlZ});
+  Mark();  // 1: the undo is Put's
+  Run();
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_FALSE(flags[0]);
+  EXPECT_EQ(s->ui.history.Recorded(), 1u);
+  EXPECT_EQ(Notice(1), Undone("ввод в клетку A1"));
+}
+
 // A state the heap cannot hold is not put back, and its step is the next
 // to try: once there is room, the same undo or redo goes through.
 TEST_F(UndoSession, AStateWithoutRoomStaysTheNextStep) {
