@@ -161,6 +161,7 @@ ChangeResult Chart(Session& s) {
 }
 
 constexpr commands::CommandFlags kEdits = commands::kEditsBlock;
+constexpr commands::CommandFlags kCopies = commands::kCopiesBlock;
 constexpr commands::CommandFlags kSets = commands::kSetsCells;
 constexpr commands::CommandFlags kWhole = commands::kReplacesWholeTable;
 // The modes and a search change the table without the modified flag's
@@ -221,10 +222,10 @@ constexpr CommandEntry kCommands[] = {
      nullptr},
     {{41, kCopy, 1, "No_Ask", 1,
       "При копир. блока клеток настоить адреса ссылок в формулах на новые места клеток", 41},
-     CopyNoAsk, 0, kEdits},
+     CopyNoAsk, 0, kCopies},
     {{42, kCopy, 2, "Ask", 1,
       "При копир. одной клетки с формулой запросить настройку адресов ссылок на клетки", 42},
-     CopyAsk, 0, kEdits},
+     CopyAsk, 0, kCopies},
     {{43, kCopy, 3, "Rank", 1, "Заполнение блока клеток числовой последовательностью", 43}, Rank, 0,
      kEdits},
     {{44, kCopy, 4, "Transform", 1,

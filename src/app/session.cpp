@@ -113,7 +113,8 @@ void RunCommand(Session& s, commands::CommandFlags flags, const std::string& wha
   std::optional<commands::TableStep> step;
   if ((flags & commands::kRecordsStep) != 0) step.emplace(s.ui, s.files.tableName);
   s.files.savedAs.clear();
-  commands::FinishCommand(s.ui, flags, run(), wasModified);
+  const commands::ChangeResult result = run();
+  commands::FinishCommand(s.ui, flags, result, wasModified, step ? &*step : nullptr);
   // Saved by Save, the table stands as it was saved; saved by the question
   // of Load or Clear, it stood so before the command. Either way it is the
   // state the history has reached so far.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/table_step.h"
 #include "formula/engine.h"
 #include "ui/prompts.h"
 #include "ui/status_area.h"
@@ -10,7 +11,14 @@ namespace commands {
 
 void ShowAfterwards(ui::Ui& ui, std::string text) { ui.closingErrors.push_back(std::move(text)); }
 
-void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool wasModified) {
+void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool wasModified,
+                   TableStep* step) {
+  if ((flags & kSameContentsIsNoChange) != 0 && step != nullptr && result != ChangeResult::kUnchanged) {
+    if (!step->ContentsChanged())
+      result = ChangeResult::kUnchanged;
+    else
+      step->Forget();  // what follows changes it further: the flag, the values
+  }
   const bool changed = result != ChangeResult::kUnchanged;
   if ((flags & kChangesTable) != 0) ui.sheet.modified = wasModified || changed;
   const bool recalculate = (flags & kRecalculates) != 0 ||

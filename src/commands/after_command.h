@@ -9,6 +9,8 @@
 
 namespace commands {
 
+class TableStep;
+
 // What a command did to the table. Copy Ask ended by Esc at a question
 // has emptied a cell, and ends without the recalculation.
 enum class ChangeResult { kUnchanged, kChanged, kChangedNoRecalc };
@@ -22,6 +24,9 @@ enum CommandFlag : unsigned {
   kShowsFreeMemory = 1u << 3,            // the free-memory figure is refreshed, whatever happened
   kRecordsStep = 1u << 4,    // one step of the undo history when the table differs afterwards
   kReplacesTable = 1u << 5,  // Load, Clear: the step takes the table's file name along
+  // A change that leaves every cell, format and width as it was is none
+  // (no modified flag, no recalculation), as the command's step finds.
+  kSameContentsIsNoChange = 1u << 6,
 };
 using CommandFlags = unsigned;
 
@@ -29,6 +34,9 @@ using CommandFlags = unsigned;
 // Import recalculate whatever AutoCalc says:
 constexpr CommandFlags kEditsBlock =
     kChangesTable | kRecalculates | kShowsFreeMemory | kRecordsStep;
+// Copy, which may lay cells back as they were (a copy that ends at its
+// first cell may have emptied nothing, empty cells laid on empty ones):
+constexpr CommandFlags kCopiesBlock = kEditsBlock | kSameContentsIsNoChange;
 // Blank and Del:
 constexpr CommandFlags kEmptiesCells =
     kChangesTable | kRecalculatesUnderAutoCalc | kShowsFreeMemory | kRecordsStep;
@@ -45,7 +53,9 @@ void ShowAfterwards(ui::Ui& ui, std::string text);
 // The after-work of one command, in this order: modified flag,
 // recalculation, free-memory figure, the errors left for afterwards. With
 // kChangesTable the flag is what it was before the command (`wasModified`)
-// or set by a change: cells removed and laid back as they were are none.
-void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool wasModified);
+// or set by a change. With kSameContentsIsNoChange the command's `step`
+// (taken before it) says whether there was one.
+void FinishCommand(ui::Ui& ui, CommandFlags flags, ChangeResult result, bool wasModified,
+                   TableStep* step = nullptr);
 
 }  // namespace commands

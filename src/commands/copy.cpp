@@ -116,12 +116,9 @@ ChangeResult CopyCells(ui::Ui& ui, bool ask) {
   }
   CopyAnswers answers;
   // A copy that ends at its first cell may have changed nothing (that cell
-  // was empty), and neither does laying empty cells on empty ones: only a
-  // change is one to be saved. The recalculation after it is none.
-  const std::string before = sheet::ContentsSnapshot(ui.sheet);
-  const auto outcome = [&](ChangeResult change) {
-    return sheet::ContentsSnapshot(ui.sheet) != before ? change : ChangeResult::kUnchanged;
-  };
+  // was empty), and neither does laying empty cells on empty ones: its row
+  // (kCopiesBlock) has the dispatcher ask the command's step whether it
+  // was a change, before the modified flag and the recalculation.
   const sheet::CellBlock& d = plan.destination;
   for (std::uint16_t r = d.first.row; r <= d.last.row; ++r)
     for (std::uint16_t c = d.first.col; c <= d.last.col; ++c) {
@@ -130,18 +127,18 @@ ChangeResult CopyCells(ui::Ui& ui, bool ask) {
         case CellCopyResult::kEnded:
           // The destination cell was emptied and must not show what it held.
           ui::DrawCell(ui, c, r, false, false);
-          return outcome(ChangeResult::kChangedNoRecalc);
+          return ChangeResult::kChangedNoRecalc;
         case CellCopyResult::kFailed:
           ui::ShowCellInfo(ui);  // the emptied cell, not the prompt, while the message waits
           ui::ShowError(ui, Message(Msg::kCopyCellOutside));
           ui.sheet.format[c][r] = static_cast<std::uint8_t>(
               sheet::kDefaultFormat | (ui.sheet.format[c][r] & sheet::kSpillBit));
           ui::RedrawSheet(ui, false);
-          return outcome(ChangeResult::kChanged);
+          return ChangeResult::kChanged;
       }
     }
   ui::RedrawSheet(ui, false);
-  return outcome(ChangeResult::kChanged);
+  return ChangeResult::kChanged;
 }
 
 }  // namespace commands

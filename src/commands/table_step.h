@@ -34,6 +34,10 @@ class TableStep {
   // keeps that state and answer: ask after the command's last change.
   bool Changed() { return Compare().image; }
   bool ContentsChanged() { return Compare().contents; }
+  // The answer no longer holds: the table is changed further (by the
+  // after-work of a command found to have changed it). The next question,
+  // or Record, takes it again.
+  void Forget() { after_.reset(); }
 
   // Records the change as one step named `what`; nothing when the table is
   // as it was. `replacesTable` with the file name the table has now (Load,

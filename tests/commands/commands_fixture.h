@@ -14,6 +14,7 @@
 #include "commands/entry.h"
 #include "commands/format_width.h"
 #include "commands/rank_transform.h"
+#include "commands/table_step.h"
 #include "formula/engine.h"
 #include "platform/keys.h"
 #include "ui/prompts.h"
@@ -32,8 +33,8 @@ namespace dispatched {
 class Finish {
  public:
   Finish(ui::Ui& u, commands::CommandFlags flags) : ui_(u), flags_(flags), was_(u.sheet.modified) {}
-  void operator()(commands::ChangeResult result) const {
-    commands::FinishCommand(ui_, flags_, result, was_);
+  void operator()(commands::ChangeResult result, commands::TableStep* step = nullptr) const {
+    commands::FinishCommand(ui_, flags_, result, was_, step);
   }
 
  private:
@@ -42,8 +43,11 @@ class Finish {
   bool was_;
 };
 
+// With the step the dispatcher takes around it, which says whether the
+// copy changed anything.
 inline void CopyCells(ui::Ui& u, bool ask) {
-  Finish(u, commands::kEditsBlock)(commands::CopyCells(u, ask));
+  commands::TableStep step(u);
+  Finish(u, commands::kCopiesBlock)(commands::CopyCells(u, ask), &step);
 }
 inline void FillSeries(ui::Ui& u) {
   Finish(u, commands::kEditsBlock)(commands::FillSeries(u));
