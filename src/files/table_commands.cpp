@@ -142,8 +142,6 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
   ui::ShowProgress(ui, Message(Msg::kTableLoading));
   ClearTable(ui);
   const codecs::TableReadResult body = codecs::ReadTableBody(ui.sheet, in, extent);
-  if (body != codecs::TableReadResult::kOk) ui::ShowError(ui, TableReadMessage(body));
-
   ui::ShowFreeMemory(ui);
   in.Close();
   ui.view.curCol = 1;
@@ -151,6 +149,11 @@ bool LoadTableFile(ui::Ui& ui, const std::string& path) {
   ui::LayoutFromLeft(ui);
   ui::RedrawSheet(ui, false);
   ui::ClearProgress(ui);
+  // Told over the table as far as it was read, not over the one it replaced.
+  if (body != codecs::TableReadResult::kOk) {
+    ui::ShowCellInfo(ui);
+    ui::ShowError(ui, TableReadMessage(body));
+  }
   ui.sheet.modified = false;
   return true;
 }

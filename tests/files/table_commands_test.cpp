@@ -284,6 +284,36 @@ TEST_F(TableCommandsTest, RefusedLoadsShowTheirMessage) {
   }
 }
 
+// A table cut short is loaded as far as it reads: the message waits over
+// it, the cursor on its A1, not over the table it replaced.
+TEST_F(TableCommandsTest, APartlyReadTableIsToldOverWhatWasRead) {
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 1, 1, 5));
+  ASSERT_TRUE(sheet::CreateTextCell(sheet, 2, 1, "tail"));
+  ASSERT_TRUE(sheet::CreateNumberCell(sheet, 3, 2, 7));
+  ASSERT_TRUE(files::SaveTable(ui, CpPath("t.kmr")));
+  const std::string whole = Slurp(Path("t.kmr"));
+  Spit(Path("t.kmr"), whole.substr(0, whole.size() - 2));  // the last entry, C2's, cut
+  files::ClearTable(ui);
+  ASSERT_TRUE(sheet::CreateTextCell(sheet, 3, 3, "old"));
+  ui.view.curCol = ui.view.curRow = 3;
+  ui::RedrawSheet(ui, false);
+  ui::ShowCellInfo(ui);
+  std::string status, cells;
+  console.onRead = [&](int) {
+    status = Text(1, 1, 15);
+    cells = Text(5, 4, 12) + "|" + Text(7, 28, 12);
+    reads.push_back({0, kaldimo_test::Trimmed(Row(2)), kaldimo_test::Trimmed(Row(3))});
+  };
+  Keys({kAnyKey});
+  files::LoadTable(ui, CpPath("t.kmr"));
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].row3.find(MessageUtf8(Msg::kTableDamaged)), 0u) << reads[0].row3;
+  EXPECT_EQ(status, "A1 Значение    ");
+  EXPECT_EQ(reads[0].row2, "5.00000000");
+  EXPECT_EQ(cells, "       5.000|" + std::string(12, ' '));  // A1 loaded, C3 gone
+  EXPECT_EQ(sheet.cells[3][2], nullptr);
+}
+
 TEST_F(TableCommandsTest, LoadingADirectoryCannotOpen) {
   Keys({kAnyKey});
   EXPECT_FALSE(files::LoadTable(ui, platform::FromUtf8(dir)));
