@@ -83,6 +83,7 @@ void StoreLine(ui::Ui& ui, std::string_view line) {
       ui::RedrawSheet(ui, false);
     }
   } else {
+    ui::ShowCellInfo(ui);  // the cell is empty now, whatever it held
     ui::ShowError(ui, Message(Msg::kNoRoomForCell));
   }
   // A whole-formula line may have written cells of its blocks even when it

@@ -214,12 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
     // Import at L1 lays 7 on the text there and has no room for 8; Copy of
     // B2's A1+1 onto A1 empties A1 and finds no cell above it; Rank over
     // A1:A3 finds room for two numbers; a row inserted above A1's A9 has no
-    // room for it to read A10.
+    // room for it to read A10; a text typed over A1's 5 has no room once
+    // the 5 is gone.
     ::testing::Values(
-        ClosingMessageCase{"import", "@L1|старое|/SI%|", Msg::kCsvPartOutside,
-                           "L1 Значение", "7.00000000"},
-        ClosingMessageCase{"copy", "старое|@B2|A1+1|@A1|/CNB2:B2|A1:A1|",
-                           Msg::kCopyCellOutside, "A1 Пусто", ""},
-        ClosingMessageCase{"rank", "/CRA1:A3|5|1|", Msg::kNoRoomForCell, "A1 Значение", "5.00000000", 2 * kNumber},
-        ClosingMessageCase{"insert", "A9|/IR", Msg::kNoRoomForCell, "A1 Пусто", "", sheet::CellRecord::FormulaSize(2)}),
-    [](const ::testing::TestParamInfo<ClosingMessageCase>& p) { return std::string(p.param.what); });
+        ClosingMessageCase{"import", "@L1|старое|/SI%|", Msg::kCsvPartOutside, "L1 Значение",
+                           "7.00000000"},
+        ClosingMessageCase{"copy", "старое|@B2|A1+1|@A1|/CNB2:B2|A1:A1|", Msg::kCopyCellOutside,
+                           "A1 Пусто", ""},
+        ClosingMessageCase{"rank", "/CRA1:A3|5|1|", Msg::kNoRoomForCell, "A1 Значение",
+                           "5.00000000", 2 * kNumber},
+        ClosingMessageCase{"insert", "A9|/IR", Msg::kNoRoomForCell, "A1 Пусто", "",
+                           sheet::CellRecord::FormulaSize(2)},
+        ClosingMessageCase{"entry", "5|текст длиннее числа|", Msg::kNoRoomForCell, "A1 Пусто", "",
+                           kNumber}),
+    [](const ::testing::TestParamInfo<ClosingMessageCase>& p) {
+      return std::string(p.param.what);
+    });
