@@ -26,9 +26,6 @@ void Thin(ConvergenceLine& d) {
 
 }  // namespace
 
-ConvergenceRecord::ConvergenceRecord()
-    : slots_(std::make_unique<std::array<ConvergenceLine, kConvergenceLines + 1>>()) {}
-
 void ConvergenceRecord::Clear() {
   kept_ = 0;
   current_ = -1;
@@ -55,6 +52,9 @@ void ConvergenceRecord::Note(const SearchReport& report, const RunState& state) 
 
 void ConvergenceRecord::Start(const SearchReport& report, const RunState& state) {
   if (current_ >= 0) Close();
+  // Taken at the first descent: most sessions search nothing, and the
+  // lines are some 70 KB.
+  if (!slots_) slots_ = std::make_unique<std::array<ConvergenceLine, kConvergenceLines + 1>>();
   ++seen_;
   current_ = kept_ < kConvergenceLines ? kept_ : kConvergenceLines;
   ConvergenceLine& d = Current();

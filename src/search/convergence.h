@@ -47,7 +47,7 @@ struct ConvergenceLine {
 
 class ConvergenceRecord {
  public:
-  ConvergenceRecord();
+  ConvergenceRecord() = default;
 
   // Forgets everything: a new search, or a new problem.
   void Clear();

@@ -44,10 +44,13 @@ Geometry Fit(const HelpWindow& w) {
 }
 
 // One line of a topic as shown: its text and, for a cross reference, the
-// index of that reference.
+// index of that reference. A line of the topic itself is not copied (the
+// file outlives the window); the lines the window adds are its own.
 struct ViewLine {
-  std::string text;
+  const std::string* topicLine = nullptr;
+  std::string added;
   int reference = -1;
+  const std::string& Text() const { return topicLine != nullptr ? *topicLine : added; }
 };
 
 std::string Number(int n, int width) {
@@ -58,15 +61,16 @@ std::string Number(int n, int width) {
 
 std::vector<ViewLine> Layout(const HelpFile& file, const HelpTopic& topic) {
   std::vector<ViewLine> lines;
-  for (const std::string& l : topic.lines) lines.push_back({l});
+  lines.reserve(topic.lines.size() + (topic.seeAlso.empty() ? 0 : 2 + topic.seeAlso.size()));
+  for (const std::string& l : topic.lines) lines.push_back({&l, {}, -1});
   if (topic.seeAlso.empty()) return lines;
   lines.push_back({});
-  lines.push_back({std::string(1, kHelpEmphasis) + Message(Msg::kHelpSeeAlso) + kHelpEmphasis});
+  lines.push_back({nullptr, std::string(1, kHelpEmphasis) + Message(Msg::kHelpSeeAlso) + kHelpEmphasis});
   for (std::size_t i = 0; i < topic.seeAlso.size(); ++i) {
     const HelpTopic* t = file.Find(topic.seeAlso[i]);
     std::string text = "  " + Number(topic.seeAlso[i], 3) + "  ";
     if (t != nullptr) text += t->title;
-    lines.push_back({text, static_cast<int>(i)});
+    lines.push_back({nullptr, text, static_cast<int>(i)});
   }
   return lines;
 }
@@ -129,7 +133,7 @@ void DrawTopic(TextScreen& screen, const Geometry& g, const HelpWindow& w,
     const ViewLine& l = lines[n];
     std::uint8_t attr = w.colours[kHelpText];
     if (l.reference >= 0) attr = w.colours[l.reference == s.selected ? kHelpSelected : kHelpReference];
-    DrawText(screen, g.FirstRow() + i, g.TextCol(), g.TextWidth(), l.text, attr,
+    DrawText(screen, g.FirstRow() + i, g.TextCol(), g.TextWidth(), l.Text(), attr,
              l.reference >= 0 ? attr : w.colours[kHelpEmphasised]);
   }
   DrawScrollMarks(screen, g, w, s.top > 0, s.top + g.Rows() < static_cast<int>(lines.size()));

@@ -2,7 +2,9 @@
 // and kept for the session, and its run.
 #include "ui/menu_tree.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -17,18 +19,27 @@ namespace {
 // The bar's frame is six blanks (code 255): it has no visible frame.
 constexpr toolkit::MenuFrame kBlankFrame{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// An item's help line in CP866. The entries' texts live as long as the
+// program, so each is converted once, not at every session's first menu.
+const std::string& HelpLine(const MenuEntry& entry) {
+  static std::map<const char*, std::string> converted;
+  auto [at, fresh] = converted.try_emplace(entry.help);
+  if (fresh) at->second = platform::FromUtf8(entry.help);
+  return at->second;
+}
+
 void BuildTree(toolkit::Menu& menu, std::span<const MenuEntry> entries) {
   menu.AddList(1, layout::kMenuBarRow, toolkit::MenuOrientation::kHorizontal, kBlankFrame, "");
   for (const MenuEntry& bar : entries) {
     if (bar.parent != kOnBar) continue;
-    menu.AddItem(bar.name, bar.place, bar.hot, bar.code, platform::FromUtf8(bar.help));
+    menu.AddItem(bar.name, bar.place, bar.hot, bar.code, HelpLine(bar));
     if (bar.listCol == 0) continue;
     menu.AddList(bar.listCol, layout::kPullDownRow, toolkit::MenuOrientation::kVertical,
                  toolkit::kPullDownFrame, bar.name);
     if (bar.listWidth > 0) menu.SetWidth(bar.listWidth);
     for (const MenuEntry& item : entries)
       if (item.parent == bar.code)
-        menu.AddItem(item.name, item.place, item.hot, item.code, platform::FromUtf8(item.help));
+        menu.AddItem(item.name, item.place, item.hot, item.code, HelpLine(item));
     menu.CloseList();
   }
   menu.CloseList();

@@ -19,7 +19,7 @@ struct MenuEntry {
   int place = 1;          // on the bar: its screen column; in a pull-down: its line, from 1
   const char* name = "";  // ASCII
   int hot = 1;            // the hot letter's place within the name, from 1
-  const char* help = "";  // UTF-8, shown on row 1 while the item is highlighted
+  const char* help = "";  // UTF-8, shown on row 1 while highlighted; lives as long as the program
   int helpTopic = 0;      // F1 shows it; choosing the item makes it the help context
   int listCol = 0;        // a bar item owning a pull-down: the pull-down's column; else 0
   int listWidth = 0;      // that pull-down's width with its frame; 0: as wide as its items
