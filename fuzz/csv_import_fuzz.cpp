@@ -60,12 +60,20 @@ void Fill(sheet::Sheet& s) {
   sheet::FillUpkeep(s, 2, 1, {});
 }
 
+// The input's directory goes at exit: a run left one in the temporary
+// directory at every start. After a failure it stays, with the input.
+void RemoveInputDirectory() {
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::path(g_file).parent_path(), ec);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kaldimo-csv-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   g_file = pattern + "/in.csv";
+  std::atexit(RemoveInputDirectory);
   return 0;
 }
 
