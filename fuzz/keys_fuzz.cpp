@@ -13,9 +13,9 @@
 //
 // Keys save files and open pick lists. The run happens in a fresh
 // directory under the system's temporary directory, and a guard keeps the
-// session inside it: a file name that leaves it (absolute elsewhere, or
-// with "..") is abandoned with Esc instead of Enter, and a yes to
-// replacing an existing file is read as a no.
+// session inside it: a file name that leaves it (absolute elsewhere, with
+// "..", or too long for the edit line to show whole) is abandoned with Esc
+// instead of Enter, and a yes to replacing an existing file is read as a no.
 #include <unistd.h>
 
 #include <array>
@@ -77,13 +77,15 @@ class GuardedConsole : public platform::HeadlessConsole {
 
   int ReadKey() override {
     const int k = HeadlessConsole::ReadKey();
+    WatchNameLine();
     // The screen is read only for the keys that may need guarding.
     const bool yes = k == 'Y' || k == 'y';
     const bool endsLine = k == key::kEnter || k == key::kUp || k == key::kDown;
     if (!yes && !endsLine) return k;
     const Row prompt(screen_, 2);
     if (yes && prompt.Holds(replaceQuestion_)) return 'N';
-    if (endsLine && prompt.Holds(namePrompt_) && !Inside(Name())) return key::kEsc;
+    if (endsLine && prompt.Holds(namePrompt_) && (mayHaveScrolled_ || !Inside(Name())))
+      return key::kEsc;
     if (k == key::kEnter && LeavesBySandboxParent()) return key::kEsc;
     return k;
   }
@@ -99,6 +101,20 @@ class GuardedConsole : public platform::HeadlessConsole {
     const Row highlighted(screen_, 15);
     return highlighted.Text().substr(11, 5) == " ../ ";
   }
+  // A name longer than the line scrolls, and what scrolled out of view
+  // cannot be vouched for: its start may be a path elsewhere. The line is
+  // redrawn before every key it reads, so a name on its way past the line
+  // shows 78 characters or more at some key first; from then on until the
+  // prompt goes, its end is refused. (The cursor stands on row 3 while a
+  // line is edited, and in the key loop.)
+  void WatchNameLine() {
+    if (screen_.CursorRow() != 3) return;
+    if (!Row(screen_, 2).Holds(namePrompt_)) {
+      mayHaveScrolled_ = false;
+      return;
+    }
+    if (Name().size() >= 78) mayHaveScrolled_ = true;
+  }
   // The name on the edit line, without the padding.
   std::string Name() const {
     const Row line(screen_, 3);
@@ -107,16 +123,16 @@ class GuardedConsole : public platform::HeadlessConsole {
     return std::string(name);
   }
   static bool Inside(std::string_view name) {
-    // The line shows 79 characters of a longer name, scrolled: what is not
-    // shown cannot be vouched for.
-    if (name.size() >= 79) return false;
+    if (name.size() >= 78) return false;  // it may have scrolled (WatchNameLine)
     if (name.find("..") != std::string_view::npos) return false;
     return name.empty() || name[0] != '/' || name.starts_with(g_sandbox);
   }
 
   const platform::TextScreen& screen_;
   const std::string replaceQuestion_ = platform::FromUtf8("Файл существует.");
-  const std::string namePrompt_ = platform::FromUtf8("Введите имя файла:");
+  // The table, CSV and trace prompts and Print's "... для вывода в файл ...".
+  const std::string namePrompt_ = platform::FromUtf8("Введите имя файла");
+  bool mayHaveScrolled_ = false;
 };
 
 bool CheckAfter(const app::Session& s) {
