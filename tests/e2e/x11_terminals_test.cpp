@@ -412,7 +412,27 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
   void TearDown() override {
     // tmux's server leaves the terminal's process group: it is ended through its socket.
     if (!socket_.empty()) std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
+    WaitForProgram();
     if (!dir_.empty()) RemoveDir();
+  }
+  // The program, hung up with the terminal or tmux, writes its unsaved
+  // table into the state directory before it ends: the directory goes once
+  // it has ended (run.sh leaves the pid of the time limit, which ends with
+  // it), or after ten seconds.
+  void WaitForProgram() {
+    std::ifstream in(dir_ / "pid");
+    pid_t pid = 0;
+    if (!(in >> pid) || pid <= 0) return;
+    for (int i = 0; i < 100 && Running(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // Ended once it is gone or a zombie nobody has reaped yet.
+  static bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
   }
   // The program, hung up when its server ends, may still be keeping its
   // table in the state directory while the directory goes: it is removed
@@ -431,7 +451,8 @@ class XTerminalCharts : public ::testing::TestWithParam<Terminal> {
   // tmux server of the test's own when the terminal has one.
   std::string Script() {
     const fs::path run = dir_ / "run.sh";
-    std::ofstream(run) << "#!/bin/sh\nexec timeout 120 " << Quote(KALDIMO_BINARY) << "\n";
+    std::ofstream(run) << "#!/bin/sh\necho $$ > " << Quote((dir_ / "pid").string())
+                       << "\nexec timeout 120 " << Quote(KALDIMO_BINARY) << "\n";
     fs::permissions(run, fs::perms::owner_all);
     if (!GetParam().inTmux) return run.string();
     socket_ = "kaldimo-x11-" + std::to_string(::getpid());
