@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/messages.h"
 #include "platform/variant.h"
+#include "search/search_state.h"
 #include "sheet/address.h"
 #include "sheet/sheet.h"
 
@@ -15,10 +16,10 @@ using nlohmann::ordered_json;
 using platform::Msg;
 using search::Real;
 
-// A finite real as a JSON number (to the nearest double); null otherwise
-// (the failed value of a search, which JSON cannot write).
+// A defined real as a JSON number (to the nearest double); null for the
+// failed value of a search, which JSON cannot write.
 ordered_json Number(Real v) {
-  if (!platform::IsFinite(v) || v == std::numeric_limits<Real>::max()) return nullptr;
+  if (!search::IsDefinedValue(v)) return nullptr;
   return static_cast<double>(platform::Wide(v));
 }
 

@@ -1,13 +1,12 @@
 #include "app/session.h"
 
-#include "app/result_file.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 
 #include "app/command_table.h"
+#include "app/result_file.h"
 #include "app/session_state.h"
 #include "app/undo.h"
 #include "commands/cursor.h"

@@ -31,16 +31,10 @@ ChangeResult EditAndStore(ui::Ui& ui, std::string line) {
   return ChangeResult::kChanged;
 }
 
-std::string FirstCharacter(int key) {
-  return std::string(1, static_cast<char>(static_cast<unsigned char>(key)));
-}
-
 }  // namespace
 
-ChangeResult EnterCell(ui::Ui& ui, int key) { return EditAndStore(ui, FirstCharacter(key)); }
-
 bool EditEntry(ui::Ui& ui, int key, std::string& line) {
-  line = FirstCharacter(key);
+  line = std::string(1, static_cast<char>(static_cast<unsigned char>(key)));
   return EditToStore(ui, line);
 }
 

@@ -9,12 +9,10 @@
 
 namespace commands {
 
-// Starts an entry whose line begins with `key` (Ins or F3 as the only
+// Edits an entry whose line begins with `key` (Ins or F3 as the only
 // character are mode keys for the editor: an empty line in replace mode,
-// or with pseudographic input on).
-ChangeResult EnterCell(ui::Ui& ui, int key);
-// The editing part of it: the line to store, or false when there is none
-// (left with Esc, or empty), in which case nothing is stored.
+// or with pseudographic input on): the line to store (StoreLine), or false
+// when there is none (left with Esc, or empty).
 bool EditEntry(ui::Ui& ui, int key, std::string& line);
 
 // The Edit command: the current cell's contents on the edit line; nothing

@@ -52,16 +52,15 @@ Real CompiledReplay::Run(sheet::Sheet& s, linalg::Workspace* work, const Real* a
   sheet::CellRecord* const* const* const slots = slots_;
   sheet::CellRecord* const* const* const lines = lines_;
   const Real** const fromArgs = fromArgs_;
-  for (int i = 0; i < argSlotCount_; ++i)
-    fromArgs[argSlots_[i].first] = args != nullptr ? args + argSlots_[i].second : nullptr;
-#ifdef KALDIMO_REAL48
-  // A 6-byte record cannot hold a coordinate that is no number: the plain
-  // replay reads what the record was given instead, and so does this one.
   for (int i = 0; i < argSlotCount_; ++i) {
-    const Real*& given = fromArgs[argSlots_[i].first];
+    const Real* given = args != nullptr ? args + argSlots_[i].second : nullptr;
+#ifdef KALDIMO_REAL48
+    // A 6-byte record cannot hold a coordinate that is no number: the plain
+    // replay reads what the record was given instead, and so does this one.
     if (given != nullptr && !platform::IsFinite(*given)) given = nullptr;
-  }
 #endif
+    fromArgs[argSlots_[i].first] = given;
+  }
 #ifdef KALDIMO_REAL48
   // The invalid value is one bit of the 6-byte real: a test of it is far
   // cheaper than the software subtraction below.

@@ -86,12 +86,9 @@ void ShowCellInfo(Ui& ui) {
   // while the sheet shows values, and the value while it shows formulas.
   const sheet::DisplayText contents =
       sheet::CellDisplayText(ui.sheet, col, row, false, !ui.sheet.formDisplay);
-  // The address, a blank and the kind, in a field of the info width.
-  const std::string address = sheet::AddressText(col, row) + " ";
-  const int kindWidth = std::max(0, kInfoWidth - static_cast<int>(address.size()));
-  ui.screen.WriteField(kStatusRow, kInfoCol, address, kInfoWidth - kindWidth, ui.Colour(22));
-  ui.screen.WriteField(kStatusRow, kInfoCol + kInfoWidth - kindWidth,
-                       Message(KindName(sheet::CellAt(ui.sheet, col, row))), kindWidth, ui.Colour(22));
+  const std::string info =
+      sheet::AddressText(col, row) + " " + Message(KindName(sheet::CellAt(ui.sheet, col, row)));
+  ui.screen.WriteField(kStatusRow, kInfoCol, info, kInfoWidth, ui.Colour(22));
   ui.screen.WriteField(kContentsRow, 1, contents.text, kScreenCols, ui.Colour(23));
 }
 

@@ -76,8 +76,13 @@ inline void SetCellFormat(ui::Ui& u) {
 inline void SetColumnWidth(ui::Ui& u, std::uint16_t col) {
   Finish(u, commands::kSetsCells)(commands::SetColumnWidth(u, col));
 }
+// As the key loop: only a line to store is a command.
 inline void EnterCell(ui::Ui& u, int key) {
-  Finish(u, commands::kSetsCells)(commands::EnterCell(u, key));
+  std::string line;
+  if (!commands::EditEntry(u, key, line)) return;
+  Finish finish(u, commands::kSetsCells);
+  commands::StoreLine(u, line);
+  finish(commands::ChangeResult::kChanged);
 }
 inline void EditCell(ui::Ui& u) { Finish(u, commands::kSetsCells)(commands::EditCell(u)); }
 
